@@ -1,0 +1,82 @@
+# Helpers shared by every CMakeLists of the tree.
+
+set(SONGROVE_WARNINGS -Wall -Wextra -Wpedantic)
+
+# songrove_core_module(NAME [DEPS mod...] [LIBS target...])
+# One static library per folder of src/core, named songrove_core_NAME, built from every
+# .cpp of that folder. DEPS names other core modules, LIBS further link targets.
+function(songrove_core_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(songrove_core_${name} STATIC ${sources})
+  target_include_directories(songrove_core_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(songrove_core_${name} PRIVATE ${SONGROVE_WARNINGS})
+  set(deps)
+  foreach(dep IN LISTS ARG_DEPS)
+    list(APPEND deps songrove_core_${dep})
+  endforeach()
+  target_link_libraries(songrove_core_${name} PUBLIC Qt6::Core ${deps} ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY SONGROVE_CORE_MODULES songrove_core_${name})
+endfunction()
+
+# songrove_gtest(NAME SOURCES src... LIBS target...)
+# A GoogleTest executable registered with CTest, case by case.
+function(songrove_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SONGROVE_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt.h)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Qt6::Core ${ARG_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+endfunction()
+
+# songrove_qtest(NAME SOURCES src... LIBS target...)
+# A QtTest executable registered with CTest as one test.
+# LABELS: CTest labels; UI tests carry "ui" so that they run once more on a real X server.
+function(songrove_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SONGROVE_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(NOT DEFINED ENV{SONGROVE_REAL_DISPLAY})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  elseif(ARG_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+endfunction()
+
+# songrove_bench(NAME SOURCES src... LIBS target...)
+function(songrove_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()
+
+# songrove_fuzz(NAME SOURCES src... LIBS target...)
+function(songrove_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# Adds every direct subfolder of DIR that holds a CMakeLists.txt, in name order.
+function(songrove_add_subfolders dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${dir}/${child} AND EXISTS ${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()

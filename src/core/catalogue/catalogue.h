@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace songrove {
+
+// Columns of the catalogue table.
+enum class Column : int {
+    Number = 0,
+    Name = 1,
+    Location = 2,
+    SongName = 3,
+    Singer = 4,
+    MadeBy = 5,
+    Comments = 6,
+    Size = 7,
+    Date = 8,
+    Time = 9,
+};
+
+inline constexpr int kColumnCount = 10;
+inline constexpr int kStoredColumns = 9; // columns 1 to 9
+
+inline constexpr int col(Column c) { return static_cast<int>(c); }
+
+using TableRow = std::array<QString, kColumnCount>;
+// Columns 1 to 9 of one data row: index 0 holds column 1.
+using StoredRow = std::array<QString, kStoredColumns>;
+
+// How ApplyColumnWidths sets the column widths.
+enum class WidthMode : int {
+    Fixed = 0,  // "Fixed width (default)"
+    User = 1,   // "User settings"
+    Widest = 2, // "On the widest line in a column"
+};
+
+using ColumnWidths = std::array<int, kColumnCount>;
+
+inline constexpr ColumnWidths kFixedWidths = {40, 90, 140, 190, 155, 155, 200, 100, 101, 101};
+
+// Pixel width of a text in the table's font.
+using MeasureText = std::function<int(const QString &)>;
+
+// The header texts: the standard set, and the set that Open list file writes.
+const std::array<QString, kColumnCount> &standardHeaders();
+const std::array<QString, kColumnCount> &listFileHeaders();
+
+// The one table of the program: a header row, n data rows of ten text cells, and the two
+// stored copies behind it (the row store with its count m, and the mark store).
+class Catalogue
+{
+public:
+    Catalogue();
+
+    // Data rows (rows 1 to n); the table has rowCount() + 1 rows with the header.
+    int rowCount() const { return static_cast<int>(m_table.size()) - 1; }
+    // Sets the number of data rows; new rows are empty, their number cells hold their row.
+    void setRowCount(int n);
+
+    // Cell access. Reading outside the table gives an empty text; writing outside it
+    // does nothing.
+    QString cell(int column, int row) const;
+    const QString &cellRef(int column, int row) const; // must lie inside the table
+    void setCell(int column, int row, const QString &text);
+    QString cell(Column column, int row) const { return cell(col(column), row); }
+    void setCell(Column column, int row, const QString &text) { setCell(col(column), row, text); }
+
+    const TableRow &row(int r) const { return m_table[static_cast<size_t>(r)]; }
+    TableRow &row(int r) { return m_table[static_cast<size_t>(r)]; }
+
+    // The full path of a row's file: location cell followed directly by the name cell.
+    QString fullPath(int r) const { return cell(Column::Location, r) + cell(Column::Name, r); }
+
+    // Check marks.
+    static bool isMarkedText(const QString &numberCell) { return numberCell.contains(QLatin1Char('V')); }
+    static QString markedText(const QString &numberCell) { return QStringLiteral("V ") + numberCell; }
+    static QString unmarkedText(const QString &numberCell) { return numberCell.mid(2); }
+    bool IsMarked(int r) const;
+    void ToggleMark(int r);
+    void SetCheckAll(bool on);
+    void InvertMarks();
+    bool checkAll() const { return m_checkAll; }
+    // The double click's first step: the check-all state goes off, no row changes.
+    void setCheckAllState(bool on) { m_checkAll = on; }
+
+    // Inserts an empty row at the cursor row c (1 to n); number cells stay in place.
+    void InsertRow(int cursorRow);
+
+    void ClearSortMarks();
+    void ResetHeaders();
+    void setListFileHeaders();
+
+    void RenumberRows();
+    void StoreTable();
+    void ReloadTable();
+    void RefreshTable();
+
+    // Column widths by the width mode. Mode Widest measures with the function given.
+    void ApplyColumnWidths(const MeasureText &measure);
+    // For each column 1 to 9 the number of characters of its widest cell (by pixels),
+    // index 0 for column 1; rows 0 to n.
+    std::array<int, kStoredColumns> widestCellLengths(const MeasureText &measure) const;
+    // Both at once, measuring each cell once: what the activation step does.
+    void applyWidthsAndRecordWidest(const MeasureText &measure);
+
+    // The row store (columns 1 to 9 per data row) and its count m. The scan appends here.
+    std::vector<StoredRow> &rowStore() { return m_rowStore; }
+    const std::vector<StoredRow> &rowStore() const { return m_rowStore; }
+    int storedCount() const { return m_storedCount; }
+    void setStoredCount(int m) { m_storedCount = m; }
+    // Appends one stored row and raises m.
+    void appendStoredRow(StoredRow row);
+    // What a New scan does first: every number cell and the mark store emptied, m = 0.
+    void clearForScan();
+
+    // The mark store: a copy of each row's number cell; index r - 1 for row r.
+    std::vector<QString> &markStore() { return m_markStore; }
+    const std::vector<QString> &markStore() const { return m_markStore; }
+
+    bool modified = true;
+    bool mainStore = false;
+    // The file Save list writes to, when one is known.
+    std::optional<QString> listFileName;
+
+    WidthMode widthMode = WidthMode::Widest;
+    ColumnWidths userWidths{};
+    ColumnWidths widths = kFixedWidths;
+    // Recorded by the activation step and the import; used by the export.
+    std::array<int, kStoredColumns> widestLengths{};
+
+    // Set by the complex rename: the next activation step keeps the table cells.
+    bool skipReload = false;
+
+private:
+    std::vector<TableRow> m_table;
+    std::vector<StoredRow> m_rowStore;
+    int m_storedCount = 0;
+    std::vector<QString> m_markStore;
+    bool m_checkAll = false;
+};
+
+} // namespace songrove

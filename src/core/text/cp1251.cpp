@@ -1,0 +1,99 @@
+#include "core/text/cp1251.h"
+
+#include <array>
+
+namespace songrove::cp1251 {
+namespace {
+
+// Characters of the codes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F in order.
+constexpr std::array<char16_t, 64> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+};
+
+struct Reverse {
+    // Codes of the characters U+0080 to U+04FF and of the punctuation block U+2000 to U+21FF.
+    std::array<unsigned char, 0x480> low{};
+    std::array<unsigned char, 0x200> punct{};
+    Reverse()
+    {
+        for (int i = 0; i < 64; ++i) {
+            const char16_t u = kHigh[i];
+            if (u >= 0x80 && u < 0x500)
+                low[u - 0x80] = static_cast<unsigned char>(0x80 + i);
+            else if (u >= 0x2000 && u < 0x2200)
+                punct[u - 0x2000] = static_cast<unsigned char>(0x80 + i);
+        }
+        for (int i = 0; i < 64; ++i)
+            low[0x410 + i - 0x80] = static_cast<unsigned char>(0xC0 + i);
+    }
+};
+
+const Reverse &reverse()
+{
+    static const Reverse table;
+    return table;
+}
+
+} // namespace
+
+QChar charOf(unsigned char code)
+{
+    if (code < 0x80)
+        return QChar(code);
+    if (code < 0xC0)
+        return QChar(kHigh[code - 0x80]);
+    return QChar(char16_t(0x0410 + (code - 0xC0)));
+}
+
+QString decode(const char *data, qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = charOf(static_cast<unsigned char>(data[i]));
+    return text;
+}
+
+std::optional<unsigned char> codeOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return static_cast<unsigned char>(u);
+    unsigned char code = 0;
+    if (u < 0x500)
+        code = reverse().low[u - 0x80];
+    else if (u >= 0x2000 && u < 0x2200)
+        code = reverse().punct[u - 0x2000];
+    if (code == 0)
+        return std::nullopt;
+    return code;
+}
+
+bool canEncode(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80 && !codeOf(c))
+            return false;
+    }
+    return true;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto code = codeOf(text[i]);
+        out[i] = static_cast<char>(code ? *code : '?');
+    }
+    return bytes;
+}
+
+} // namespace songrove::cp1251

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names on Linux are bytes, and not every name is valid UTF-8. The catalogue holds
+// names as text, so every name must come back to its exact bytes when the file is opened,
+// renamed or copied. Valid UTF-8 decodes as usual; each byte that is not part of valid
+// UTF-8 becomes the private-use character U+F700 + byte. The UTF-8 forms of U+F780..U+F7FF
+// are escaped byte by byte too, so the mapping is one to one in both directions.
+namespace songrove::filenames {
+
+QString fromBytes(const QByteArray &bytes);
+QByteArray toBytes(const QString &name);
+
+// The native path of a text path, byte-exact (for open(), rename(), QFile::encodeName's place).
+inline QByteArray nativePath(const QString &path) { return toBytes(path); }
+
+} // namespace songrove::filenames
