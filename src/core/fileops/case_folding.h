@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace songrove {
+
+// The two classing tables of the case folding.
+enum class FoldVariant {
+    A, // find, the different-files filter
+    B, // clever renaming, copying by a word
+};
+
+// Upper-cases Latin and Cyrillic letters by the fixed tables, character by character,
+// carrying the Latin/Cyrillic class from one character to the next.
+QString UpCaseRus(QStringView text, FoldVariant variant);
+
+} // namespace songrove
