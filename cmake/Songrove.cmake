@@ -35,9 +35,10 @@ function(songrove_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
 endfunction()
 
-# songrove_qtest(NAME SOURCES src... LIBS target...)
-# A QtTest executable registered with CTest as one test.
-# LABELS: CTest labels; UI tests carry "ui" so that they run once more on a real X server.
+# songrove_qtest(NAME SOURCES src... LIBS target... [LABELS label...] [ENV VAR=value...])
+# A QtTest executable registered with CTest as one test, run offscreen. Tests labelled
+# "ui" are registered a second time as NAME_x11 (label "x11"), run with -platform xcb on
+# the X server named by DISPLAY; the default pass leaves those out (ctest -LE x11).
 function(songrove_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -45,13 +46,16 @@ function(songrove_qtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
-  if(NOT DEFINED ENV{SONGROVE_REAL_DISPLAY})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
-  elseif(ARG_ENV)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  if("ui" IN_LIST ARG_LABELS)
+    add_test(NAME ${name}_x11 COMMAND ${name} -platform xcb)
+    set_tests_properties(${name}_x11 PROPERTIES LABELS "x11" RUN_SERIAL TRUE)
+    if(ARG_ENV)
+      set_tests_properties(${name}_x11 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+    endif()
   endif()
 endfunction()
 

@@ -13,7 +13,7 @@ scripts/start-services.sh
 
 echo "== build and test"
 BUILD_DIR=build scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE x11
 
 [ "${QUICK:-0}" = 1 ] && exit 0
 
@@ -26,14 +26,12 @@ for _ in $(seq 1 50); do [ -e /tmp/.X11-unix/X${display#:} ] && break; sleep 0.1
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
-SONGROVE_REAL_DISPLAY=1 DISPLAY=$display cmake -S . -B build-x11 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONGROVE_BENCH=OFF >/dev/null
-cmake --build build-x11
-DISPLAY=$display ctest --test-dir build-x11 --output-on-failure -j 1 -L ui --timeout 600
+DISPLAY=$display ctest --test-dir build --output-on-failure -L x11 --timeout 600
 
 echo "== sanitizers"
 BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DSONGROVE_SANITIZE=ON -DSONGROVE_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE nosan
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE "nosan|x11"
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo scripts/build.sh \
