@@ -1,0 +1,134 @@
+#include "ui/common/dialogs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+
+namespace songrove {
+
+namespace {
+
+QMessageBox::Icon toQt(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The button a box answers with when it is closed without one: Cancel or No or the only
+// button, as QMessageBox does.
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
+{
+    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
+        if (buttons.testFlag(QMessageBox::StandardButton(bit)))
+            return QMessageBox::StandardButton(bit);
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter, QString *selectedFilter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter, QString *selectedFilter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption,
+                                     const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &text,
+                                               const QString &caption,
+                                               QMessageBox::StandardButtons buttons,
+                                               MessageIcon icon)
+{
+    QMessageBox box(toQt(icon), caption.isEmpty() ? QApplication::applicationName() : caption,
+                    text, buttons, parent);
+    const int answer = box.exec();
+    return QMessageBox::StandardButton(answer);
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList out;
+    for (const DialogCall &call : m_calls) {
+        if (call.kind == DialogCall::Kind::Message)
+            out << call.text;
+    }
+    return out;
+}
+
+QString ScriptedDialogs::nextFile(DialogCall call, QString *selectedFilter)
+{
+    m_calls << call;
+    const QString answer = m_files.isEmpty() ? QString() : m_files.dequeue();
+    if (selectedFilter && !answer.isEmpty())
+        *selectedFilter = call.filter.section(QStringLiteral(";;"), 0, 0);
+    return answer;
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir,
+                                      const QString &filter, QString *selectedFilter)
+{
+    return nextFile({DialogCall::Kind::OpenFile, caption, {}, dir, filter}, selectedFilter);
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir,
+                                      const QString &filter, QString *selectedFilter)
+{
+    return nextFile({DialogCall::Kind::SaveFile, caption, {}, dir, filter}, selectedFilter);
+}
+
+QString ScriptedDialogs::existingDirectory(QWidget *, const QString &caption,
+                                           const QString &dir)
+{
+    return nextFile({DialogCall::Kind::Directory, caption, {}, dir, {}}, nullptr);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &text,
+                                                     const QString &caption,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     MessageIcon icon)
+{
+    m_calls << DialogCall{DialogCall::Kind::Message, caption, text, {}, {}, buttons, icon};
+    if (!m_buttons.isEmpty())
+        return m_buttons.dequeue();
+    return firstButton(buttons);
+}
+
+HintSwitch &HintSwitch::instance()
+{
+    static HintSwitch hints;
+    return hints;
+}
+
+void HintSwitch::installOn(QObject *application)
+{
+    if (m_installed || !application)
+        return;
+    application->installEventFilter(this);
+    m_installed = true;
+}
+
+bool HintSwitch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_on && event->type() == QEvent::ToolTip)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace songrove
