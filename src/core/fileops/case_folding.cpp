@@ -1,0 +1,102 @@
+#include "core/fileops/case_folding.h"
+
+#include <QHash>
+
+namespace songrove {
+namespace {
+
+// The Latin letters that switch the class to Latin.
+constexpr char16_t kLatin[] = u"qwertyuioplkjhgfdsazxcvbnmQWERTYUIOPLKJHGFDSAZXCVBNM";
+
+// Source and target of the single-character mapping: T holds the upper-case form of the
+// character of S at the same position.
+constexpr char16_t kSource[] =
+    u"айцукенгшщзхъэждлорпвыфячсмитьбюЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
+    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
+constexpr char16_t kTarget[] =
+    u"АЙЦУКЕНГШЩЗХЪЭЖДЛОРПВЫФЯЧСМИТЬБЮЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
+    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
+
+// The classing table of variant B: the Cyrillic letters with ё (lower case only) and the
+// punctuation, but no digits.
+constexpr char16_t kClassB[] =
+    u"ячсмитьбюэждлорпавыфйцукенгшщзхъёЯЧСМИТЬБЮЭЖДЛОРПАВЫФЙЦУКЕНГШЩЗХЪ"
+    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}";
+
+static_assert(std::size(kLatin) - 1 == 52);
+static_assert(std::size(kSource) - 1 == 107);
+static_assert(std::size(kTarget) - 1 == 107);
+static_assert(std::size(kClassB) - 1 == 98);
+
+// Every table character is in the Basic Multilingual Plane, below U+0500.
+constexpr char32_t kTableLimit = 0x500;
+
+enum : unsigned char { kInLatin = 1, kInSource = 2, kInClassB = 4 };
+
+struct Tables {
+    unsigned char membership[kTableLimit] = {};
+    char16_t mapped[kTableLimit] = {};
+
+    constexpr Tables()
+    {
+        for (std::size_t i = 0; kLatin[i]; ++i)
+            membership[kLatin[i]] |= kInLatin;
+        for (std::size_t i = 0; kSource[i]; ++i) {
+            membership[kSource[i]] |= kInSource;
+            mapped[kSource[i]] = kTarget[i]; // the last position wins
+        }
+        for (std::size_t i = 0; kClassB[i]; ++i)
+            membership[kClassB[i]] |= kInClassB;
+    }
+};
+
+constexpr Tables kTables;
+
+enum class CharClass { None, Latin, Cyrillic };
+
+unsigned char membershipOf(char32_t c)
+{
+    return c < kTableLimit ? kTables.membership[c] : 0;
+}
+
+} // namespace
+
+QString UpCaseRus(QStringView text, FoldVariant variant)
+{
+    const unsigned char classing = variant == FoldVariant::A ? kInSource : kInClassB;
+    QString out;
+    out.reserve(text.size());
+    CharClass cls = CharClass::None;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // One character is one code point: a surrogate pair is folded as a whole.
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        const unsigned char in = membershipOf(c);
+        if (in & kInLatin)
+            cls = CharClass::Latin;
+        if (in & classing)
+            cls = CharClass::Cyrillic;
+        switch (cls) {
+        case CharClass::None:
+            break;
+        case CharClass::Latin:
+            if (c >= u'a' && c <= u'z')
+                out.append(QChar(char16_t(c - u'a' + u'A')));
+            else
+                out.append(text.mid(i, units));
+            break;
+        case CharClass::Cyrillic:
+            out.append(QChar(c < kTableLimit ? kTables.mapped[c] : char16_t(0)));
+            break;
+        }
+        i += units - 1;
+    }
+    return out;
+}
+
+} // namespace songrove
