@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The texts the text output shows to the user.
+namespace songrove::textout {
+
+inline const QString kNoData = QStringLiteral("There are no data for display.");
+inline const QString kExportTitle = QStringLiteral("Karaoke files");
+inline const QString kPrintHeading = QStringLiteral("The list of files from ");
+inline const QString kNoPrinter = QStringLiteral("There is no default printer. Install a printer "
+                                                 "and make it the default one, then print again.");
+inline const QString kPrintFailed = QStringLiteral("The printer could not print the list.");
+inline const QString kWindowCaption = QStringLiteral("Information as text");
+inline const QString kFormatCaption = QStringLiteral("Настройки");
+
+// Dialog filters ("Text files|*.txt|All files|*.*" and "Text files|*.txt").
+inline const QString kOpenFilter = QStringLiteral("Text files (*.txt);;All files (*)");
+inline const QString kSaveFilter = QStringLiteral("Text files (*.txt)");
+
+// A failure the user must see: the message and what went wrong.
+struct Failure {
+    enum class Kind { Read, Write, NoPrinter, Print };
+    Kind kind = Kind::Read;
+    QString message;
+};
+
+} // namespace songrove::textout
