@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+#include "core/scan/extraction.h"
+#include "core/scan/messages.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <functional>
+#include <optional>
+
+namespace songrove {
+
+// After the pass that makes the number of folder passes exceed this, the walk stops.
+inline constexpr int kPassLimit = 17119;
+// The dot-dot limits: without and with the option "Processing of a plenty of files".
+inline constexpr int kDotDotLimit = 4021;
+inline constexpr int kDotDotLimitPlenty = 55010;
+// The progress bar moves by kProgressStep every kProgressEvery file entries; after its
+// maximum it starts again from empty.
+inline constexpr int kProgressEvery = 43;
+inline constexpr int kProgressStep = 5;
+inline constexpr int kProgressMaximum = 100;
+
+struct ScanOptions {
+    bool plentyOfFiles = false; // "Processing of a plenty of files"
+    ExtractionOptions extraction;
+    QString supportAddress = scanmsg::defaultSupportAddress();
+    QLocale locale = QLocale::system();
+    std::optional<QTimeZone> timeZone; // none: local time
+    int passLimit = kPassLimit;
+    std::optional<int> dotDotLimit; // none: the one the option gives
+
+    int effectiveDotDotLimit() const
+    {
+        return dotDotLimit ? *dotDotLimit : (plentyOfFiles ? kDotDotLimitPlenty : kDotDotLimit);
+    }
+};
+
+// Called every kProgressEvery file entries with the progress bar's new position
+// (kProgressStep to kProgressMaximum).
+using ScanProgress = std::function<void(int position)>;
+
+// Why the walk ended.
+enum class ScanEnd {
+    Finished,       // every queued folder was walked
+    MissingFolder,  // the folder does not exist: nothing was walked, the catalogue is unchanged
+    TooManyFolders, // more than passLimit folder passes
+    DotDotLimit,    // the dot-dot counter passed its limit (no message)
+    ReadError,      // a karaoke file could not be opened or read
+};
+
+struct ScanResult {
+    ScanEnd end = ScanEnd::Finished;
+    int filesAdded = 0;   // rows appended by this scan
+    int passes = 0;       // folders walked
+    int progressPosition = 0; // the progress bar's last position
+    // The message the window shows (too many folders, read error, missing folder).
+    std::optional<scanmsg::Message> message;
+    // After a read error: the file and the system's reason.
+    QString failedPath;
+    QString systemError;
+    // Folders that could not be listed; they were passed over like empty ones.
+    QStringList unlistedFolders;
+
+    bool tooMany() const { return end == ScanEnd::TooManyFolders; }
+};
+
+// The walk of a New scan, from choosing the folder to the last pass: the caller runs
+// StoreTable before and the main window's activation step (RefreshTable) after.
+//
+// Sets modified and mainStore. When folder is an existing folder: forgets the list file
+// name, empties the number cells, the mark store and the row store (m = 0), then walks
+// the folder and its subfolders breadth-first, one listing open at a time, appending one
+// row for every file entry whose name contains "kar" or "KAR". A missing folder leaves
+// the rows as they are.
+ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const ScanOptions &options = {},
+                          const ScanProgress &progress = {});
+
+} // namespace songrove

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace songrove {
+
+// The most bytes read from the start of a karaoke file.
+inline constexpr qsizetype kBlockSize = 8192;
+// Most "@T" and "@I" marker positions recorded per file, of each kind.
+inline constexpr int kMaxMarkers = 1000;
+
+// The two signature texts that the extraction recognises (Windows-1251 texts).
+struct ExtractionOptions {
+    QString karMakerSignature = QStringLiteral("Created with KarMaker: kmaker@kar.example.net");
+    QString makedBySignature = QStringLiteral("maked by kar@example.net");
+};
+
+// The four descriptive texts of a karaoke file, as Windows-1251 bytes.
+struct DescriptiveTexts {
+    QByteArray song;
+    QByteArray group;
+    QByteArray madeBy;
+    QByteArray comments;
+};
+
+// Turns the first block of a karaoke file into its descriptive texts by the byte-level
+// rules: the eight segments after the first FF 03, the signatures, Soft Karaoke mode,
+// the "@T"/"@I" marker fallback and the text clean-up. Reads nothing outside the block.
+class KaraokeTextExtractor
+{
+public:
+    explicit KaraokeTextExtractor(const ExtractionOptions &options = {});
+
+    // block: the bytes read from offset 0 (at most kBlockSize are looked at).
+    DescriptiveTexts extract(QByteArrayView block) const;
+
+private:
+    QByteArray m_karMaker;
+    QByteArray m_makedBy;
+};
+
+// The clean-up that cuts a text at its first character outside both character sets
+// (with the tail rule for mainly Latin texts). Exposed for tests.
+QByteArray cleanUpText(QByteArray text);
+
+// Date and time texts of file time stamps: the locale's short date format and long time
+// format, in the given time zone (local time when none). Remembers the last stamp, since
+// the files of one folder often share it.
+class StampTexts
+{
+public:
+    explicit StampTexts(QLocale locale = QLocale::system(), std::optional<QTimeZone> zone = {});
+
+    // secs: seconds since the epoch (the file's last-modification time).
+    void format(qint64 secs, QString &date, QString &time);
+
+private:
+    QLocale m_locale;
+    std::optional<QTimeZone> m_zone;
+    std::optional<qint64> m_lastSecs;
+    QString m_lastDate;
+    QString m_lastTime;
+};
+
+// What the directory entry of one file tells.
+struct FileFacts {
+    QString name;     // the file name as found in the folder
+    QString location; // the folder path followed by the native separator "/"
+    qint64 size = 0;  // bytes
+    qint64 modifiedSecs = 0; // last modification, seconds since the epoch
+};
+
+// The location cell of a folder path given without a trailing separator.
+inline QString locationOf(const QString &folder) { return folder + QLatin1Char('/'); }
+
+// The catalogue row (columns 1 to 9) of one karaoke file: the descriptive texts decoded
+// from Windows-1251, the name, location, size in decimal digits, date and time.
+StoredRow makeRow(const DescriptiveTexts &texts, const FileFacts &file, StampTexts &stamps);
+
+// Both steps at once: the row of a file whose first bytes are block.
+StoredRow extractRow(QByteArrayView block, const FileFacts &file,
+                     const KaraokeTextExtractor &extractor, StampTexts &stamps);
+
+} // namespace songrove
