@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The list file (.sgl): an identification line, the row count with the header row, the
+// column count, then every data row as one line per cell followed by one empty line, and
+// a closing "Russia". Every line ends with CR LF.
+namespace songrove::listfile {
+
+inline constexpr char kIdentification[] = "Songrove file..";
+inline constexpr char kClosingLine[] = "Russia";
+
+// The column widths Open list file sets before loading.
+inline constexpr ColumnWidths kListWidths = {40, 90, 140, 190, 155, 155, 200, 55, 100, 100};
+
+// Rows that a damaged file declares beyond its end are read as empty rows, but at most
+// this many more than the file has lines for.
+inline constexpr int kMaxMissingRows = 100000;
+
+enum class Encoding {
+    Windows1251, // the normal form, every old list
+    Utf8,        // with a byte-order mark, when a cell holds a character Windows-1251 lacks
+};
+
+// The encoding a catalogue's list file is written in.
+Encoding encodingFor(const Catalogue &catalogue);
+
+// The bytes of the list file of the catalogue's table (rows 1 to n, columns 0 to 9).
+// A CR, LF or CR LF inside a cell is written as one blank, so that the file keeps its
+// line structure.
+QByteArray serialize(const Catalogue &catalogue);
+
+// What reading the bytes of a list file gave.
+struct ReadResult {
+    enum class Stage {
+        BadIdentification, // line 1 is not the identification line
+        BadRowCount,       // line 2 is not a decimal integer
+        BadColumnCount,    // line 3 is not a decimal integer
+        Complete,
+    };
+    Stage stage = Stage::BadIdentification;
+    QString offendingLine;   // BadRowCount, BadColumnCount
+    int declaredRows = 0;    // line 2 (valid from BadColumnCount on)
+    int declaredColumns = 0; // line 3 (Complete)
+    // The data rows read (Complete): max(0, declaredRows - 1), bounded by kMaxMissingRows.
+    // Columns beyond 9 are read and dropped; columns the file lacks stay empty.
+    int dataRows = 0;
+    std::vector<TableRow> rows;
+    Encoding encoding = Encoding::Windows1251;
+};
+
+// Reads a list file: lines end with LF, with or without CR before it; every other CR is
+// dropped; lines missing at the end read as empty; nothing after the declared rows is read.
+ReadResult parse(const QByteArray &bytes);
+
+} // namespace songrove::listfile
