@@ -1,0 +1,240 @@
+#include "core/scan/collection_scan.h"
+
+#include "core/text/file_names.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace songrove {
+
+namespace {
+
+// A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
+bool isKaraokeName(const char *name)
+{
+    return std::strstr(name, "kar") != nullptr || std::strstr(name, "KAR") != nullptr;
+}
+
+bool isDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The chosen folder as an absolute path without trailing separators ("" for the root).
+QByteArray rootPath(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder
+                                                                            : QDir::current().absoluteFilePath(folder));
+    QByteArray path = filenames::toBytes(absolute);
+    while (path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+class Walk
+{
+public:
+    Walk(Catalogue &catalogue, const ScanOptions &options, const ScanProgress &progress, ScanResult &result)
+        : m_catalogue(catalogue)
+        , m_options(options)
+        , m_progress(progress)
+        , m_result(result)
+        , m_extractor(options.extraction)
+        , m_stamps(options.locale, options.timeZone)
+        , m_dotDotLimit(options.effectiveDotDotLimit())
+    {
+    }
+
+    void run(QByteArray root)
+    {
+        m_queue.push_back(std::move(root));
+        while (!m_queue.empty()) {
+            QByteArray folder = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (!pass(folder)) {
+                m_result.end = ScanEnd::ReadError;
+                m_result.message = scanmsg::Message{scanmsg::Kind::Label,
+                                                    scanmsg::readError(m_options.supportAddress)};
+                return;
+            }
+            ++m_result.passes;
+            if (m_dotDotCount > m_dotDotLimit) {
+                m_result.end = ScanEnd::DotDotLimit;
+                return;
+            }
+            if (m_result.passes > m_options.passLimit) {
+                m_result.end = ScanEnd::TooManyFolders;
+                m_result.message = scanmsg::Message{scanmsg::Kind::Box, scanmsg::tooManyFiles()};
+                return;
+            }
+        }
+    }
+
+private:
+    // Lists one folder: extracts its karaoke files and queues its subfolders. False after
+    // a file that could not be opened or read.
+    bool pass(const QByteArray &folder)
+    {
+        DIR *dir = opendir(folder.isEmpty() ? "/" : folder.constData());
+        if (!dir) {
+            m_result.unlistedFolders.append(filenames::fromBytes(folder));
+            return true;
+        }
+        const int dirFd = dirfd(dir);
+        struct stat dirStat;
+        if (fstat(dirFd, &dirStat) == 0 && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {
+            // Reached again through a link: its files are in the catalogue already.
+            closedir(dir);
+            return true;
+        }
+        const bool folderHasDotDot = folder.contains("/..");
+        QString location; // made when the first karaoke file of the folder needs it
+        bool ok = true;
+        while (const dirent *entry = readdir(dir)) {
+            const char *name = entry->d_name;
+            if (isDotOrDotDot(name))
+                continue;
+            if (isFolder(dirFd, entry)) {
+                QByteArray path;
+                path.reserve(folder.size() + 1 + qsizetype(std::strlen(name)));
+                path.append(folder).append('/').append(name);
+                m_queue.push_back(std::move(path));
+                continue;
+            }
+            countProgress();
+            if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
+                ++m_dotDotCount;
+            } else if (isKaraokeName(name)) {
+                m_dotDotCount = 0;
+                if (location.isEmpty())
+                    location = locationOf(filenames::fromBytes(folder));
+                if (!extractFile(dirFd, folder, name, location)) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+        closedir(dir);
+        return ok;
+    }
+
+    static bool isFolder(int dirFd, const dirent *entry)
+    {
+        switch (entry->d_type) {
+        case DT_DIR:
+            return true;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            struct stat st;
+            return fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        default:
+            return false;
+        }
+    }
+
+    void countProgress()
+    {
+        if (++m_progressCount < kProgressEvery)
+            return;
+        m_progressCount = 0;
+        m_result.progressPosition += kProgressStep;
+        if (m_result.progressPosition > kProgressMaximum)
+            m_result.progressPosition -= kProgressMaximum;
+        if (m_progress)
+            m_progress(m_result.progressPosition);
+    }
+
+    bool fail(const QByteArray &folder, const char *name, int error)
+    {
+        m_result.failedPath = filenames::fromBytes(folder + '/' + name);
+        m_result.systemError = systemErrorText(error);
+        return false;
+    }
+
+    bool extractFile(int dirFd, const QByteArray &folder, const char *name, const QString &location)
+    {
+        const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return fail(folder, name, errno);
+        struct stat st;
+        if (fstat(fd, &st) != 0) {
+            const int error = errno;
+            close(fd);
+            return fail(folder, name, error);
+        }
+        qsizetype total = 0;
+        while (total < kBlockSize) {
+            const ssize_t got = read(fd, m_block + total, size_t(kBlockSize - total));
+            if (got > 0) {
+                total += got;
+            } else if (got == 0 || errno == EAGAIN) {
+                break; // the end, or a pipe with nothing in it
+            } else if (errno != EINTR) {
+                const int error = errno;
+                close(fd);
+                return fail(folder, name, error);
+            }
+        }
+        close(fd);
+
+        FileFacts file;
+        file.name = filenames::fromBytes(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
+        file.location = location;
+        file.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total);
+        file.modifiedSecs = qint64(st.st_mtim.tv_sec);
+        m_catalogue.appendStoredRow(extractRow(QByteArrayView(m_block, total), file, m_extractor, m_stamps));
+        ++m_result.filesAdded;
+        return true;
+    }
+
+    Catalogue &m_catalogue;
+    const ScanOptions &m_options;
+    const ScanProgress &m_progress;
+    ScanResult &m_result;
+    KaraokeTextExtractor m_extractor;
+    StampTexts m_stamps;
+    const int m_dotDotLimit;
+    std::deque<QByteArray> m_queue;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+    int m_dotDotCount = 0;
+    int m_progressCount = 0;
+    char m_block[kBlockSize];
+};
+
+} // namespace
+
+ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const ScanOptions &options,
+                          const ScanProgress &progress)
+{
+    ScanResult result;
+    catalogue.modified = true;
+    catalogue.mainStore = true;
+
+    const QByteArray root = folder.isEmpty() ? QByteArray() : rootPath(folder);
+    struct stat st;
+    if (folder.isEmpty() || stat(root.isEmpty() ? "/" : root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        result.end = ScanEnd::MissingFolder;
+        result.message = scanmsg::Message{scanmsg::Kind::Error, scanmsg::missingFolder(folder)};
+        return result;
+    }
+
+    catalogue.listFileName.reset();
+    catalogue.clearForScan();
+    Walk(catalogue, options, progress, result).run(root);
+    return result;
+}
+
+} // namespace songrove
