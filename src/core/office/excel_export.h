@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+#include "core/office/office_messages.h"
+#include "core/office/sheet_model.h"
+#include "core/settings/settings.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <array>
+#include <optional>
+
+// The Excel export: the catalogue laid out and formatted on a worksheet by the options of
+// the page "Export to Excel". The catalogue is only read.
+namespace songrove {
+
+// What the export needs besides the catalogue.
+struct ExcelExportInput {
+    ExcelExportOptions options;                      // defaults: the shipped settings
+    std::array<int, kStoredColumns> widestLengths{}; // Catalogue::widestLengths
+    QDateTime now;                                   // the clock, read once by the caller
+    QLocale locale = QLocale::system();              // month names of the date
+};
+
+inline const QString kExportSheetName = QStringLiteral("List of Karaoke files");
+inline const QString kAdditionalInformation = QStringLiteral("Additional information:");
+
+struct ExcelExportResult {
+    // The sheet; none when the catalogue has no first data row to export (its number cell
+    // is empty: then nothing is to be shown at all) or when `error` tells why not.
+    std::optional<Sheet> sheet;
+    OfficeResult error; // TooLarge when the table and its information rows exceed a sheet
+};
+
+ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input);
+
+// The date and time texts of "What will be added": "dd.mmm.yyy" (the locale's abbreviated
+// month name), "hh.mm.ss" and "dd.mm.yyy  hh.mm.ss".
+QString exportDateText(const QDateTime &when, const QLocale &locale);
+QString exportTimeText(const QDateTime &when);
+QString exportDateTimeText(const QDateTime &when);
+
+} // namespace songrove

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/office/office_messages.h"
+#include "core/office/sheet_model.h"
+
+#include <QString>
+
+// Writes a sheet as a one-sheet .xlsx workbook. Cell texts stay texts. Equal cell formats
+// share one style. The file appears whole or not at all: the workbook is written to a
+// temporary file in the target's folder and renamed into place.
+namespace songrove {
+
+OfficeResult writeXlsx(const Sheet &sheet, const QString &path);
+
+} // namespace songrove
