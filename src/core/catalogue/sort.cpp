@@ -1,0 +1,253 @@
+#include "core/catalogue/sort.h"
+
+#include "core/text/cp1251.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace songrove {
+namespace {
+
+struct CommandInfo {
+    SortCommand command;
+    const char *name;
+    const char *caption;
+    Column column;
+};
+
+constexpr std::array<CommandInfo, 8> kInfo = {{
+    {SortCommand::N38, "N38", "&Name", Column::Name},
+    {SortCommand::N39, "N39", "&Location", Column::Location},
+    {SortCommand::N45, "N45", "Name of &song or singer", Column::SongName},
+    {SortCommand::N40, "N40", "&Author of words", Column::Singer},
+    {SortCommand::N41, "N41", "&Composer", Column::MadeBy},
+    {SortCommand::N42, "N42", "&Made by...", Column::Comments},
+    {SortCommand::N43, "N43", "&Size", Column::Size},
+    {SortCommand::N44, "N44", "&Date and time", Column::Date},
+}};
+
+constexpr int kStartLength = 45;
+constexpr char16_t kLetterYa = u'я';
+
+const CommandInfo &info(SortCommand command)
+{
+    return kInfo[static_cast<size_t>(command)];
+}
+
+// An order-keeping byte form of a text key: std::string compares bytes unsigned, so
+// comparing these forms compares the texts as compareSortTexts does. A sort key below
+// 255 is one byte; 255 ("я") is FF 00; a character Windows-1251 lacks (256 + code unit)
+// is FF 01 and its code unit in two bytes.
+void appendSortBytes(std::string &out, QStringView text)
+{
+    for (QChar c : text) {
+        const int key = cp1251::sortKey(c);
+        if (key < 255) {
+            out.push_back(static_cast<char>(key));
+        } else if (key == 255) {
+            out.push_back('\xFF');
+            out.push_back('\x00');
+        } else {
+            const int unit = key - 256;
+            out.push_back('\xFF');
+            out.push_back('\x01');
+            out.push_back(static_cast<char>(unit >> 8));
+            out.push_back(static_cast<char>(unit & 0xFF));
+        }
+    }
+}
+
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+// Moves the rows into their new order: marks travel, numbers stay, the stores become the
+// sorted table.
+void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
+{
+    const int n = catalogue.rowCount();
+    std::vector<StoredRow> placed(static_cast<size_t>(n));
+    std::vector<QString> numbers(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        const TableRow &source = catalogue.row(order[static_cast<size_t>(p)]);
+        StoredRow &stored = placed[static_cast<size_t>(p)];
+        for (int c = 1; c < kColumnCount; ++c)
+            stored[static_cast<size_t>(c - 1)] = source[static_cast<size_t>(c)];
+        numbers[static_cast<size_t>(p)] = source[0];
+    }
+
+    std::vector<QString> markStore(static_cast<size_t>(n));
+    for (int p = 1; p <= n; ++p) {
+        TableRow &target = catalogue.row(p);
+        const bool markPlaced = Catalogue::isMarkedText(numbers[static_cast<size_t>(p - 1)]);
+        QString &number = target[0];
+        if (markPlaced && !Catalogue::isMarkedText(number))
+            number = Catalogue::markedText(number);
+        else if (!markPlaced && Catalogue::isMarkedText(number))
+            number = Catalogue::unmarkedText(number);
+        const StoredRow &stored = placed[static_cast<size_t>(p - 1)];
+        for (int c = 1; c < kColumnCount; ++c)
+            target[static_cast<size_t>(c)] = stored[static_cast<size_t>(c - 1)];
+        markStore[static_cast<size_t>(p - 1)] = number;
+    }
+    catalogue.rowStore() = std::move(placed);
+    catalogue.setStoredCount(n);
+    catalogue.markStore() = std::move(markStore);
+}
+
+// Rows (1 to n) with keys below the start in ascending, stable order, then the others in
+// table order: the order of placing each time the smallest unplaced key below the start.
+template <typename Key>
+std::vector<int> placingOrder(const std::vector<Key> &keys, const Key &start)
+{
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 1);
+    const auto keyOf = [&](int r) -> const Key & { return keys[static_cast<size_t>(r - 1)]; };
+    const auto below = std::stable_partition(order.begin(), order.end(),
+                                             [&](int r) { return keyOf(r) < start; });
+    std::stable_sort(order.begin(), below, [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    return order;
+}
+
+void markHeader(Catalogue &catalogue, Column column)
+{
+    QString &header = catalogue.row(0)[static_cast<size_t>(col(column))];
+    if (!header.contains(QLatin1Char('*')))
+        header += QLatin1Char('*');
+}
+
+} // namespace
+
+QString sortCommandName(SortCommand command)
+{
+    return QLatin1String(info(command).name);
+}
+
+QString sortCommandCaption(SortCommand command)
+{
+    return QString::fromUtf8(info(command).caption);
+}
+
+std::optional<SortCommand> sortCommandFromName(QStringView name)
+{
+    for (const CommandInfo &i : kInfo) {
+        if (name == QLatin1String(i.name))
+            return i.command;
+    }
+    return std::nullopt;
+}
+
+Column sortKeyColumn(SortCommand command)
+{
+    return info(command).column;
+}
+
+std::optional<SortCommand> sortCommandForColumn(int column)
+{
+    if (column == col(Column::Time))
+        return SortCommand::N44;
+    for (const CommandInfo &i : kInfo) {
+        if (col(i.column) == column)
+            return i.command;
+    }
+    return std::nullopt;
+}
+
+int compareSortTexts(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = cp1251::sortKey(a[i]) - cp1251::sortKey(b[i]);
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+std::optional<qint32> sizeSortKey(QStringView cell)
+{
+    qsizetype begin = 0;
+    qsizetype end = cell.size();
+    while (begin < end && isTrimmed(cell[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(cell[end - 1]))
+        --end;
+    const QStringView text = cell.mid(begin, end - begin);
+
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+QString textSortStart()
+{
+    return QString(kStartLength, QChar(kLetterYa));
+}
+
+SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const ActivationStep &activate)
+{
+    catalogue.mainStore = true;
+    const int n = catalogue.rowCount();
+    std::vector<int> order;
+
+    if (command == SortCommand::N43) {
+        std::vector<qint32> keys(static_cast<size_t>(n));
+        for (int r = 1; r <= n; ++r) {
+            const QString &cell = catalogue.cellRef(col(Column::Size), r);
+            const auto key = sizeSortKey(cell);
+            if (!key)
+                return {false, kSortNotValidInteger.arg(cell)};
+            keys[static_cast<size_t>(r - 1)] = *key;
+        }
+        order = placingOrder(keys, kSizeSortStart);
+    } else {
+        std::vector<std::string> keys(static_cast<size_t>(n));
+        const int column = col(info(command).column);
+        for (int r = 1; r <= n; ++r) {
+            std::string &key = keys[static_cast<size_t>(r - 1)];
+            appendSortBytes(key, catalogue.cellRef(column, r));
+            if (command == SortCommand::N44)
+                appendSortBytes(key, catalogue.cellRef(col(Column::Time), r));
+        }
+        std::string start;
+        appendSortBytes(start, textSortStart());
+        order = placingOrder(keys, start);
+    }
+
+    applyOrder(catalogue, order);
+
+    markHeader(catalogue, info(command).column);
+    if (activate)
+        activate();
+    if (command == SortCommand::N44) {
+        markHeader(catalogue, Column::Time);
+        if (activate)
+            activate();
+    }
+    return {};
+}
+
+} // namespace songrove

@@ -1,0 +1,124 @@
+#include "reference_sort.h"
+
+#include "core/text/cp1251.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace songrove::reference {
+namespace {
+
+// Byte by byte on the Windows-1251 values, a prefix before the longer text.
+bool textLess(const QString &a, const QString &b)
+{
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        const int ka = cp1251::sortKey(a[i]);
+        const int kb = cp1251::sortKey(b[i]);
+        if (ka != kb)
+            return ka < kb;
+    }
+    return a.size() < b.size();
+}
+
+std::optional<qint32> toSize(const QString &cell)
+{
+    qsizetype begin = 0;
+    qsizetype end = cell.size();
+    while (begin < end && cell[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && cell[end - 1].unicode() <= 0x20)
+        --end;
+    const QString text = cell.mid(begin, end - begin);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool sign = i == 0 && (text[i] == u'+' || text[i] == u'-') && text.size() > 1;
+        if (!sign && !text[i].isDigit())
+            return std::nullopt;
+        if (text[i].unicode() > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value > std::numeric_limits<qint32>::max()
+        || value < std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+QString textKey(const Catalogue &c, SortCommand command, int r)
+{
+    if (command == SortCommand::N44)
+        return c.cell(Column::Date, r) + c.cell(Column::Time, r);
+    return c.cell(sortKeyColumn(command), r);
+}
+
+} // namespace
+
+SortResult referenceSort(Catalogue &c, SortCommand command)
+{
+    c.mainStore = true;
+    const int n = c.rowCount();
+    std::vector<int> placed;
+    std::vector<QString> numbers;
+    std::vector<StoredRow> stored(static_cast<size_t>(n));
+    const auto isPlaced = [&](int j) {
+        for (int k : placed) {
+            if (k == j)
+                return true;
+        }
+        return false;
+    };
+    for (int p = 1; p <= n; ++p) {
+        std::optional<int> chosen;
+        if (command == SortCommand::N43) {
+            qint32 best = 99999999;
+            for (int j = 1; j <= n; ++j) {
+                const QString cell = c.cell(Column::Size, j);
+                const auto key = toSize(cell);
+                if (!key)
+                    return {false, QStringLiteral("'%1' is not a valid integer value").arg(cell)};
+                if (*key < best && !isPlaced(j)) {
+                    best = *key;
+                    chosen = j;
+                }
+            }
+        } else {
+            QString best(45, QChar(u'я'));
+            for (int j = 1; j <= n; ++j) {
+                const QString key = textKey(c, command, j);
+                if (textLess(key, best) && !isPlaced(j)) {
+                    best = key;
+                    chosen = j;
+                }
+            }
+        }
+        if (!chosen) {
+            for (int j = 1; j <= n && !chosen; ++j) {
+                if (!isPlaced(j))
+                    chosen = j;
+            }
+        }
+        numbers.push_back(c.cell(0, *chosen));
+        for (int k = 1; k < kColumnCount; ++k)
+            stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)] = c.cell(k, *chosen);
+        placed.push_back(*chosen);
+    }
+    for (int p = 1; p <= n; ++p) {
+        const QString &entry = numbers[static_cast<size_t>(p - 1)];
+        const QString number = c.cell(0, p);
+        if (entry.contains(u'V') && !number.contains(u'V'))
+            c.setCell(0, p, QStringLiteral("V ") + number);
+        else if (!entry.contains(u'V') && number.contains(u'V'))
+            c.setCell(0, p, number.mid(2));
+        for (int k = 1; k < kColumnCount; ++k)
+            c.setCell(k, p, stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)]);
+    }
+    c.rowStore() = stored;
+    c.setStoredCount(n);
+    c.markStore().clear();
+    for (int p = 1; p <= n; ++p)
+        c.markStore().push_back(c.cell(0, p));
+    return {};
+}
+
+} // namespace songrove::reference

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/catalogue/sort.h"
+
+namespace songrove::reference {
+
+// The placing loop exactly as the program describes its sort: for every position the
+// smallest unplaced key strictly below the start value, the first unplaced row when none
+// is; quadratic, kept as the reference order for the real sort and for the benchmark.
+// Leaves the header and the activation step out.
+SortResult referenceSort(Catalogue &catalogue, SortCommand command);
+
+} // namespace songrove::reference

@@ -1,0 +1,283 @@
+#include "core/catalogue/sort.h"
+
+#include "reference_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace songrove;
+
+namespace {
+
+// A table whose key column holds the given texts; the other cells name the row.
+Catalogue tableWith(Column column, const QStringList &keys)
+{
+    Catalogue c;
+    c.setRowCount(int(keys.size()));
+    for (int r = 1; r <= c.rowCount(); ++r) {
+        for (int k = 1; k < kColumnCount; ++k)
+            c.setCell(k, r, QStringLiteral("r%1").arg(r));
+        c.setCell(column, r, keys[r - 1]);
+    }
+    return c;
+}
+
+QStringList columnOf(const Catalogue &c, Column column)
+{
+    QStringList out;
+    for (int r = 1; r <= c.rowCount(); ++r)
+        out << c.cell(column, r);
+    return out;
+}
+
+QStringList numbersOf(const Catalogue &c)
+{
+    return columnOf(c, Column::Number);
+}
+
+void expectStoresEqualTable(const Catalogue &c)
+{
+    ASSERT_EQ(c.storedCount(), c.rowCount());
+    ASSERT_EQ(int(c.rowStore().size()), c.rowCount());
+    ASSERT_EQ(int(c.markStore().size()), c.rowCount());
+    for (int r = 1; r <= c.rowCount(); ++r) {
+        EXPECT_EQ(c.markStore()[size_t(r - 1)], c.cell(0, r)) << "row " << r;
+        for (int k = 1; k < kColumnCount; ++k)
+            EXPECT_EQ(c.rowStore()[size_t(r - 1)][size_t(k - 1)], c.cell(k, r)) << "row " << r;
+    }
+}
+
+struct OrderCase {
+    const char *what;
+    SortCommand command;
+    Column column;
+    QStringList keys;
+    QStringList sorted;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class SortOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortOrder, AscendingStableByWindows1251Codes)
+{
+    const OrderCase &oc = GetParam();
+    Catalogue c = tableWith(oc.column, oc.keys);
+    ASSERT_TRUE(sortCatalogue(c, oc.command).ok);
+    EXPECT_EQ(columnOf(c, oc.column), oc.sorted);
+    // The other cells travelled with their keys.
+    for (int r = 1; r <= c.rowCount(); ++r) {
+        const int from = oc.keys.indexOf(c.cell(oc.column, r));
+        if (oc.keys.count(c.cell(oc.column, r)) == 1) {
+            EXPECT_EQ(c.cell(Column::Time, r), QStringLiteral("r%1").arg(from + 1));
+        }
+    }
+}
+
+const QString kYa45(45, QChar(u'я'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortOrder,
+    ::testing::Values(
+        OrderCase{"latin capitals, latin, cyrillic", SortCommand::N38, Column::Name,
+                  {"b.kar", "B.kar", "a.kar", "Б.kar"}, {"B.kar", "a.kar", "b.kar", "Б.kar"}},
+        OrderCase{"empty first, digits, prefix, Ё and ё before other cyrillic",
+                  SortCommand::N39, Column::Location,
+                  {"я", "ab", "", "Ё", "а", "a", "9", "ё", "А", "Я"},
+                  {"", "9", "a", "ab", "Ё", "ё", "А", "Я", "а", "я"}},
+        OrderCase{"keys at or above the start value keep table order at the end",
+                  SortCommand::N45, Column::SongName,
+                  {kYa45 + "b", "z", kYa45, QString(44, QChar(u'я')), kYa45 + "a", "a"},
+                  {"a", "z", QString(44, QChar(u'я')), kYa45 + "b", kYa45, kYa45 + "a"}},
+        OrderCase{"a character outside the code page sorts after я", SortCommand::N40,
+                  Column::Singer, {"ü", "я", "€", "x"}, {"x", "€", "я", "ü"}},
+        OrderCase{"sizes: trimmed for the comparison only, 32-bit", SortCommand::N43,
+                  Column::Size, {" 100", "99", "1000", "-5", "\t7\x01"},
+                  {"-5", "\t7\x01", "99", " 100", "1000"}},
+        OrderCase{"sizes at or above 99999999 follow in table order", SortCommand::N43,
+                  Column::Size, {"100000000", "3", "99999999", "2147483647", "99999998"},
+                  {"3", "99999998", "100000000", "99999999", "2147483647"}},
+        OrderCase{"an entirely empty column keeps its order", SortCommand::N42,
+                  Column::Comments, {"", "", ""}, {"", "", ""}},
+        OrderCase{"one row", SortCommand::N41, Column::MadeBy, {"x"}, {"x"}}));
+
+TEST(Sort, DateAndTimeAreOneTextKeyAndBothHeadersGetTheMark)
+{
+    Catalogue c;
+    c.setRowCount(4);
+    const QStringList dates = {"02.01.2004", "01.02.2004", "01.02.2004", "01.02.2003"};
+    const QStringList times = {"10:00:00", "09:00:00", "08:00:00", "23:00:00"};
+    for (int r = 1; r <= 4; ++r) {
+        c.setCell(Column::Date, r, dates[r - 1]);
+        c.setCell(Column::Time, r, times[r - 1]);
+    }
+    int activations = 0;
+    QStringList headersAtActivation;
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::N44, [&] {
+                    ++activations;
+                    headersAtActivation << c.cell(Column::Date, 0) + "|" + c.cell(Column::Time, 0);
+                }).ok);
+    // Ordered by the day first: the text, not the moment.
+    EXPECT_EQ(columnOf(c, Column::Date),
+              QStringList({"01.02.2003", "01.02.2004", "01.02.2004", "02.01.2004"}));
+    EXPECT_EQ(columnOf(c, Column::Time),
+              QStringList({"23:00:00", "08:00:00", "09:00:00", "10:00:00"}));
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(headersAtActivation, QStringList({"Date*|Time", "Date*|Time*"}));
+}
+
+TEST(Sort, MarksTravelNumbersStayStoresBecomeTheTable)
+{
+    Catalogue c = tableWith(Column::Name, {"c", "b", "a"});
+    c.StoreTable();
+    c.ToggleMark(3);
+    c.setCell(Column::Name, 2, "edited"); // an edit not yet stored
+    c.setCell(Column::Location, 0, "Location*");
+    EXPECT_FALSE(c.mainStore);
+
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38, [&] { c.RefreshTable(); }).ok);
+    EXPECT_EQ(columnOf(c, Column::Name), QStringList({"a", "c", "edited"}));
+    EXPECT_EQ(numbersOf(c), QStringList({"V 1", "2", "3"}));
+    EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
+    EXPECT_EQ(c.cell(Column::Location, 0), "Location*"); // other marks stay
+    EXPECT_EQ(c.cell(Column::Singer, 0), "Group or singer");
+    EXPECT_TRUE(c.mainStore);
+    expectStoresEqualTable(c);
+
+    // Running it again changes nothing; the header keeps one "*".
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38).ok);
+    EXPECT_EQ(columnOf(c, Column::Name), QStringList({"a", "c", "edited"}));
+    EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
+}
+
+TEST(Sort, SizeSortFailsOnTheFirstNonIntegerInTableOrder)
+{
+    const QStringList cases[] = {
+        {"12", "", "x"},            // an empty cell
+        {"1", "abc", ""},           // text typed by the user, first in table order
+        {"1", "2147483648", "12a"}, // beyond 32 bits
+        {"1 2", "3"},               // blanks inside
+    };
+    const QString expected[] = {"", "abc", "2147483648", "1 2"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Catalogue c = tableWith(Column::Size, cases[i]);
+        c.StoreTable();
+        c.ToggleMark(1);
+        const Catalogue before = c;
+        bool activated = false;
+        const SortResult result = sortCatalogue(c, SortCommand::N43, [&] { activated = true; });
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, QStringLiteral("'%1' is not a valid integer value").arg(expected[i]));
+        EXPECT_FALSE(activated);
+        for (int r = 0; r <= c.rowCount(); ++r)
+            EXPECT_EQ(c.row(r), before.row(r));
+        EXPECT_EQ(c.markStore(), before.markStore());
+        EXPECT_EQ(c.rowStore(), before.rowStore());
+    }
+}
+
+TEST(Sort, SizeKeyParsing)
+{
+    EXPECT_EQ(sizeSortKey(u" \t 2048\r\n"), 2048);
+    EXPECT_EQ(sizeSortKey(u"+7"), 7);
+    EXPECT_EQ(sizeSortKey(u"-2147483648"), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(sizeSortKey(u"0099"), 99);
+    for (const char16_t *bad : {u"", u" ", u"-", u"0x10", u"1e3", u"١٢", u"2147483648", u"12kb"})
+        EXPECT_FALSE(sizeSortKey(bad).has_value()) << QString::fromUtf16(bad).toStdString();
+}
+
+TEST(Sort, HeaderColumnsRunTheirCommands)
+{
+    const std::optional<SortCommand> expected[kColumnCount] = {
+        std::nullopt,     SortCommand::N38, SortCommand::N39, SortCommand::N45, SortCommand::N40,
+        SortCommand::N41, SortCommand::N42, SortCommand::N43, SortCommand::N44, SortCommand::N44,
+    };
+    for (int column = 0; column < kColumnCount; ++column)
+        EXPECT_EQ(sortCommandForColumn(column), expected[column]) << column;
+    EXPECT_FALSE(sortCommandForColumn(10).has_value());
+    for (SortCommand command : kSortCommands)
+        EXPECT_EQ(sortCommandFromName(sortCommandName(command)), command);
+    EXPECT_FALSE(sortCommandFromName(u"N46").has_value());
+}
+
+// Random tables: duplicates, empty cells, Latin case, Cyrillic with Ё/ё, characters
+// outside the code page, "я" runs at and around 45, sizes with blanks and at 99999999.
+QString randomText(QRandomGenerator &rng, QStringList &pool)
+{
+    static const QStringList pieces = {"a", "A", "b", "B", "z", "я", "Я", "ё", "Ё", "а", "Б",
+                                       "1", "9", " ", ".", "€", "ü", "\U0001F3B5", "\t"};
+    const int roll = int(rng.bounded(20));
+    if (roll < 5 && !pool.isEmpty())
+        return pool[int(rng.bounded(pool.size()))];
+    if (roll == 5)
+        return QString();
+    if (roll == 6)
+        return QString(44 + int(rng.bounded(3)), QChar(u'я')) + (rng.bounded(2) ? "" : "a");
+    QString text;
+    const int length = int(rng.bounded(5));
+    for (int i = 0; i < length; ++i)
+        text += pieces[int(rng.bounded(pieces.size()))];
+    pool << text;
+    return text;
+}
+
+QString randomSize(QRandomGenerator &rng, bool allowBad)
+{
+    static const QStringList special = {"99999999", "100000000", "99999998", " 12", "12 ",
+                                        "\t5", "0", "-1", "2147483647", "007"};
+    const int roll = int(rng.bounded(10));
+    if (allowBad && roll == 0)
+        return rng.bounded(2) ? QString() : QStringLiteral("12x");
+    if (roll < 4)
+        return special[int(rng.bounded(special.size()))];
+    return QString::number(rng.bounded(50));
+}
+
+Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes)
+{
+    Catalogue c;
+    c.setRowCount(n);
+    QStringList pool;
+    for (int r = 1; r <= n; ++r) {
+        for (int k = 1; k < kColumnCount; ++k)
+            c.setCell(k, r, k == col(Column::Size) ? randomSize(rng, badSizes) : randomText(rng, pool));
+        if (rng.bounded(3) == 0)
+            c.ToggleMark(r);
+    }
+    // Stores that differ from the table: the sort must read the table.
+    c.StoreTable();
+    for (int r = 1; r <= n; r += 3)
+        c.setCell(Column::Name, r, randomText(rng, pool));
+    return c;
+}
+
+TEST(Sort, EqualsThePlacingLoopOnRandomTables)
+{
+    QRandomGenerator rng(20261231);
+    for (int round = 0; round < 300; ++round) {
+        const int n = int(rng.bounded(60));
+        const Catalogue table = randomTable(rng, n, round % 4 == 3);
+        for (SortCommand command : kSortCommands) {
+            Catalogue fast = table;
+            Catalogue reference = table;
+            const SortResult a = sortCatalogue(fast, command);
+            const SortResult b = reference::referenceSort(reference, command);
+            ASSERT_EQ(a.ok, b.ok) << "round " << round << " " << sortCommandName(command).toStdString();
+            EXPECT_EQ(a.message, b.message);
+            if (!a.ok)
+                continue;
+            for (int r = 1; r <= n; ++r)
+                ASSERT_EQ(fast.row(r), reference.row(r))
+                    << "round " << round << " " << sortCommandName(command).toStdString() << " row " << r;
+            EXPECT_EQ(fast.rowStore(), reference.rowStore());
+            EXPECT_EQ(fast.markStore(), reference.markStore());
+            EXPECT_EQ(fast.storedCount(), reference.storedCount());
+        }
+    }
+}
+
+} // namespace
