@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/office/workbook_reader.h"
+
+namespace songrove {
+
+// Excel 97-2003 workbooks (.xls, BIFF in an OLE2 compound document) through libfreexl:
+// the first worksheet. libfreexl reports truth values as the numbers 1 and 0.
+SheetResult readXls(const QString &path, const ReadLimits &limits = {});
+
+} // namespace songrove

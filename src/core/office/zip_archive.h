@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+struct zip;
+struct zip_file;
+
+namespace songrove {
+
+// A sequential device over one zip entry's uncompressed bytes. Reading fails once more
+// than the allowed number of bytes come out (a zip bomb), or when the data is damaged.
+class ZipEntryDevice : public QIODevice
+{
+public:
+    ZipEntryDevice(zip_file *file, qint64 maxBytes);
+    ~ZipEntryDevice() override;
+    bool isSequential() const override { return true; }
+    bool exceededLimit() const { return m_exceeded; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file *m_file;
+    qint64 m_maxBytes;
+    qint64 m_total = 0;
+    bool m_exceeded = false;
+    bool m_failed = false;
+};
+
+// A read-only zip archive (libzip), opened from a file or from bytes in memory.
+class ZipArchive
+{
+public:
+    ZipArchive() = default;
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    // False with errorString() set when the file or bytes are not a readable zip.
+    bool openFile(const QString &path);
+    bool openBytes(const QByteArray &bytes);
+    bool isOpen() const { return m_zip != nullptr; }
+    QString errorString() const { return m_error; }
+
+    bool contains(const QString &name) const;
+    // Uncompressed size the archive claims for an entry, -1 when there is no such entry.
+    qint64 claimedSize(const QString &name) const;
+
+    // The entry's bytes as a device, opened for reading; null when the entry is missing.
+    std::unique_ptr<ZipEntryDevice> openEntry(const QString &name, qint64 maxBytes);
+    // The whole entry; *ok is false when it is missing, damaged or larger than maxBytes.
+    QByteArray readEntry(const QString &name, qint64 maxBytes, bool *ok);
+
+private:
+    void close();
+
+    zip *m_zip = nullptr;
+    QByteArray m_bytes; // keeps the memory of openBytes alive
+    QString m_error;
+};
+
+} // namespace songrove
