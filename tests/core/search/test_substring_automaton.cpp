@@ -1,0 +1,53 @@
+#include "core/search/substring_automaton.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include <set>
+
+using namespace songrove;
+
+TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
+{
+    QRandomGenerator random(11);
+    const QString alphabet = QStringLiteral("abЖ*");
+    auto randomText = [&](int longest) {
+        QString text;
+        const int length = 1 + static_cast<int>(random.bounded(longest));
+        for (int i = 0; i < length; ++i)
+            text += alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::set<QString> unique;
+        const int count = 1 + static_cast<int>(random.bounded(30));
+        while (static_cast<int>(unique.size()) < count)
+            unique.insert(randomText(6));
+        const std::vector<QString> patterns(unique.begin(), unique.end());
+        SubstringAutomaton automaton(std::vector<QStringView>(patterns.begin(), patterns.end()));
+        for (int t = 0; t < 10; ++t) {
+            const QString text = randomText(12);
+            std::multiset<int> found;
+            automaton.forEachPatternIn(text, [&](int p) { found.insert(p); });
+            std::multiset<int> expected;
+            for (size_t p = 0; p < patterns.size(); ++p)
+                if (text.contains(patterns[p]))
+                    expected.insert(static_cast<int>(p));
+            ASSERT_EQ(found, expected) << "round " << round << ", text " << text.toStdString();
+        }
+    }
+}
+
+TEST(SubstringAutomaton, CharactersOutsideThePatternsAndNoPatterns)
+{
+    const std::vector<QString> patterns = {QStringLiteral("🎵"), QStringLiteral("ab")};
+    SubstringAutomaton automaton(std::vector<QStringView>(patterns.begin(), patterns.end()));
+    std::vector<int> found;
+    automaton.forEachPatternIn(QStringLiteral("x🎵yab🎵"), [&](int p) { found.push_back(p); });
+    EXPECT_EQ(found, std::vector<int>({0, 1}));
+
+    SubstringAutomaton empty({});
+    automaton.forEachPatternIn(QString(), [&](int) { ADD_FAILURE(); });
+    empty.forEachPatternIn(QStringLiteral("ab"), [&](int) { ADD_FAILURE(); });
+}
