@@ -18,6 +18,12 @@ inline const QString kFormatCaption = QStringLiteral("Настройки");
 inline const QString kOpenFilter = QStringLiteral("Text files (*.txt);;All files (*)");
 inline const QString kSaveFilter = QStringLiteral("Text files (*.txt)");
 
+// File failures: %1 the file, %2 the system's reason.
+inline const QString kCannotOpen = QStringLiteral("Cannot open file \"%1\". %2");
+inline const QString kCannotRead = QStringLiteral("Cannot read file \"%1\". %2");
+inline const QString kCannotCreate = QStringLiteral("Cannot create file \"%1\". %2");
+inline const QString kCannotWrite = QStringLiteral("Cannot write file \"%1\". %2");
+
 // A failure the user must see: the message and what went wrong.
 struct Failure {
     enum class Kind { Read, Write, NoPrinter, Print };

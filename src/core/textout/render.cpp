@@ -1,0 +1,225 @@
+#include "core/textout/render.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/textout/messages.h"
+
+namespace songrove::textout {
+
+const QStringList &chosenTextItems()
+{
+    static const QStringList items = {
+        QStringLiteral("Hello!"),        QStringLiteral("Songrove"),
+        QStringLiteral("Songrove"),      QStringLiteral("Made in Earth"),
+        QStringLiteral("Made in Russia"), QStringLiteral("Made in USSR"),
+        QStringLiteral("My karaokes"),   QStringLiteral("That's all!!!"),
+        QStringLiteral("The list of karaoke files"),
+    };
+    return items;
+}
+
+QString trimmed(const QString &cell)
+{
+    qsizetype begin = 0;
+    qsizetype end = cell.size();
+    while (begin < end && cell.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && cell.at(end - 1).unicode() <= 0x20)
+        --end;
+    if (begin == 0 && end == cell.size())
+        return cell;
+    return cell.mid(begin, end - begin);
+}
+
+namespace {
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString timePart(const QTime &time)
+{
+    return twoDigits(time.hour()) + QLatin1Char('.') + twoDigits(time.minute()) + QLatin1Char('.')
+           + twoDigits(time.second());
+}
+
+const QString kFourBlanks = QStringLiteral("    ");
+
+// Appends the trimmed cells of columns first to 9, each followed by one blank.
+void appendTrimmedCells(QString &line, const TableRow &cells, int first)
+{
+    for (int c = first; c <= col(Column::Time); ++c) {
+        line += trimmed(cells[static_cast<size_t>(c)]);
+        line += QLatin1Char(' ');
+    }
+}
+
+qsizetype lineLength(const TableRow &cells)
+{
+    qsizetype length = 16;
+    for (const QString &cell : cells)
+        length += cell.size() + 1;
+    return length;
+}
+
+// The indent that puts wrapped continuation lines to the right of the row number.
+double hangingIndentOf(int row, const RenderContext &context)
+{
+    return context.measure(QString::number(row)) + 8;
+}
+
+void addClosingLines(RichText &text, const RenderContext &context, CharFormat format)
+{
+    if (context.options.addDateTime)
+        text.add(dateTimeWithMonthName(context.now, context.locale), format);
+    if (context.options.addNext)
+        text.add(QLatin1Char(' ') + context.options.chosenText, format);
+}
+
+template<typename LineOf>
+void addRows(RichText &text, const Catalogue &catalogue, const RenderContext &context,
+             CharFormat format, LineOf lineOf)
+{
+    const int n = catalogue.rowCount();
+    text.paragraphs.reserve(text.paragraphs.size() + static_cast<size_t>(n) + 4);
+    for (int r = 1; r <= n; ++r) {
+        Paragraph &paragraph = text.add(lineOf(catalogue, r), format);
+        paragraph.hangingIndent = hangingIndentOf(r, context);
+    }
+}
+
+} // namespace
+
+QString dateTimeWithMonthName(const QDateTime &when, const QLocale &locale)
+{
+    const QDate date = when.date();
+    QString month = locale.monthName(date.month(), QLocale::ShortFormat);
+    if (month.endsWith(QLatin1Char('.')))
+        month.chop(1);
+    return twoDigits(date.day()) + QLatin1Char('.') + month + QLatin1Char('.')
+           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QStringLiteral("  ")
+           + timePart(when.time());
+}
+
+QString dateTimeNumeric(const QDateTime &when)
+{
+    const QDate date = when.date();
+    return twoDigits(date.day()) + QLatin1Char('.') + twoDigits(date.month()) + QLatin1Char('.')
+           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QStringLiteral("  ")
+           + timePart(when.time());
+}
+
+QString exportLine(const Catalogue &catalogue, int row)
+{
+    const TableRow &cells = catalogue.row(row);
+    QString line;
+    line.reserve(lineLength(cells));
+    line += QString::number(row);
+    line += kFourBlanks;
+    line += cells[col(Column::Location)];
+    line += cells[col(Column::Name)];
+    line += QLatin1Char(' ');
+    appendTrimmedCells(line, cells, col(Column::SongName));
+    return line;
+}
+
+QString saveLine(const Catalogue &catalogue, int row)
+{
+    const TableRow &cells = catalogue.row(row);
+    QString line;
+    line.reserve(lineLength(cells));
+    line += QString::number(row);
+    line += kFourBlanks;
+    line += cells[col(Column::Location)];
+    line += cells[col(Column::SongName)];
+    line += QLatin1Char('\t');
+    appendTrimmedCells(line, cells, col(Column::Singer));
+    return line;
+}
+
+QString printLine(const Catalogue &catalogue, int row)
+{
+    const TableRow &cells = catalogue.row(row);
+    QString line;
+    line.reserve(lineLength(cells));
+    line += QString::number(row);
+    line += QStringLiteral(".   ");
+    line += cells[col(Column::Location)];
+    line += cells[col(Column::Name)];
+    line += QLatin1Char(' ');
+    appendTrimmedCells(line, cells, col(Column::SongName));
+    return line;
+}
+
+RichText renderExportView(const Catalogue &catalogue, const RenderContext &context)
+{
+    const CharFormat plain{double(pixelsToPoints(context.basePixels, context.dpi)), false, false};
+    RichText text;
+    CharFormat title = plain;
+    title.bold = true;
+    text.add(kExportTitle, title).alignment = Alignment::Center;
+    addRows(text, catalogue, context, plain, exportLine);
+    text.add(QString(), plain);
+    addClosingLines(text, context, plain);
+    return text;
+}
+
+RichText renderSaveLayout(const Catalogue &catalogue, const RenderContext &context)
+{
+    const CharFormat plain{double(pixelsToPoints(context.basePixels, context.dpi)), false, false};
+    RichText text;
+    addRows(text, catalogue, context, plain, saveLine);
+    text.add(QString(), plain);
+    addClosingLines(text, context, plain);
+    return text;
+}
+
+RichText renderPrintLayout(const Catalogue &catalogue, const RenderContext &context)
+{
+    // s is the area's size in points; s + k is read as a height in pixels.
+    const int s = pixelsToPoints(context.basePixels, context.dpi);
+    const auto height = [&](int k) { return double(pixelsToPoints(s + k, context.dpi)); };
+    const auto heading = [](Paragraph &paragraph) {
+        paragraph.alignment = Alignment::Right;
+        paragraph.firstIndent = 20;
+        paragraph.hangingIndent = -2;
+        paragraph.rightIndent = 20;
+    };
+
+    RichText text;
+    heading(text.add(QString(), CharFormat{height(1), false, true}));
+    heading(text.add(kPrintHeading + dateTimeNumeric(context.now), CharFormat{height(-2), false, false}));
+    heading(text.add(QString(), CharFormat{height(-2), false, false}));
+    const CharFormat rows{height(4), false, false};
+    addRows(text, catalogue, context, rows, printLine);
+    text.add(QString(), rows);
+    if (context.options.addNext)
+        text.add(context.options.chosenText, CharFormat{height(0), false, true});
+    return text;
+}
+
+QStringList formatDialogLines(const TextFormatOptions &options, const QDateTime &now)
+{
+    QStringList lines;
+    if (options.addDateTime)
+        lines << dateTimeNumeric(now);
+    if (options.addNext)
+        lines << options.chosenText;
+    return lines;
+}
+
+Activation activate(TextMode &mode, bool tableShown)
+{
+    Activation step;
+    if (!tableShown) {
+        step.appendNoData = true;
+        return step;
+    }
+    step.clear = mode != TextMode::Keep;
+    step.action = mode;
+    if (mode == TextMode::Keep)
+        mode = TextMode::ExportView;
+    return step;
+}
+
+} // namespace songrove::textout

@@ -1,0 +1,230 @@
+#include "core/textout/fixtures.h"
+#include "core/textout/render.h"
+#include "core/textout/rtf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace songrove;
+using namespace songrove::textout;
+
+namespace {
+
+// Every formatting the files carry, and characters that need escaping: RTF's own
+// specials, a tab, Cyrillic, a character Windows-1251 lacks and one outside the BMP.
+RichText richSample()
+{
+    RichText text;
+    Paragraph &title = text.add(QStringLiteral("Karaoke files"), {10, true, false});
+    title.alignment = Alignment::Center;
+    Paragraph &row = text.add(QStringLiteral("1    C:\\Песни\\{x}.kar\tЁж €"), {10, false, false});
+    row.hangingIndent = 14;
+    row.runs.push_back(Run{QStringLiteral(" ♪ \U0001F3B5 end"), {11.5, true, true}});
+    Paragraph &heading = text.add(QString(), {8, false, true});
+    heading.alignment = Alignment::Right;
+    heading.firstIndent = 20;
+    heading.hangingIndent = -2;
+    heading.rightIndent = 20;
+    text.add(QStringLiteral("  two leading blanks"), {6, false, false}).alignment = Alignment::Justify;
+    text.add(QString(), {10, false, false});
+    return text;
+}
+
+QStringList texts(const RichText &text)
+{
+    QStringList out;
+    for (const Paragraph &p : text.paragraphs)
+        out << p.text();
+    return out;
+}
+
+} // namespace
+
+TEST(Rtf, WrittenDocumentReadsBackTheSame)
+{
+    const RichText sample = richSample();
+    EXPECT_EQ(readRtf(writeRtf(sample, QStringLiteral("MS Sans Serif"))), sample);
+
+    const RenderContext context = songrove::textout::testing::fixedContext();
+    const RichText view = renderExportView(songrove::textout::testing::twoRowCatalogue(), context);
+    EXPECT_EQ(readRtf(writeRtf(view, QStringLiteral("MS Sans Serif"))), view);
+}
+
+TEST(Rtf, WriterEscapesAndDeclaresTheFont)
+{
+    RichText text;
+    text.add(QStringLiteral("a\\b{c}Ж♪\t\uFFFD"), {10, false, false});
+    const QByteArray rtf = writeRtf(text, QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset204 MS Sans Serif;}}"));
+    EXPECT_TRUE(rtf.contains(" a\\\\b\\{c\\}\\u1046\\'c6\\u9834?\\tab \\u-3?")) << rtf.constData();
+    EXPECT_TRUE(rtf.endsWith("}\n"));
+    for (const char c : rtf)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80); // plain ASCII throughout
+}
+
+TEST(Rtf, ReaderFeatures)
+{
+    const struct {
+        const char *rtf;
+        QStringList texts;
+    } cases[] = {
+        // Code page bytes: Windows-1251 by default, the declared one otherwise.
+        {R"({\rtf1 \'c6\'e0r})", {"Жаr"}},
+        {R"({\rtf1\ansi\ansicpg1252 caf\'e9})", {"café"}},
+        // \uN with its fallback skipped, by \ucN characters, and negative numbers.
+        {R"({\rtf1\uc1\u1046\'c6 x\uc0\u1046 y\uc2\u1046ab z\u-3?})", {"Ж xЖyЖ z\uFFFD"}},
+        // Destinations and unknown ignorable groups leave no text.
+        {R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red0;}{\*\generator Me;}{\*\unknown hidden}{\info{\title T}}shown})",
+         {"shown"}},
+        // Paragraphs, tabs, lines and the escaped specials.
+        {R"({\rtf1 a\par b\tab c\line d\par\par \{\}\\\~e})", {"a", "b\tc\u2028d", "", "{}\\\u00a0e"}},
+        // A pictures' hex data and \bin bytes are no text.
+        {R"({\rtf1 a{\pict\wmetafile8 0123abcd}b{\*\objdata \bin3 }}}}c})", {"abc"}},
+        // Damaged endings: unclosed groups, a lone backslash.
+        {R"({\rtf1 {\b a)", {"a"}},
+        {"{\\rtf1 x\\", {"x"}},
+        {R"({\rtf1 a}ignored after the document)", {"a"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(texts(readRtf(QByteArray(c.rtf))), c.texts) << c.rtf;
+}
+
+TEST(Rtf, ReaderFormatting)
+{
+    const RichText text = readRtf(
+        R"({\rtf1\pard\qc\fs28\b Title\b0\par)"
+        R"(\pard\fi-280\li280\ri40 \plain\ul under\ulnone  plain{\b  bold}\par)"
+        R"(\qr right\pard\par \qj\fs7 j})", 12);
+    ASSERT_EQ(text.paragraphs.size(), 4u);
+    const Paragraph &title = text.paragraphs[0];
+    EXPECT_EQ(title.alignment, Alignment::Center);
+    EXPECT_EQ(title.format(), (CharFormat{14, true, false}));
+    const Paragraph &second = text.paragraphs[1];
+    EXPECT_EQ(second.alignment, Alignment::Left);
+    EXPECT_EQ(second.hangingIndent, 14);
+    EXPECT_EQ(second.firstIndent, 0);
+    EXPECT_EQ(second.rightIndent, 2);
+    ASSERT_EQ(second.runs.size(), 3u);
+    EXPECT_EQ(second.runs[0], (textout::Run{"under", {12, false, true}}));
+    EXPECT_EQ(second.runs[1], (textout::Run{" plain", {12, false, false}}));
+    EXPECT_EQ(second.runs[2], (textout::Run{" bold", {12, true, false}}));
+    // Paragraph properties count at the \par: the \pard after "right" resets them.
+    EXPECT_EQ(text.paragraphs[2].text(), "right");
+    EXPECT_EQ(text.paragraphs[2].alignment, Alignment::Left);
+    EXPECT_EQ(text.paragraphs[3].alignment, Alignment::Justify);
+    EXPECT_EQ(text.paragraphs[3].format().size, 3.5);
+}
+
+TEST(Rtf, DeepNestingIsBounded)
+{
+    QByteArray deep = "{\\rtf1 a";
+    deep += QByteArray(100000, '{');
+    deep += "hidden";
+    deep += QByteArray(100000, '}');
+    deep += "b}";
+    const RichText text = readRtf(deep);
+    ASSERT_EQ(text.paragraphs.size(), 1u);
+    EXPECT_TRUE(text.paragraphs[0].text().startsWith('a'));
+    EXPECT_TRUE(text.paragraphs[0].text().endsWith('b'));
+}
+
+TEST(Rtf, DetectsRtfAndDecodesPlainText)
+{
+    EXPECT_TRUE(looksLikeRtf("{\\rtf1 x}"));
+    EXPECT_TRUE(looksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1"));
+    EXPECT_FALSE(looksLikeRtf("hello {\\rtf1"));
+
+    const struct { QByteArray bytes; QString text; } cases[] = {
+        {"plain", "plain"},
+        {"\xD0\x96\xD0\xB0", "Жа"},           // UTF-8
+        {"\xEF\xBB\xBF\xD0\x96", "Ж"},         // UTF-8 with a BOM
+        {"\xC6\xE0 \x98", "Жа \u0098"},        // not UTF-8: Windows-1251, every byte kept
+        {QByteArray("\xFF\xFE\x16\x04", 4), "Ж"}, // UTF-16 with a BOM
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodePlainText(c.bytes), c.text);
+
+    const RichText lines = plainTextToRich("a\r\nb\nc\r\rd\n", {9, false, false});
+    EXPECT_EQ(texts(lines), (QStringList{"a", "b", "c", "", "d", ""}));
+    EXPECT_EQ(lines.paragraphs[0].format(), (CharFormat{9, false, false}));
+}
+
+TEST(Rtf, FilesSaveAndLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.txt")); // RTF whatever the extension
+    const RichText sample = richSample();
+    ASSERT_FALSE(saveRtfFile(path, sample, QStringLiteral("MS Sans Serif")));
+    auto loaded = loadTextFile(path, {10, false, false});
+    ASSERT_TRUE(std::holds_alternative<RichText>(loaded));
+    EXPECT_EQ(std::get<RichText>(loaded), sample);
+
+    const QString plainPath = dir.filePath(QStringLiteral("plain.txt"));
+    QFile plain(plainPath);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("\xCF\xF0\xE8\xE2\xE5\xF2\r\nline 2");
+    plain.close();
+    loaded = loadTextFile(plainPath, {10, false, false});
+    ASSERT_TRUE(std::holds_alternative<RichText>(loaded));
+    EXPECT_EQ(texts(std::get<RichText>(loaded)), (QStringList{"Привет", "line 2"}));
+}
+
+TEST(Rtf, FileFailuresKeepWhatWasThere)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.txt"));
+    auto loaded = loadTextFile(missing, {});
+    ASSERT_TRUE(std::holds_alternative<Failure>(loaded));
+    EXPECT_EQ(std::get<Failure>(loaded).kind, Failure::Kind::Read);
+    EXPECT_TRUE(std::get<Failure>(loaded).message.contains(missing));
+
+    const auto failed = saveRtfFile(dir.filePath(QStringLiteral("no/such/folder/x.txt")), richSample(),
+                                    QStringLiteral("MS Sans Serif"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind, Failure::Kind::Write);
+    EXPECT_FALSE(failed->message.isEmpty());
+
+    // A folder in the place of the file: the save fails and the folder stays.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    EXPECT_TRUE(saveRtfFile(blocked, richSample(), QStringLiteral("MS Sans Serif")));
+    EXPECT_TRUE(QDir(blocked + QStringLiteral("/inside")).exists());
+}
+
+// LibreOffice reads our files and shows the same text.
+TEST(Rtf, LibreOfficeShowsTheSameText)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir dir;
+    const RenderContext context = songrove::textout::testing::fixedContext();
+    RichText view = renderExportView(songrove::textout::testing::twoRowCatalogue(), context);
+    view.add(QStringLiteral("{braces} \\ back ♪ € Ёё"), {10, true, true});
+    const QString rtfPath = dir.filePath(QStringLiteral("view.rtf"));
+    ASSERT_FALSE(saveRtfFile(rtfPath, view, QStringLiteral("MS Sans Serif")));
+
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("--headless"),
+                       QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                       QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                       QStringLiteral("--outdir"), dir.path(), rtfPath});
+    ASSERT_TRUE(lo.waitForFinished(120000)) << "LibreOffice did not finish";
+    QFile out(dir.filePath(QStringLiteral("view.txt")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << lo.readAllStandardError().constData();
+    QString converted = QString::fromUtf8(out.readAll());
+    if (converted.startsWith(QChar::ByteOrderMark))
+        converted.remove(0, 1);
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (converted.endsWith('\n'))
+        converted.chop(1);
+    QString expected = view.plainText();
+    EXPECT_EQ(converted, expected);
+}
