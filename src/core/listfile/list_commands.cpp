@@ -1,0 +1,128 @@
+#include "core/listfile/list_commands.h"
+
+#include "core/listfile/list_file.h"
+#include "core/listfile/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace songrove::listfile {
+namespace {
+
+Outcome failed(Failure::Kind kind, const QString &message)
+{
+    Outcome outcome;
+    outcome.status = Outcome::Status::Failed;
+    outcome.failure = {kind, message};
+    return outcome;
+}
+
+// Open list file's step before reading: the fixed list widths, m numbered rows with every
+// other cell empty, the list-file header set.
+void prepareTable(Catalogue &catalogue)
+{
+    catalogue.widths = kListWidths;
+    const int m = std::max(0, catalogue.storedCount());
+    catalogue.setRowCount(m);
+    for (int r = 0; r <= m; ++r) {
+        for (QString &cell : catalogue.row(r))
+            cell.clear();
+    }
+    catalogue.setListFileHeaders();
+    for (int r = 1; r <= m; ++r)
+        catalogue.row(r)[0] = QString::number(r);
+}
+
+} // namespace
+
+Outcome openListFile(Catalogue &catalogue, const QString &fileName)
+{
+    prepareTable(catalogue);
+
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = QFileInfo(fileName).isDir() ? QStringLiteral("Is a directory")
+                                                           : file.errorString();
+        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, file.errorString()));
+    file.close();
+
+    ReadResult read = parse(bytes);
+    switch (read.stage) {
+    case ReadResult::Stage::BadIdentification:
+        return failed(Failure::Kind::NotListFile, kNotListFile);
+    case ReadResult::Stage::BadRowCount:
+        return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
+    case ReadResult::Stage::BadColumnCount:
+        catalogue.setRowCount(read.dataRows);
+        return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
+    case ReadResult::Stage::Complete:
+        break;
+    }
+
+    catalogue.setRowCount(read.dataRows);
+    const int columns = std::clamp(read.declaredColumns, 0, kColumnCount);
+    for (int r = 1; r <= read.dataRows; ++r) {
+        TableRow &source = read.rows[static_cast<size_t>(r - 1)];
+        TableRow &target = catalogue.row(r);
+        for (int c = 0; c < columns; ++c)
+            target[static_cast<size_t>(c)] = std::move(source[static_cast<size_t>(c)]);
+    }
+    catalogue.StoreTable();
+    catalogue.listFileName.reset();
+
+    Outcome outcome;
+    outcome.fileName = fileName;
+    return outcome;
+}
+
+Outcome writeListFile(Catalogue &catalogue, const QString &fileName)
+{
+    const QByteArray bytes = serialize(catalogue);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(Failure::Kind::Write, kCannotCreate.arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return failed(Failure::Kind::Write, kCannotWrite.arg(fileName, file.errorString()));
+
+    catalogue.listFileName = fileName;
+    catalogue.modified = false;
+    Outcome outcome;
+    outcome.fileName = fileName;
+    return outcome;
+}
+
+Outcome saveListAs(Catalogue &catalogue, const AskFileName &askFileName)
+{
+    const QString chosen = askFileName ? askFileName() : QString();
+    if (chosen.isEmpty()) {
+        Outcome outcome;
+        outcome.status = Outcome::Status::Cancelled;
+        return outcome;
+    }
+    return writeListFile(catalogue, withDefaultSuffix(chosen));
+}
+
+Outcome saveList(Catalogue &catalogue, const AskFileName &askFileName)
+{
+    if (!catalogue.listFileName)
+        return saveListAs(catalogue, askFileName);
+    return writeListFile(catalogue, *catalogue.listFileName);
+}
+
+QString withDefaultSuffix(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    if (fileName.endsWith(QLatin1Char('.')))
+        return fileName + kDefaultSuffix;
+    return fileName + QLatin1Char('.') + kDefaultSuffix;
+}
+
+} // namespace songrove::listfile

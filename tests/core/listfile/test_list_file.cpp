@@ -1,0 +1,198 @@
+#include "core/listfile/list_file.h"
+
+#include "list_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace songrove;
+using namespace songrove::listfile;
+using namespace songrove::listfixtures;
+
+namespace {
+
+QStringList rowOf(const ReadResult &read, int r)
+{
+    QStringList out;
+    for (const QString &cell : read.rows[size_t(r - 1)])
+        out << cell;
+    return out;
+}
+
+TEST(ListFormat, WorkedExampleByteForByte)
+{
+    const QByteArray bytes = serialize(workedExample());
+    EXPECT_EQ(bytes, workedExampleBytes());
+    EXPECT_EQ(bytes.count("\r\n"), 26);
+
+    const ReadResult read = parse(bytes);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    EXPECT_EQ(read.declaredRows, 3);
+    EXPECT_EQ(read.declaredColumns, 10);
+    ASSERT_EQ(read.dataRows, 2);
+    EXPECT_EQ(rowOf(read, 1), cellsOf(workedExample(), 1));
+    EXPECT_EQ(rowOf(read, 2), cellsOf(workedExample(), 2));
+}
+
+TEST(ListFormat, EmptyCatalogueIsFourLines)
+{
+    EXPECT_EQ(serialize(Catalogue()), QByteArray("Songrove file..\r\n1\r\n10\r\nRussia\r\n"));
+}
+
+TEST(ListFormat, Windows1251ByDefaultUtf8WithMarkOnlyWhenNeeded)
+{
+    Catalogue c = workedExample();
+    c.setCell(Column::SongName, 1, QStringLiteral("Привет ё №"));
+    EXPECT_EQ(encodingFor(c), Encoding::Windows1251);
+    const QByteArray old = serialize(c);
+    EXPECT_TRUE(old.contains("\xCF\xF0\xE8\xE2\xE5\xF2 \xB8 \xB9\r\n"));
+    EXPECT_FALSE(old.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(parse(old).rows[0][3], QStringLiteral("Привет ё №"));
+
+    // A character Windows-1251 lacks: the whole file in UTF-8 with a byte-order mark.
+    c.setCell(Column::Comments, 2, QStringLiteral("Ünïcode ♫ \U0001F3A4 Привет"));
+    EXPECT_EQ(encodingFor(c), Encoding::Utf8);
+    const QByteArray wide = serialize(c);
+    EXPECT_TRUE(wide.startsWith("\xEF\xBB\xBFSongrove file..\r\n"));
+    const ReadResult read = parse(wide);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    EXPECT_EQ(read.encoding, Encoding::Utf8);
+    EXPECT_EQ(rowOf(read, 1), cellsOf(c, 1));
+    EXPECT_EQ(rowOf(read, 2), cellsOf(c, 2));
+}
+
+TEST(ListFormat, EveryByteOfAnOldListSurvives)
+{
+    // Each of the 256 byte values but CR and LF, in one cell of a Windows-1251 list.
+    QByteArray cell;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            cell.append(char(b));
+    }
+    QByteArray file = "Songrove file..\r\n2\r\n10\r\n1\r\n" + cell + "\r\n";
+    const ReadResult read = parse(file);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    Catalogue c;
+    c.setRowCount(1);
+    for (int k = 0; k < kColumnCount; ++k)
+        c.setCell(k, 1, read.rows[0][size_t(k)]);
+    EXPECT_EQ(encodingFor(c), Encoding::Windows1251);
+    EXPECT_TRUE(serialize(c).contains("\r\n" + cell + "\r\n"));
+}
+
+TEST(ListFormat, LineBreaksInsideCellsBecomeBlanks)
+{
+    Catalogue c = workedExample();
+    c.setCell(Column::Comments, 1, "one\r\ntwo\nthree\rfour");
+    const QByteArray bytes = serialize(c);
+    EXPECT_EQ(bytes.count("\r\n"), 26);
+    const ReadResult read = parse(bytes);
+    EXPECT_EQ(read.rows[0][6], "one two three four");
+    EXPECT_EQ(rowOf(read, 2), cellsOf(c, 2));
+}
+
+struct TolerantCase {
+    const char *what;
+    QByteArray bytes;
+    int dataRows;
+    QStringList lastRow;
+};
+
+void PrintTo(const TolerantCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class ListReading : public ::testing::TestWithParam<TolerantCase> {};
+
+TEST_P(ListReading, ReadsWhatItCan)
+{
+    const TolerantCase &tc = GetParam();
+    const ReadResult read = parse(tc.bytes);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    ASSERT_EQ(read.dataRows, tc.dataRows);
+    ASSERT_EQ(int(read.rows.size()), tc.dataRows);
+    if (tc.dataRows > 0) {
+        EXPECT_EQ(rowOf(read, tc.dataRows), tc.lastRow);
+    }
+}
+
+const QStringList kSecondRow = {"V 2", "b.kar", "C:\\Songs\\", "", "", "", "",
+                                "4096", "03.02.2004", "09:08:07"};
+
+QByteArray lfOnly()
+{
+    QByteArray b = workedExampleBytes();
+    return b.replace("\r\n", "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListReading,
+    ::testing::Values(
+        TolerantCase{"LF alone ends a line", lfOnly(), 2, kSecondRow},
+        TolerantCase{"a lone CR is dropped",
+                     QByteArray(workedExampleBytes()).replace("b.kar", "b\r.k\rar\r"), 2,
+                     kSecondRow},
+        TolerantCase{"no closing line", workedExampleBytes().chopped(8), 2, kSecondRow},
+        TolerantCase{"more text after the closing line",
+                     workedExampleBytes() + "Russia\r\nanything\r\n\xFF\xFE", 2, kSecondRow},
+        TolerantCase{"ends in the middle of a row: missing lines are empty",
+                     workedExampleBytes().left(workedExampleBytes().indexOf("4096")) + "40", 2,
+                     {"V 2", "b.kar", "C:\\Songs\\", "", "", "", "", "40", "", ""}},
+        TolerantCase{"declares more rows than it holds",
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n5\r\n"), 4,
+                     {"", "", "", "", "", "", "", "", "", ""}},
+        TolerantCase{"declares fewer rows: the rest is not read",
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n2\r\n"), 1,
+                     {"1", "a.kar", "C:\\Songs\\", "Love", "Group", "Maker", "", "2048",
+                      "01.02.2004", "10:11:12"}},
+        TolerantCase{"row count 1: no data rows",
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n1\r\n"), 0, {}},
+        TolerantCase{"row count below 1: no data rows",
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n-7\r\n"), 0, {}},
+        TolerantCase{"nine columns: the tenth stays empty",
+                     "Songrove file..\r\n3\r\n9\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"
+                     "\r\nV 2\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n\r\nRussia\r\n",
+                     2, {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", ""}},
+        TolerantCase{"twelve columns: the last two are read and dropped",
+                     "Songrove file..\n3\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\nx\ny\n\n"
+                     "V 2\nb\nc\nd\ne\nf\ng\nh\ni\nj\nx\ny\n\nRussia\n",
+                     2, {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+        TolerantCase{"column count 0: every row is its empty line",
+                     "Songrove file..\r\n3\r\n0\r\nx\r\ny\r\n", 2,
+                     {"", "", "", "", "", "", "", "", "", ""}}));
+
+TEST(ListFormat, RefusesWhatIsNoListFile)
+{
+    const QByteArray body = workedExampleBytes().mid(15);
+    for (const QByteArray &first : {QByteArray("Songrove File.."), QByteArray("Songrove file."),
+                                    QByteArray("Songrove file.. "), QByteArray(" Songrove file.."),
+                                    QByteArray("\xEF\xBB\xBFSongrove file."), QByteArray()}) {
+        EXPECT_EQ(parse(first + body).stage, ReadResult::Stage::BadIdentification) << first.data();
+    }
+    EXPECT_EQ(parse(QByteArray()).stage, ReadResult::Stage::BadIdentification);
+
+    ReadResult read = parse("Songrove file..\r\nthree\r\n10\r\n");
+    EXPECT_EQ(read.stage, ReadResult::Stage::BadRowCount);
+    EXPECT_EQ(read.offendingLine, "three");
+    read = parse("Songrove file..\r\n2147483648\r\n10\r\n");
+    EXPECT_EQ(read.stage, ReadResult::Stage::BadRowCount);
+    read = parse("Songrove file..\r\n");
+    EXPECT_EQ(read.stage, ReadResult::Stage::BadRowCount);
+    EXPECT_EQ(read.offendingLine, "");
+
+    read = parse("Songrove file..\r\n4\r\n1 0\r\n");
+    EXPECT_EQ(read.stage, ReadResult::Stage::BadColumnCount);
+    EXPECT_EQ(read.offendingLine, "1 0");
+    EXPECT_EQ(read.dataRows, 3);
+}
+
+TEST(ListFormat, AHugeDeclaredRowCountIsBounded)
+{
+    const ReadResult read = parse("Songrove file..\r\n2147483647\r\n2147483647\r\n1\r\n2\r\n");
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    EXPECT_EQ(read.dataRows, 2 + kMaxMissingRows);
+    EXPECT_EQ(read.rows[0][0], "1");
+    EXPECT_EQ(read.rows[0][1], "2");
+}
+
+} // namespace
