@@ -1,0 +1,190 @@
+#include "core/office/docx_writer.h"
+#include "core/office/excel_export.h"
+#include "core/office/xlsx_writer.h"
+#include "office_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace songrove;
+using namespace songrove::testing;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+Sheet defaultExport(const Catalogue &catalogue)
+{
+    ExcelExportInput in;
+    in.widestLengths = {10, 20, 30, 10, 10, 10, 8, 8, 8};
+    in.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    in.locale = QLocale::c();
+    return *buildExportSheet(catalogue, in).sheet;
+}
+
+Catalogue catalogueWithTrickyTexts()
+{
+    Catalogue catalogue = sampleCatalogue(3);
+    catalogue.setCell(Column::SongName, 1, QStringLiteral("Калинка, \"народная\""));
+    catalogue.setCell(Column::Size, 1, QStringLiteral("0012"));
+    catalogue.setCell(Column::Date, 1, QStringLiteral("01.02.2003"));
+    catalogue.setCell(Column::Comments, 2, QStringLiteral("a < b & c > d"));
+    catalogue.setCell(Column::Singer, 3, QString());
+    return catalogue;
+}
+
+} // namespace
+
+TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
+{
+    QTemporaryDir dir;
+    const Catalogue catalogue = catalogueWithTrickyTexts();
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    const OfficeResult result = writeXlsx(defaultExport(catalogue), path);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+
+    QString error;
+    const QString csv = convertWithOffice(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                                          QStringLiteral("csv"), dir.path(), &error);
+    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
+    const std::vector<QStringList> rows = readCsv(readAll(csv));
+    ASSERT_EQ(rows.size(), 7u);
+    for (int r = 0; r <= 3; ++r) {
+        QStringList expected;
+        for (int c = 0; c < kColumnCount; ++c)
+            expected << catalogue.cell(c, r);
+        while (!expected.isEmpty() && expected.last().isEmpty())
+            expected.removeLast();
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)], expected) << r;
+    }
+    EXPECT_EQ(rows[4], QStringList());
+    EXPECT_EQ(rows[5], (QStringList{QString(), QStringLiteral("Additional information:")}));
+    EXPECT_EQ(rows[6], (QStringList{QString(), QStringLiteral("02.Jan.2026"), QStringLiteral("Made in Earth")}));
+
+    // Texts are stored as strings, never as numbers.
+    const auto sheetXml = zipEntry(path, "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(sheetXml);
+    EXPECT_GT(sheetXml->count("<v>"), 40);
+    EXPECT_EQ(sheetXml->count("<v>"), sheetXml->count("t=\"s\""));
+}
+
+TEST(XlsxWriter, EqualFormatsShareOneStyleAndCarryTheirLooks)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.xlsx"));
+    const QString large = dir.filePath(QStringLiteral("large.xlsx"));
+    ASSERT_TRUE(writeXlsx(defaultExport(sampleCatalogue(4)), small).ok());
+    ASSERT_TRUE(writeXlsx(defaultExport(sampleCatalogue(300)), large).ok());
+    const auto smallStyles = zipEntry(small, "xl/styles.xml");
+    const auto largeStyles = zipEntry(large, "xl/styles.xml");
+    ASSERT_TRUE(smallStyles && largeStyles);
+    const int formats = countChildren(*largeStyles, "cellXfs", "xf");
+    EXPECT_GT(formats, 10);
+    EXPECT_LT(formats, 80);
+    EXPECT_EQ(formats, countChildren(*smallStyles, "cellXfs", "xf"));
+
+    const QByteArray &styles = *largeStyles;
+    for (const char *rgb : {"FFFFFF00", "FF00FFFF", "FFCCCCFF", "FF00FF00", "FFFFFFCC", "FFFF8080", "FFCCFFFF",
+                            "FFC0C0C0"})
+        EXPECT_TRUE(styles.contains(QByteArray("rgb=\"") + rgb + "\"")) << rgb;
+    EXPECT_TRUE(styles.contains("<left style=\"medium\">"));
+    EXPECT_TRUE(styles.contains("<bottom style=\"thin\">"));
+    EXPECT_TRUE(styles.contains("<b/>"));
+    EXPECT_TRUE(styles.contains("<i/>"));
+    EXPECT_TRUE(styles.contains("horizontal=\"center\""));
+
+    const auto sheetXml = zipEntry(large, "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(sheetXml);
+    EXPECT_TRUE(sheetXml->contains("<sheetView")); // a real worksheet
+    EXPECT_TRUE(sheetXml->contains("width=\"9.7109375\"") || sheetXml->contains("width=\"9.7"));
+    const auto workbookXml = zipEntry(large, "xl/workbook.xml");
+    ASSERT_TRUE(workbookXml);
+    EXPECT_TRUE(workbookXml->contains("name=\"List of Karaoke files\""));
+}
+
+TEST(XlsxWriter, FailureLeavesTheOldFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.xlsx"));
+    writeBytes(path, "old content");
+
+    Sheet tooLong;
+    tooLong.setValue(3, 2, QString(40000, QLatin1Char('x')));
+    const OfficeResult longText = writeXlsx(tooLong, path);
+    EXPECT_EQ(longText.kind, OfficeErrorKind::TooLarge);
+    EXPECT_TRUE(longText.message.contains(QStringLiteral("B3"))) << longText.message.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.xlsx")});
+
+    const QString missing = dir.filePath(QStringLiteral("no such folder/out.xlsx"));
+    const OfficeResult noFolder = writeXlsx(Sheet(), missing);
+    EXPECT_EQ(noFolder.kind, OfficeErrorKind::CannotWrite);
+    EXPECT_TRUE(noFolder.message.contains(missing)) << noFolder.message.toStdString();
+
+    // Replacing works, and the new file is readable by others as any new file.
+    Sheet fine;
+    fine.setValue(1, 1, QStringLiteral("new"));
+    ASSERT_TRUE(writeXlsx(fine, path).ok());
+    EXPECT_TRUE(readAll(path).startsWith("PK"));
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
+}
+
+TEST(DocxWriter, ParagraphsEscapedAndPreserved)
+{
+    const QString text = QStringLiteral("Title  line\r\n  indented <b> & \"q\"\n\nПесня\tдва\rlast\x01");
+    EXPECT_EQ(documentLines(text),
+              (QStringList{QStringLiteral("Title  line"), QStringLiteral("  indented <b> & \"q\""), QString(),
+                           QStringLiteral("Песня\tдва"), QStringLiteral("last\x01")}));
+    const QByteArray xml = documentXml(text);
+    EXPECT_TRUE(xml.contains("<w:t xml:space=\"preserve\">  indented &lt;b&gt; &amp; \"q\"</w:t>"));
+    EXPECT_TRUE(xml.contains("<w:p/>"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Песня</w:t><w:tab/><w:t xml:space=\"preserve\">два").toUtf8()));
+    EXPECT_FALSE(xml.contains('\x01'));
+    EXPECT_EQ(documentLines(QStringLiteral("a\n")), (QStringList{QStringLiteral("a"), QString()}));
+}
+
+TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.docx"));
+    writeBytes(path, "an older document");
+    const QStringList lines = {QStringLiteral("List of karaoke files"), QStringLiteral("1  Калинка.kar  <Folk> & more"),
+                               QString(), QStringLiteral("  Made in Earth")};
+    const OfficeResult result = writeDocx(lines.join(QLatin1Char('\n')), path);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(zipEntryNames(path),
+              (QStringList{QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+                           QStringLiteral("word/document.xml")}));
+
+    QString error;
+    const QString txt = convertWithOffice(path, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
+                                          dir.path(), &error);
+    ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
+    QString read = QString::fromUtf8(readAll(txt));
+    if (read.startsWith(QChar(0xFEFF)))
+        read.remove(0, 1);
+    QStringList readLines = read.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    while (!readLines.isEmpty() && readLines.last().isEmpty())
+        readLines.removeLast();
+    QStringList expected = lines;
+    EXPECT_EQ(readLines, expected);
+
+    const OfficeResult noFolder = writeDocx(QStringLiteral("x"), dir.filePath(QStringLiteral("missing/x.docx")));
+    EXPECT_EQ(noFolder.kind, OfficeErrorKind::CannotWrite);
+    EXPECT_FALSE(noFolder.message.isEmpty());
+}
