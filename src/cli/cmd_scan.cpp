@@ -1,0 +1,100 @@
+// songrove-cli scan: catalogues a folder tree and prints the table.
+#include "cli/command.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/scan/collection_scan.h"
+
+namespace songrove::cli {
+
+namespace {
+
+// Exit status of a scan that stopped early (too many folders, a file that could not be read).
+constexpr int kExitPartial = 1;
+
+struct ScanArgs {
+    QString folder;
+    ScanOptions options;
+};
+
+// Parses "scan [--plenty] DIR"; returns an error text on bad usage.
+QString parseArgs(const QStringList &args, ScanArgs &parsed)
+{
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--plenty"))
+            parsed.options.plentyOfFiles = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        else if (parsed.folder.isEmpty())
+            parsed.folder = arg;
+        else
+            return QStringLiteral("more than one folder given");
+    }
+    if (parsed.folder.isEmpty())
+        return QStringLiteral("no folder given");
+    return {};
+}
+
+// A cell on one line: tab, line breaks and the backslash are written as \t, \n, \r, \\.
+QString escapedCell(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void printTable(const Catalogue &catalogue, QTextStream &out)
+{
+    for (int r = 0; r <= catalogue.rowCount(); ++r) {
+        const TableRow &row = catalogue.row(r);
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (c > 0)
+                out << '\t';
+            out << escapedCell(row[size_t(c)]);
+        }
+        out << '\n';
+    }
+}
+
+int runScan(const QStringList &args, Io &io)
+{
+    ScanArgs parsed;
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
+        io.err << "songrove-cli scan: " << error << "\nusage: " << registry().at(QStringLiteral("scan")).usage
+               << "\n";
+        return kExitFailure;
+    }
+
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, parsed.folder, parsed.options);
+    if (result.end == ScanEnd::MissingFolder) {
+        io.err << "songrove-cli scan: " << result.message->text << "\n";
+        return kExitFailure;
+    }
+    catalogue.RefreshTable();
+    printTable(catalogue, io.out);
+
+    if (result.message)
+        io.err << result.message->text << "\n";
+    if (result.end == ScanEnd::ReadError)
+        io.err << result.failedPath << ": " << result.systemError << "\n";
+    return result.end == ScanEnd::ReadError || result.end == ScanEnd::TooManyFolders ? kExitPartial : 0;
+}
+
+const bool registered = registerCommand(
+    QStringLiteral("scan"),
+    {QStringLiteral("scan [--plenty] DIR   catalogue the karaoke files below DIR, print the table "
+                    "as tab-separated lines"),
+     runScan});
+
+} // namespace
+
+} // namespace songrove::cli

@@ -1,0 +1,315 @@
+#include "core/scan/collection_scan.h"
+
+#include "core/text/file_names.h"
+#include "fixtures/fixture_tree.h"
+#include "fixtures/kar_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QTimeZone>
+
+#include <sys/stat.h>
+
+using namespace songrove;
+using namespace songrove::fixtures;
+
+namespace {
+
+QString cellOf(const StoredRow &row, Column c) { return row[size_t(col(c) - 1)]; }
+
+// The (location, name) of every stored row, in order.
+QStringList rowPaths(const Catalogue &catalogue)
+{
+    QStringList paths;
+    for (int i = 0; i < catalogue.storedCount(); ++i) {
+        const StoredRow &row = catalogue.rowStore()[size_t(i)];
+        paths << cellOf(row, Column::Location) + cellOf(row, Column::Name);
+    }
+    return paths;
+}
+
+// The subfolders of a folder in the order the file system lists them.
+QStringList listedFolders(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    return names;
+}
+
+TEST(CollectionScanTest, LimitsAreTheProgramsValues)
+{
+    EXPECT_EQ(kPassLimit, 17119);
+    EXPECT_EQ(ScanOptions().effectiveDotDotLimit(), 4021);
+    ScanOptions plenty;
+    plenty.plentyOfFiles = true;
+    EXPECT_EQ(plenty.effectiveDotDotLimit(), 55010);
+    EXPECT_EQ(kProgressEvery, 43);
+}
+
+TEST(CollectionScanTest, CataloguesFilesWhoseNameHoldsKarOrKAR)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("a.kar", plainKar("Song A", "Group A")));
+    ASSERT_TRUE(tree.addFile("b.KAR", plainKar("Song B", "Group B")));
+    ASSERT_TRUE(tree.addFile("c.Kar", plainKar("Song C", "Group C")));
+    ASSERT_TRUE(tree.addFile("song.mid", plainKar("Song D", "Group D")));
+    ASSERT_TRUE(tree.addFile("karaoke.txt", "plain text, no MIDI data here"));
+    ASSERT_TRUE(tree.addFile(".hidden.kar", plainKar("Hidden", "Group H")));
+    ASSERT_TRUE(tree.addFolder("folder.kar")); // a folder is never a karaoke file
+
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_FALSE(result.message);
+    EXPECT_EQ(result.filesAdded, 4);
+    EXPECT_EQ(result.passes, 2);
+    ASSERT_EQ(catalogue.storedCount(), 4);
+
+    QMap<QString, StoredRow> byName;
+    for (const StoredRow &row : catalogue.rowStore())
+        byName.insert(cellOf(row, Column::Name), row);
+    EXPECT_EQ(byName.keys(), (QList<QString>{".hidden.kar", "a.kar", "b.KAR", "karaoke.txt"}));
+    EXPECT_EQ(cellOf(byName["a.kar"], Column::SongName), "Song A");
+    EXPECT_EQ(cellOf(byName["b.KAR"], Column::Singer), "Group B");
+    EXPECT_EQ(cellOf(byName["a.kar"], Column::Location), tree.path() + "/");
+    EXPECT_EQ(cellOf(byName["a.kar"], Column::Size), QString::number(plainKar("Song A", "Group A").size()));
+    // A file without MIDI data, and after a file with texts: empty descriptive columns.
+    const StoredRow &text = byName["karaoke.txt"];
+    for (Column c : {Column::SongName, Column::Singer, Column::MadeBy, Column::Comments})
+        EXPECT_EQ(cellOf(text, c), QString());
+    EXPECT_EQ(cellOf(text, Column::Size), "29");
+}
+
+TEST(CollectionScanTest, WalksBreadthFirst)
+{
+    // A (x.kar) with B and C; B holds D. Same file names in several folders.
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("A/x.kar", plainKar("In A", "Group")));
+    ASSERT_TRUE(tree.addFile("A/B/x.kar", plainKar("In B", "Group")));
+    ASSERT_TRUE(tree.addFile("A/B/D/x.kar", plainKar("In D", "Group")));
+    ASSERT_TRUE(tree.addFile("A/C/x.kar", plainKar("In C", "Group")));
+    ASSERT_TRUE(tree.addFile("A/C/y.kar", plainKar("Also in C", "Group")));
+
+    Catalogue catalogue;
+    const QString a = tree.filePath("A");
+    const ScanResult result = scanCollection(catalogue, a);
+    EXPECT_EQ(result.passes, 4);
+
+    QStringList locations;
+    for (const StoredRow &row : catalogue.rowStore())
+        locations << cellOf(row, Column::Location);
+    QStringList expected = {a + "/"};
+    for (const QString &sub : listedFolders(a)) {
+        expected << a + "/" + sub + "/";
+        if (sub == "C")
+            expected << a + "/C/";
+    }
+    expected << a + "/B/D/";
+    EXPECT_EQ(locations, expected);
+}
+
+TEST(CollectionScanTest, FolderGivenWithTrailingSeparatorOrRelative)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("sub/x.kar", plainKar("Song", "Group")));
+    Catalogue catalogue;
+    scanCollection(catalogue, tree.path() + "/sub/");
+    EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/sub/x.kar"});
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tree.path()));
+    scanCollection(catalogue, "sub/../sub");
+    QDir::setCurrent(before);
+    EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/sub/x.kar"});
+}
+
+TEST(CollectionScanTest, NamesThatAreNotUtf8RoundTrip)
+{
+    FixtureTree tree;
+    const QByteArray folder = "d\xFF\xFE";
+    const QByteArray name = "caf\xE9 kar.mid";
+    ASSERT_TRUE(tree.addFileRaw(folder + "/" + name, plainKar("Song", "Group")));
+
+    Catalogue catalogue;
+    scanCollection(catalogue, tree.path());
+    ASSERT_EQ(catalogue.storedCount(), 1);
+    const StoredRow &row = catalogue.rowStore()[0];
+    EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Name)), name);
+    EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Location)), filenames::toBytes(tree.path()) + "/" + folder + "/");
+    struct stat st;
+    EXPECT_EQ(stat(filenames::toBytes(cellOf(row, Column::Location) + cellOf(row, Column::Name)).constData(), &st), 0);
+}
+
+TEST(CollectionScanTest, DotDotCounterStopsTheWalk)
+{
+    // Entries whose path holds "/.." are counted, not catalogued; after a pass that leaves
+    // the count above the limit the walk ends without a message.
+    FixtureTree tree;
+    for (const char *name : {"..one.kar", "..two.kar", "..three.kar"})
+        ASSERT_TRUE(tree.addFile(name, plainKar("Dots", "Group")));
+    ASSERT_TRUE(tree.addFile("sub/next.kar", plainKar("Next", "Group")));
+
+    ScanOptions options;
+    options.dotDotLimit = 2;
+    Catalogue catalogue;
+    ScanResult result = scanCollection(catalogue, tree.path(), options);
+    EXPECT_EQ(result.end, ScanEnd::DotDotLimit);
+    EXPECT_FALSE(result.message);
+    EXPECT_EQ(result.passes, 1);
+    EXPECT_EQ(catalogue.storedCount(), 0);
+
+    options.dotDotLimit = 3;
+    result = scanCollection(catalogue, tree.path(), options);
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/sub/next.kar"});
+}
+
+TEST(CollectionScanTest, TooManyFoldersKeepsTheRowsSoFar)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("r.kar", plainKar("Root", "Group")));
+    ASSERT_TRUE(tree.addFile("a/a.kar", plainKar("A", "Group")));
+    ASSERT_TRUE(tree.addFile("a/b/b.kar", plainKar("B", "Group")));
+    ASSERT_TRUE(tree.addFile("a/b/c/c.kar", plainKar("C", "Group")));
+
+    ScanOptions options;
+    options.passLimit = 4; // four folders: exactly the limit is fine
+    Catalogue catalogue;
+    EXPECT_EQ(scanCollection(catalogue, tree.path(), options).end, ScanEnd::Finished);
+    EXPECT_EQ(catalogue.storedCount(), 4);
+
+    options.passLimit = 2;
+    const ScanResult result = scanCollection(catalogue, tree.path(), options);
+    EXPECT_TRUE(result.tooMany());
+    EXPECT_EQ(result.passes, 3);
+    EXPECT_EQ(result.filesAdded, 3);
+    EXPECT_EQ(rowPaths(catalogue), (QStringList{tree.path() + "/r.kar", tree.path() + "/a/a.kar",
+                                                tree.path() + "/a/b/b.kar"}));
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->kind, scanmsg::Kind::Box);
+    EXPECT_EQ(result.message->text, "Error!\n\rThere are large amount of files in this folder. Decrese it, please. "
+                                    "Read about it in Help.");
+}
+
+TEST(CollectionScanTest, UnreadableFileStopsTheWalkAndKeepsRows)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("first.kar", plainKar("First", "Group")));
+    ASSERT_TRUE(tree.addLink("sub/broken.kar", "/nonexistent/target.kar"));
+    ASSERT_TRUE(tree.addFile("sub/deeper/never.kar", plainKar("Never", "Group")));
+
+    ScanOptions options;
+    options.supportAddress = "help@example.org";
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path(), options);
+    EXPECT_EQ(result.end, ScanEnd::ReadError);
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->kind, scanmsg::Kind::Label);
+    EXPECT_EQ(result.message->text, "Error!!!! Please write to help@example.org");
+    EXPECT_EQ(result.failedPath, tree.path() + "/sub/broken.kar");
+    EXPECT_FALSE(result.systemError.isEmpty());
+    EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/first.kar"});
+}
+
+TEST(CollectionScanTest, MissingFolderLeavesTheCatalogue)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("file.kar", plainKar("Song", "Group")));
+    Catalogue catalogue;
+    scanCollection(catalogue, tree.path());
+    ASSERT_EQ(catalogue.storedCount(), 1);
+    catalogue.modified = false;
+
+    for (const QString &folder : {tree.filePath("missing"), tree.filePath("file.kar"), QString()}) {
+        const ScanResult result = scanCollection(catalogue, folder);
+        EXPECT_EQ(result.end, ScanEnd::MissingFolder) << folder.toStdString();
+        ASSERT_TRUE(result.message);
+        EXPECT_EQ(result.message->kind, scanmsg::Kind::Error);
+        EXPECT_EQ(catalogue.storedCount(), 1);
+    }
+    EXPECT_TRUE(catalogue.modified);
+}
+
+TEST(CollectionScanTest, ReplacesTheCatalogue)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("one.kar", plainKar("One", "Group")));
+    Catalogue catalogue;
+    catalogue.setRowCount(3);
+    catalogue.ToggleMark(2);
+    catalogue.StoreTable();
+    catalogue.listFileName = QStringLiteral("/tmp/old.sgl");
+    catalogue.modified = false;
+
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    EXPECT_EQ(result.filesAdded, 1);
+    EXPECT_TRUE(catalogue.modified);
+    EXPECT_TRUE(catalogue.mainStore);
+    EXPECT_FALSE(catalogue.listFileName);
+    EXPECT_TRUE(catalogue.markStore().empty());
+    catalogue.RefreshTable();
+    ASSERT_EQ(catalogue.rowCount(), 1);
+    EXPECT_EQ(catalogue.cell(Column::Number, 1), "1");
+    EXPECT_EQ(catalogue.cell(Column::SongName, 1), "One");
+}
+
+TEST(CollectionScanTest, DateAndTimeFromTheLocale)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("dated.kar", plainKar("Song", "Group")));
+    ASSERT_TRUE(tree.setModified("dated.kar", QDateTime(QDate(2021, 11, 30), QTime(23, 5, 1), QTimeZone::utc())));
+    ScanOptions options;
+    options.locale = QLocale(QLocale::Russian, QLocale::Russia);
+    options.timeZone = QTimeZone::utc();
+    Catalogue catalogue;
+    scanCollection(catalogue, tree.path(), options);
+    ASSERT_EQ(catalogue.storedCount(), 1);
+    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Date), "30.11.2021");
+    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Time), "23:05:01 UTC");
+}
+
+TEST(CollectionScanTest, ProgressEvery43FileEntries)
+{
+    // 43 * 21 + 5 file entries, some in a subfolder: the bar fills and starts again.
+    FixtureTree tree;
+    const int files = 43 * 21 + 5;
+    for (int i = 0; i < files; ++i)
+        ASSERT_TRUE(tree.addFile(QString(i % 2 ? "sub/f%1.txt" : "f%1.txt").arg(i), {}));
+    QList<int> positions;
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path(), {}, [&](int p) { positions << p; });
+    QList<int> expected;
+    for (int i = 1; i <= 20; ++i)
+        expected << 5 * i;
+    expected << 5;
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(result.progressPosition, 5);
+    EXPECT_EQ(catalogue.storedCount(), 0);
+}
+
+TEST(CollectionScanTest, LinkedFoldersOnceAndSpecialFilesWithoutBlocking)
+{
+    FixtureTree outside;
+    ASSERT_TRUE(outside.addFile("linked.kar", plainKar("Linked", "Group")));
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("own.kar", plainKar("Own", "Group")));
+    ASSERT_TRUE(tree.addLink("loop", tree.path()));        // back to the root
+    ASSERT_TRUE(tree.addLink("elsewhere", outside.path())); // a linked folder is walked
+    ASSERT_EQ(mkfifo(filenames::toBytes(tree.filePath("pipe.kar")).constData(), 0644), 0);
+
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    QStringList names;
+    for (const StoredRow &row : catalogue.rowStore())
+        names << cellOf(row, Column::Name);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"linked.kar", "own.kar", "pipe.kar"}));
+}
+
+} // namespace
