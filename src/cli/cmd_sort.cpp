@@ -1,0 +1,87 @@
+// songrove-cli sort: opens a list file, sorts it by one of the sort commands, saves it.
+#include "cli/command.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/sort.h"
+#include "core/listfile/list_commands.h"
+
+namespace songrove::cli {
+
+namespace {
+
+struct SortArgs {
+    QString in;
+    QString out;
+    std::optional<SortCommand> command;
+};
+
+// Parses "sort FILE.sgl COMMAND --out OUT.sgl"; returns an error text on bad usage.
+QString parseArgs(const QStringList &args, SortArgs &parsed)
+{
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--out")) {
+            if (i + 1 == args.size())
+                return QStringLiteral("--out needs a file name");
+            parsed.out = args[++i];
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() != 2)
+        return QStringLiteral("a list file and a sort command are needed");
+    parsed.in = positional[0];
+    parsed.command = sortCommandFromName(positional[1]);
+    if (!parsed.command)
+        return QStringLiteral("unknown sort command '%1'").arg(positional[1]);
+    if (parsed.out.isEmpty())
+        return QStringLiteral("no --out file given");
+    return {};
+}
+
+int runSort(const QStringList &args, Io &io)
+{
+    SortArgs parsed;
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
+        io.err << "songrove-cli sort: " << error
+               << "\nusage: " << registry().at(QStringLiteral("sort")).usage << "\n";
+        return kExitFailure;
+    }
+
+    // What the program does: open the list, the activation step, the sort (which runs the
+    // activation step itself), then Save list as.
+    Catalogue catalogue;
+    const auto activate = [&catalogue] { catalogue.RefreshTable(); };
+    const listfile::Outcome opened = listfile::openListFile(catalogue, parsed.in);
+    if (!opened.ok()) {
+        io.err << opened.failure.message << "\n";
+        return kExitFailure;
+    }
+    activate();
+
+    const SortResult sorted = sortCatalogue(catalogue, *parsed.command, activate);
+    if (!sorted.ok) {
+        io.err << sorted.message << "\n";
+        return kExitFailure;
+    }
+
+    const listfile::Outcome saved = listfile::writeListFile(catalogue, parsed.out);
+    if (!saved.ok()) {
+        io.err << saved.failure.message << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+const bool registered = registerCommand(
+    QStringLiteral("sort"),
+    {QStringLiteral("sort FILE.sgl COMMAND --out OUT.sgl   sort a list file by N38 N39 N45 N40 "
+                    "N41 N42 N43 N44 and write the result"),
+     runSort});
+
+} // namespace
+
+} // namespace songrove::cli
