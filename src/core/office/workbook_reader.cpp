@@ -113,9 +113,10 @@ WorkbookFormat detectWorkbookFormat(const QString &path)
         return WorkbookFormat::Xls;
     if (!head.startsWith("PK\x03\x04") && !head.startsWith("PK\x05\x06"))
         return WorkbookFormat::Unknown;
+    const bool odsName = path.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive);
     ZipArchive archive;
-    if (!archive.openFile(path))
-        return WorkbookFormat::Unknown;
+    if (!archive.openFile(path)) // a damaged zip: the reader of its kind reports the damage
+        return odsName ? WorkbookFormat::Ods : WorkbookFormat::Xlsx;
     if (archive.contains(QStringLiteral("xl/workbook.xml")))
         return WorkbookFormat::Xlsx;
     if (archive.contains(QStringLiteral("content.xml")))
@@ -125,9 +126,7 @@ WorkbookFormat detectWorkbookFormat(const QString &path)
     if (ok && mime.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
         return WorkbookFormat::Ods;
     // A zip whose content names neither format: let the name decide which reader reports.
-    if (path.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive))
-        return WorkbookFormat::Ods;
-    return WorkbookFormat::Xlsx;
+    return odsName ? WorkbookFormat::Ods : WorkbookFormat::Xlsx;
 }
 
 SheetResult readWorkbook(const QString &path, const ReadLimits &limits)
