@@ -1,8 +1,30 @@
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/app/messages.h"
+#include "ui/app/splash_window.h"
+#include "ui/common/dialogs.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    using namespace songrove;
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Songrove"));
-    return 0;
+    app.setApplicationName(QStringLiteral("songrove"));
+    app.setOrganizationName(QString());
+
+    auto *splash = new TSplashForm;
+    splash->showNow();
+
+    QtDialogs dialogs;
+    AppShell shell({&dialogs, {}, {}, {}, {}});
+    shell.createWindows();
+
+    // The splash goes, and comes back once more, hidden, as the last window.
+    splash->hide();
+    delete splash;
+    shell.adopt(QStringLiteral("TSplashForm"), new TSplashForm);
+
+    shell.mainWindow()->show();
+    return app.exec();
 }

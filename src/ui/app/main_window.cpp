@@ -1,0 +1,445 @@
+#include "ui/app/main_window.h"
+
+#include "core/settings/settings.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/confirm_dialog.h"
+#include "ui/app/main_actions.h"
+#include "ui/app/messages.h"
+#include "ui/app/resources.h"
+#include "ui/app/start_assistant.h"
+#include "ui/app/table_hint_rule.h"
+#include "ui/catalogue/catalogue_model.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/hint_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+namespace {
+
+// Extra pixels a measured column gets on screen, for the cell's own text margins.
+constexpr int kMeasuredColumnPadding = 4;
+
+} // namespace
+
+TForm4::TForm4(AppShell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
+{
+    initAppResources();
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(appmsg::kProductName);
+    setWindowIcon(appIcon(QStringLiteral("songrove")));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(960, 640);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(std::min(960, available.width()), std::min(640, available.height()));
+        move(available.center() - rect().center());
+    }
+    m_tableHintText = appmsg::kTableHint;
+    buildFrame();
+    wireCommands();
+    wireTable();
+    applyStatusAndVisibility();
+    m_actions->applyCommandState(false);
+    m_shell.bindSettings([this](const Settings &) { applySettings(); },
+                         [this](Settings &) { collectSettings(); });
+    // Windows of the program shown and hidden: store the table, run the activation step.
+    qApp->installEventFilter(this);
+    HintSwitch::instance().installOn(qApp);
+    HintSwitch::instance().setHintsOn(true);
+}
+
+TForm4::~TForm4()
+{
+    qApp->removeEventFilter(this);
+}
+
+Catalogue &TForm4::catalogue()
+{
+    return m_shell.catalogue();
+}
+
+Dialogs &TForm4::dialogs()
+{
+    return m_shell.dialogs();
+}
+
+QAction *TForm4::action(const QString &name) const
+{
+    return m_actions->action(name);
+}
+
+QString TForm4::statusText() const
+{
+    return m_statusLabel->text();
+}
+
+bool TForm4::tableShown() const
+{
+    return !m_table->isHidden();
+}
+
+void TForm4::buildFrame()
+{
+    m_actions = new MainActions(this);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    auto *layout = new QVBoxLayout(m_client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new CatalogueView(new CatalogueModel(m_shell.catalogue(), this), m_client);
+    m_model = m_table->catalogueModel();
+    m_table->setHintFont(font());
+    layout->addWidget(m_table);
+    setCentralWidget(m_client);
+
+    auto makeLabel = [this](const QString &name) {
+        auto *label = new QLabel(m_client);
+        label->setObjectName(name);
+        label->setAccessibleName(name);
+        label->hide();
+        return label;
+    };
+    m_label1 = makeLabel(QStringLiteral("Label1"));
+    m_label1->setStyleSheet(QStringLiteral("color: red; background: palette(window);"));
+    m_label2 = makeLabel(QStringLiteral("Label2"));
+    m_label2->setStyleSheet(QStringLiteral("color: navy; background: palette(window);"));
+    m_label3 = makeLabel(QStringLiteral("Label3"));
+    m_label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_label3->setStyleSheet(QStringLiteral("background: palette(window);"));
+
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusLabel->setMinimumWidth(100);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->addWidget(m_statusLabel, 1);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    m_tableHint = new HintWindow(this);
+    m_tableHint->setObjectName(QStringLiteral("TableHint"));
+    m_tableHint->setBackground(QColor(0, 255, 255));
+}
+
+void TForm4::wireCommands()
+{
+    MainActions &a = *m_actions;
+    connect(a.action(QStringLiteral("N4")), &QAction::triggered, this, &TForm4::NewScan);
+    connect(a.action(QStringLiteral("N34")), &QAction::triggered, this, &TForm4::NewScan);
+    connect(a.action(QStringLiteral("N8")), &QAction::triggered, this, &TForm4::OpenListFile);
+    connect(a.action(QStringLiteral("N29")), &QAction::triggered, this, &TForm4::SaveList);
+    connect(a.action(QStringLiteral("N9")), &QAction::triggered, this, &TForm4::SaveListAs);
+    connect(a.action(QStringLiteral("N10")), &QAction::triggered, this, &TForm4::Exit);
+    connect(a.action(QStringLiteral("N15")), &QAction::triggered, this, &TForm4::OfScan);
+    connect(a.action(QStringLiteral("ToolButton25")), &QAction::triggered, this,
+            &TForm4::CheckAllClick);
+    connect(a.action(QStringLiteral("N25")), &QAction::triggered, this, &TForm4::CheckAllClick);
+    connect(a.action(QStringLiteral("N56")), &QAction::triggered, this, &TForm4::InvertSelection);
+    connect(a.action(QStringLiteral("N19")), &QAction::triggered, this, &TForm4::AddRow);
+    for (const char *name : {"N38", "N39", "N45", "N40", "N41", "N42", "N43", "N44"}) {
+        const QString command = QString::fromLatin1(name);
+        connect(a.action(command), &QAction::triggered, this, [this, command] { runSort(command); });
+    }
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    placeLabel3();
+    if (!m_firstActivationDone) {
+        // The first activation follows the first showing, whether or not a window manager
+        // reports it.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_firstActivationDone && isVisible())
+                FormActivate();
+        });
+    }
+}
+
+void TForm4::FormActivate()
+{
+    if (m_inActivation || m_closingForGood)
+        return;
+    m_inActivation = true;
+    m_needsActivation = false;
+    Catalogue &cat = catalogue();
+
+    // 1. The assistant's activation; its first run loads the settings.
+    if (auto *assistant = m_shell.window<TForm1>(QStringLiteral("TForm1")))
+        assistant->assistantActivation();
+    else
+        m_shell.loadSettingsOnce();
+    // 2. After enough hints over all runs the table keeps quiet.
+    if (m_hintCounter > kHintsBeforeSilence)
+        m_tableHintOn = false;
+    // 3. The first activation shows the start assistant.
+    const bool first = !m_firstActivationDone;
+    m_firstActivationDone = true;
+
+    // 5. Rebuild the table from the stores, unless the complex rename asked to keep it.
+    m_table->commitPendingEdit();
+    if (cat.skipReload)
+        cat.skipReload = false;
+    else
+        cat.RefreshTable();
+    m_table->reloadKeepingCursor();
+    // 6. Column widths and the widest-cell lengths.
+    cat.applyWidthsAndRecordWidest([this](const QString &text) { return m_table->measuredWidth(text); });
+    ColumnWidths shown = cat.widths;
+    if (cat.widthMode == WidthMode::Widest) {
+        for (int c = 1; c < kColumnCount; ++c)
+            shown[static_cast<size_t>(c)] += kMeasuredColumnPadding;
+    }
+    m_table->showWidths(shown);
+    // 7, 8. Visibility, status bar and the command state.
+    applyStatusAndVisibility();
+    ++m_activations;
+    m_inActivation = false;
+    emit activated();
+
+    if (first) {
+        if (auto *assistant = m_shell.window<TForm1>(QStringLiteral("TForm1")))
+            assistant->showAssistant();
+    }
+}
+
+void TForm4::applyStatusAndVisibility()
+{
+    const int rows = catalogue().rowCount();
+    if (rows > 0) {
+        m_table->show();
+        if (m_renamedCount)
+            showStatus(appmsg::statusRenamed(*m_renamedCount));
+        else
+            showStatus(appmsg::statusProcessed(rows));
+    } else {
+        m_table->hide();
+        showStatus(m_scanCounter == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
+    }
+    m_renamedCount.reset();
+    m_actions->applyCommandState(rows > 0);
+}
+
+void TForm4::showStatus(const QString &text)
+{
+    m_statusLabel->setText(text);
+}
+
+void TForm4::StoreTable()
+{
+    m_table->commitPendingEdit();
+    catalogue().StoreTable();
+}
+
+bool TForm4::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (m_needsActivation && m_firstActivationDone)
+            QTimer::singleShot(0, this, [this] {
+                if (m_needsActivation && isActiveWindow())
+                    FormActivate();
+            });
+        break;
+    case QEvent::WindowDeactivate:
+        if (isVisible() && !m_closingForGood && !m_inActivation) {
+            StoreTable();
+            m_needsActivation = true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != this && widget->isWindow() && m_shell.isOwnWindow(widget) && isVisible()
+            && !m_closingForGood) {
+            if (type == QEvent::Show) {
+                StoreTable();
+                m_needsActivation = true;
+            } else if (!m_inActivation) {
+                FormActivate();
+            }
+        }
+    }
+    if (type == QEvent::ToolTip && watched == m_table->viewport())
+        return tableHintEvent(static_cast<QHelpEvent *>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm4::tableHintEvent(QHelpEvent *event)
+{
+    if (!m_tableHintOn || !HintSwitch::instance().hintsOn())
+        return true;
+    TableHintState state{m_runHintCount, m_hintCounter, m_tableHintOn, m_tableHintText};
+    const TableHintShow show = nextTableHint(state, [this](int bound) { return m_shell.random(bound); });
+    m_runHintCount = state.runCount;
+    m_hintCounter = state.counter;
+    m_tableHintOn = state.hintOn;
+    m_tableHintText = state.text;
+    const QPoint at = event->globalPos() + QPoint(m_table->width() / 2, 16);
+    m_tableHint->showText(show.text, at, 120, show.timeoutMs);
+    return true;
+}
+
+void TForm4::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeLabel3();
+    if (m_progress->isVisible()) {
+        QRect bar = statusBar()->geometry();
+        bar.setWidth(std::max(1, bar.width() - 17));
+        m_progress->setGeometry(bar);
+    }
+}
+
+void TForm4::placeLabel3()
+{
+    // Label1 and Label2 sit at the left near the bottom edge of the client area; Label3
+    // keeps 10 pixels from the right edge of the window.
+    const int bottom = m_client->height() - 4;
+    int y = bottom;
+    for (QLabel *label : {m_label2, m_label1}) {
+        label->adjustSize();
+        y -= label->height();
+        label->move(8, y);
+        label->raise();
+    }
+    m_label3->adjustSize();
+    const int textWidth = m_label3->fontMetrics().horizontalAdvance(m_label3->text());
+    m_label3->resize(std::max(textWidth, 1), m_label3->height());
+    const int left = m_client->mapFrom(this, QPoint(width() - textWidth - 10, 0)).x();
+    m_label3->move(left, bottom - m_label3->height());
+    m_label3->raise();
+}
+
+void TForm4::leaveEvent(QEvent *event)
+{
+    m_table->hideCellHint();
+    QMainWindow::leaveEvent(event);
+}
+
+void TForm4::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_actions->windowPopup()->popup(event->globalPos());
+    event->accept();
+}
+
+bool TForm4::closeQuestion()
+{
+    StoreTable();
+    Catalogue &cat = catalogue();
+    if (!tableShown()) {
+        cat.modified = false;
+        return true;
+    }
+    if (!cat.modified)
+        return true;
+    askConfirm(ConfirmMode::Closing);
+    return false;
+}
+
+void TForm4::askConfirm(ConfirmMode mode)
+{
+    m_confirmMode = mode;
+    if (auto *confirm = m_shell.window<TConfirmForm>(QStringLiteral("Confirm")))
+        confirm->ask();
+}
+
+void TForm4::Exit()
+{
+    if (closeQuestion())
+        closeForGood();
+}
+
+void TForm4::closeEvent(QCloseEvent *event)
+{
+    if (m_closingForGood) {
+        event->accept();
+        return;
+    }
+    if (closeQuestion()) {
+        closeForGood();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void TForm4::closeForGood()
+{
+    if (m_closingForGood)
+        return;
+    m_table->hideCellHint();
+    m_tableHint->hide();
+    m_shell.saveSettings();
+    m_closingForGood = true;
+    emit closingForGood();
+    for (const QPointer<QWidget> &w : m_shell.windows()) {
+        if (w && w != this)
+            w->hide();
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+QString TForm4::lastScanFolder() const
+{
+    return m_shell.settings().lastScanFolder;
+}
+
+void TForm4::setLastScanFolder(const QString &folder)
+{
+    m_shell.settings().lastScanFolder = folder;
+}
+
+bool TForm4::plentyOfFiles() const
+{
+    return m_shell.settings().scan.plentyOfFiles;
+}
+
+QString TForm4::supportAddress() const
+{
+    return m_shell.settings().supportAddress;
+}
+
+void TForm4::applySettings()
+{
+    const Settings &s = m_shell.settings();
+    m_hintCounter = s.hintCounter;
+    applySettingsToCatalogue(s, catalogue());
+    HintSwitch::instance().setHintsOn(s.general.hints);
+}
+
+void TForm4::collectSettings()
+{
+    Settings &s = m_shell.settings();
+    s.hintCounter = m_hintCounter;
+    catalogue().widths = m_table->currentWidths();
+    takeCloseWidths(s, catalogue(), isVisible());
+}
+
+} // namespace songrove

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QHelpEvent;
+
+namespace songrove {
+
+class AppShell;
+class CatalogueModel;
+class CatalogueView;
+class Dialogs;
+class HintWindow;
+class MainActions;
+class TableHintRule;
+
+// Why the Confirm dialog is open.
+enum class ConfirmMode : int { Closing = 0, ClosingAfterSave = 1, NewScanWaiting = 3 };
+
+// TForm4: the main window. Holds the catalogue table, every command of the program, the
+// status bar, the labels of the scan and the import, the progress bar of a scan, and runs
+// the activation step that rebuilds the table from the catalogue's stores.
+class TForm4 final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinimumWidth = 261;
+    static constexpr int kMinimumHeight = 300;
+
+    explicit TForm4(AppShell &shell, QWidget *parent = nullptr);
+    ~TForm4() override;
+
+    AppShell &shell() { return m_shell; }
+    Catalogue &catalogue();
+    Dialogs &dialogs();
+    CatalogueModel *model() const { return m_model; }
+    CatalogueView *table() const { return m_table; }
+    MainActions *actions() const { return m_actions; }
+    QAction *action(const QString &name) const;
+    QLabel *label1() const { return m_label1; }
+    QLabel *label2() const { return m_label2; }
+    QLabel *label3() const { return m_label3; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QString statusText() const;
+    bool tableShown() const;
+
+    // --- the activation step and the stores ---
+    // Runs the activation step now (what the window does whenever it becomes active).
+    void FormActivate();
+    // Writes the table (an open cell editor included) into the stores.
+    void StoreTable();
+    // After a complex or clever renaming: the next activation step reports this count.
+    void setRenamedCount(int count) { m_renamedCount = count; }
+    int activationCount() const { return m_activations; }
+
+    // --- frame state ---
+    int scanCounter() const { return m_scanCounter; }
+    ConfirmMode confirmMode() const { return m_confirmMode; }
+    void setConfirmMode(ConfirmMode mode) { m_confirmMode = mode; }
+    qint64 hintCounter() const { return m_hintCounter; }
+    void setHintCounter(qint64 value) { m_hintCounter = value; }
+    std::uint8_t runHintCount() const { return m_runHintCount; }
+    bool tableHintOn() const { return m_tableHintOn; }
+    QString tableHintText() const { return m_tableHintText; }
+    HintWindow *tableHint() const { return m_tableHint; }
+    bool firstActivationDone() const { return m_firstActivationDone; }
+
+    // --- commands ---
+    void NewScan();      // N4
+    void OpenListFile(); // N8
+    void SaveList();     // N29
+    void SaveListAs();   // N9
+    void runSort(const QString &commandName); // N38 ... N44
+    void OfScan();       // N15
+    void CheckAllClick(); // ToolButton25 and N25
+    void InvertSelection(); // N56
+    void AddRow();       // N19
+    // The close question; true when the window may close now.
+    bool closeQuestion();
+    void Exit();         // N10
+    // Closes for good: writes the settings and ends the program.
+    void closeForGood();
+
+    // A last folder for the scan's folder dialog and the scan option, kept by the settings.
+    QString lastScanFolder() const;
+    void setLastScanFolder(const QString &folder);
+    bool plentyOfFiles() const;
+    QString supportAddress() const;
+
+    // The table's pop-up menu prepared for a right click on a table cell (column, row;
+    // -1 outside the cells), as it would open.
+    void prepareTablePopup(int tableColumn, int tableRow);
+
+signals:
+    // After every activation step.
+    void activated();
+    // The window is closing for good (the settings were written).
+    void closingForGood();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void askConfirm(ConfirmMode mode);
+    void buildFrame();
+    void wireCommands();
+    void wireTable();
+    void placeLabel3();
+    void showStatus(const QString &text);
+    void applyStatusAndVisibility();
+    bool tableHintEvent(QHelpEvent *event);
+    void scanWithFolder(const QString &folder);
+    void applySettings();
+    void collectSettings();
+
+    AppShell &m_shell;
+    CatalogueModel *m_model = nullptr;
+    CatalogueView *m_table = nullptr;
+    MainActions *m_actions = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLabel *m_label3 = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    HintWindow *m_tableHint = nullptr;
+    QWidget *m_client = nullptr;
+
+    int m_scanCounter = 0;
+    bool m_firstActivationDone = false;
+    bool m_inActivation = false;
+    bool m_needsActivation = false;
+    bool m_closingForGood = false;
+    bool m_closeAllowed = false;
+    int m_activations = 0;
+    std::optional<int> m_renamedCount;
+    ConfirmMode m_confirmMode = ConfirmMode::Closing;
+    qint64 m_hintCounter = 0;
+    std::uint8_t m_runHintCount = 0;
+    bool m_tableHintOn = true;
+    QString m_tableHintText;
+};
+
+} // namespace songrove

@@ -1,0 +1,90 @@
+// The main window's list-file commands: Open list file, Save list, Save list as.
+#include "ui/app/main_window.h"
+
+#include "core/listfile/list_commands.h"
+#include "core/listfile/messages.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/confirm_dialog.h"
+#include "ui/app/scan_options_dialog.h"
+#include "ui/catalogue/catalogue_model.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/dialogs.h"
+
+#include <QApplication>
+
+namespace songrove {
+
+namespace {
+
+QString askSaveName(Dialogs &dialogs, QWidget *parent, const QString &proposed)
+{
+    const QString name = dialogs.saveFileName(parent, QStringLiteral("Save list as"), proposed,
+                                              listfile::kSaveFilter);
+    return name.isEmpty() ? name : listfile::withDefaultSuffix(name);
+}
+
+} // namespace
+
+void TForm4::OpenListFile()
+{
+    const QString name = dialogs().openFileName(this, QStringLiteral("Open list file"), QString(),
+                                                listfile::kOpenFilter);
+    if (name.isEmpty())
+        return;
+    m_table->commitPendingEdit();
+    const listfile::Outcome outcome = listfile::openListFile(catalogue(), name);
+    // The table as loaded (or as far as the load got), with the list's own widths and
+    // headers; the next activation step rebuilds it from the stores.
+    m_table->reloadKeepingCursor();
+    if (catalogue().rowCount() > 0)
+        m_table->setCursorCell(1, 1);
+    m_table->showWidths(catalogue().widths);
+    applyStatusAndVisibility();
+    if (outcome.status == listfile::Outcome::Status::Failed)
+        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
+                          MessageIcon::Critical);
+}
+
+void TForm4::SaveListAs()
+{
+    m_table->commitPendingEdit();
+    const QString proposed = catalogue().listFileName.value_or(QString());
+    const listfile::Outcome outcome = listfile::saveListAs(
+        catalogue(), [&] { return askSaveName(dialogs(), this, proposed); });
+    if (outcome.status == listfile::Outcome::Status::Failed)
+        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
+                          MessageIcon::Critical);
+}
+
+void TForm4::SaveList()
+{
+    m_table->commitPendingEdit();
+    const QString proposed = catalogue().listFileName.value_or(QString());
+    const listfile::Outcome outcome = listfile::saveList(
+        catalogue(), [&] { return askSaveName(dialogs(), this, proposed); });
+    if (outcome.status == listfile::Outcome::Status::Failed) {
+        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
+                          MessageIcon::Critical);
+        // What the Confirm dialog left waiting is not carried out.
+        m_confirmMode = ConfirmMode::Closing;
+        return;
+    }
+    // Then what the Confirm dialog left waiting, even when the save dialog was cancelled.
+    const ConfirmMode pending = m_confirmMode;
+    m_confirmMode = ConfirmMode::Closing;
+    if (pending == ConfirmMode::ClosingAfterSave) {
+        if (auto *confirm = m_shell.window<TConfirmForm>(QStringLiteral("Confirm")))
+            confirm->hide();
+        closeForGood();
+    } else if (pending == ConfirmMode::NewScanWaiting) {
+        NewScan();
+    }
+}
+
+void TForm4::OfScan()
+{
+    if (auto *options = m_shell.window<TForm3>(QStringLiteral("TForm3")))
+        options->showCentred();
+}
+
+} // namespace songrove

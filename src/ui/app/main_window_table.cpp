@@ -1,0 +1,95 @@
+// The main window's table: marks, rows, header clicks, the pop-up menu and the cell keys.
+#include "ui/app/main_window.h"
+
+#include "core/catalogue/sort.h"
+#include "ui/app/main_actions.h"
+#include "ui/app/messages.h"
+#include "ui/catalogue/catalogue_model.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/dialogs.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace songrove {
+
+void TForm4::wireTable()
+{
+    m_table->viewport()->installEventFilter(this);
+    m_table->viewport()->setToolTip(appmsg::kTableHint);
+    connect(m_table, &CatalogueView::doubleClicked, this, [this] {
+        // The button pops up, no row changes; then the cursor row is toggled.
+        catalogue().setCheckAllState(false);
+        action(QStringLiteral("ToolButton25"))->setChecked(false);
+        m_model->ToggleMark(m_table->cursorRow());
+    });
+    connect(m_table, &CatalogueView::headerClicked, this, [this](int column) {
+        m_model->ClearSortMarks();
+        if (const auto command = sortCommandForColumn(column))
+            runSort(sortCommandName(*command));
+    });
+    connect(m_table, &CatalogueView::keyReleased, this, [this] { m_model->ClearSortMarks(); });
+    connect(m_table, &CatalogueView::characterTyped, this, [this] { catalogue().modified = true; });
+    connect(m_table, &CatalogueView::focusEntered, this, [this] {
+        catalogue().modified = true;
+        m_model->ClearSortMarks();
+        FormActivate();
+    });
+    connect(m_table, &CatalogueView::contextMenuAt, this,
+            [this](int column, int row, const QPoint &global) {
+                prepareTablePopup(column, row);
+                m_actions->tablePopup()->popup(global);
+            });
+}
+
+void TForm4::prepareTablePopup(int column, int row)
+{
+    QAction *playFile = action(QStringLiteral("N35"));
+    const bool hasRows = catalogue().rowCount() > 0;
+    m_actions->setCommandEnabled(QStringLiteral("N35"), hasRows);
+    m_actions->setCommandEnabled(QStringLiteral("N36"), hasRows);
+    const bool dataCell = column >= 1 && column < kColumnCount && row >= 1
+                          && row <= catalogue().rowCount();
+    if (!dataCell) {
+        playFile->setText(appmsg::kPlayFile);
+        m_actions->setCommandEnabled(QStringLiteral("N35"), false);
+        return;
+    }
+    m_table->setCursorCell(column, row);
+    m_actions->setCommandEnabled(QStringLiteral("N35"), true);
+    playFile->setText(appmsg::playFileNamed(catalogue().cell(Column::Name, row)));
+}
+
+void TForm4::CheckAllClick()
+{
+    const bool on = !catalogue().checkAll();
+    m_model->SetCheckAll(on);
+    action(QStringLiteral("ToolButton25"))->setChecked(on);
+}
+
+void TForm4::InvertSelection()
+{
+    m_model->InvertMarks();
+    action(QStringLiteral("ToolButton25"))->setChecked(false);
+}
+
+void TForm4::AddRow()
+{
+    m_table->commitPendingEdit();
+    const int cursor = m_table->cursorRow();
+    m_model->InsertRow(cursor >= 1 ? cursor : 1);
+}
+
+void TForm4::runSort(const QString &commandName)
+{
+    const auto command = sortCommandFromName(commandName);
+    if (!command)
+        return;
+    m_table->commitPendingEdit();
+    const SortResult result = sortCatalogue(catalogue(), *command, [this] { FormActivate(); });
+    m_model->headersChanged();
+    if (!result.ok)
+        dialogs().message(this, result.message, windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
+}
+
+} // namespace songrove

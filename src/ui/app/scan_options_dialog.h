@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+
+namespace songrove {
+
+class AppShell;
+
+// TForm3: the scan options, "Настройки сканирования". OK keeps the check box as it is,
+// any other way of closing puts back the state it had when the dialog was activated.
+class TForm3 final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm3(AppShell &shell);
+
+    QCheckBox *checkBox1() const { return m_checkBox1; }
+    void showCentred();
+
+    void OKClick();
+    void CancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    AppShell &m_shell;
+    QCheckBox *m_checkBox1;
+    bool m_remembered = false;
+};
+
+} // namespace songrove

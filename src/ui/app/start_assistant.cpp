@@ -1,0 +1,217 @@
+#include "ui/app/start_assistant.h"
+
+#include "ui/app/app_shell.h"
+#include "ui/app/main_actions.h"
+#include "ui/app/main_window.h"
+#include "ui/app/messages.h"
+#include "ui/app/resources.h"
+#include "ui/common/dialogs.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+namespace {
+constexpr int kBannerHeight = 70;
+constexpr int kBannerWidth = 300;
+} // namespace
+
+TForm1::TForm1(AppShell &shell)
+    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                      | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                                      | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      m_shell(shell),
+      m_banner(new QLabel(this)),
+      m_choices(new QButtonGroup(this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      m_link(new QLabel(appmsg::kAssistantLink, this))
+{
+    initAppResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(appmsg::kAssistantCaption);
+
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setAccessibleName(QStringLiteral("Songrove"));
+    m_banner->setPixmap(appIcon(QStringLiteral("banner")).pixmap(QSize(kBannerWidth, kBannerHeight)));
+    m_banner->setFixedSize(kBannerWidth, kBannerHeight);
+
+    auto *greeting = new QLabel(appmsg::kAssistantGreeting, this);
+    greeting->setObjectName(QStringLiteral("StaticText1"));
+    greeting->setWordWrap(true);
+    greeting->setAlignment(Qt::AlignCenter);
+    auto *question = new QLabel(appmsg::kAssistantQuestion, this);
+    question->setObjectName(QStringLiteral("Label1"));
+    QFont bold = question->font();
+    bold.setBold(true);
+    question->setFont(bold);
+    question->setStyleSheet(QStringLiteral("color: navy;"));
+
+    auto *group = new QGroupBox(appmsg::kAssistantChoice, this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *groupLayout = new QVBoxLayout(group);
+    for (int i = 0; i < appmsg::kAssistantItems.size(); ++i) {
+        auto *item = new QRadioButton(appmsg::kAssistantItems[i], group);
+        item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        m_choices->addButton(item, i);
+        groupLayout->addWidget(item);
+    }
+    m_choices->button(0)->setChecked(true);
+
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setDefault(true);
+    m_cancel->setObjectName(QStringLiteral("Button2"));
+    m_link->setObjectName(QStringLiteral("Label2"));
+    m_link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->setFocusPolicy(Qt::TabFocus);
+    m_link->setAccessibleName(appmsg::kAssistantLink);
+    m_link->installEventFilter(this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, kBannerHeight + 16, 12, 12);
+    layout->addWidget(greeting);
+    layout->addWidget(question, 0, Qt::AlignHCenter);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->addWidget(m_link, 0, Qt::AlignHCenter);
+    setFixedWidth(420);
+    setFixedHeight(sizeHint().height());
+
+    connect(m_ok, &QPushButton::clicked, this, &TForm1::OKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TForm1::CancelClick);
+}
+
+TForm1::Choice TForm1::choice() const
+{
+    return Choice(std::max(0, m_choices->checkedId()));
+}
+
+void TForm1::setChoice(Choice choice)
+{
+    if (QAbstractButton *button = m_choices->button(int(choice)))
+        button->setChecked(true);
+}
+
+void TForm1::centreBanner()
+{
+    m_banner->move((width() - m_banner->width()) / 2, 8);
+}
+
+void TForm1::assistantActivation()
+{
+    centreBanner();
+    if (m_activatedOnce)
+        return;
+    m_activatedOnce = true;
+    m_shell.loadSettingsOnce();
+}
+
+void TForm1::showAssistant()
+{
+    // The import can be chosen once the command that does it is there.
+    TForm4 *main = m_shell.mainWindow();
+    const bool importReady = main && main->actions()->isWired(QStringLiteral("Excel2"));
+    m_choices->button(int(Choice::ImportExcel))->setEnabled(importReady);
+    if (QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    assistantActivation();
+}
+
+void TForm1::OKClick()
+{
+    m_hidingByButton = true;
+    hide();
+    m_hidingByButton = false;
+    TForm4 *main = m_shell.mainWindow();
+    if (!main)
+        return;
+    switch (choice()) {
+    case Choice::ScanFolder:
+        main->NewScan();
+        break;
+    case Choice::OpenListFile:
+        main->OpenListFile();
+        break;
+    case Choice::ImportExcel:
+        if (QAction *import = main->action(QStringLiteral("Excel2")); import && import->isEnabled())
+            import->trigger();
+        break;
+    }
+}
+
+void TForm1::CancelClick()
+{
+    m_hidingByButton = true;
+    hide();
+    m_hidingByButton = false;
+}
+
+void TForm1::reject()
+{
+    CancelClick();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The close box: the settings are written.
+    m_shell.saveSettings();
+    event->accept();
+    hide();
+}
+
+void TForm1::LinkClick()
+{
+    if (QWidget *where = m_shell.window(QStringLiteral("TForm22"))) {
+        where->show();
+        where->raise();
+        return;
+    }
+    m_shell.dialogs().message(this, appmsg::kWhereToFindLater, appmsg::kAssistantLink,
+                              QMessageBox::Ok, MessageIcon::Information);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_link) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            LinkClick();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                LinkClick();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace songrove

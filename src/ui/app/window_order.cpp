@@ -1,0 +1,41 @@
+// The windows of the program, in the order they are created at start-up. Each entry
+// creates its window once; a window whose subsystem is not built yet has no entry.
+#include "ui/app/app_shell.h"
+#include "ui/app/confirm_dialog.h"
+#include "ui/app/main_window.h"
+#include "ui/app/scan_options_dialog.h"
+#include "ui/app/start_assistant.h"
+
+namespace songrove {
+
+const std::vector<WindowFactory> &windowFactories()
+{
+    static const std::vector<WindowFactory> factories = {
+        // 1. the main window (becomes the application's main window)
+        {QStringLiteral("TForm4"), [](AppShell &shell) -> QWidget * { return new TForm4(shell); }},
+        // 2. the start assistant
+        {QStringLiteral("TForm1"), [](AppShell &shell) -> QWidget * { return new TForm1(shell); }},
+        // 3. About (TForm5)
+        // 4. scan options
+        {QStringLiteral("TForm3"), [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
+        // 5. complex rename (TForm6)
+        // 6. information as text (TForm8)
+        // 7. text format settings (TForm9)
+        // 8. general settings (TForm10)
+        // 9. built-in help (THelp)
+        // 10. Confirm
+        {QStringLiteral("Confirm"),
+         [](AppShell &shell) -> QWidget * { return new TConfirmForm(*shell.mainWindow()); }},
+        // 11. clever renaming (TForm14)
+        // 12. copy files (TForm15)
+        // 13. different songs (TForm16)
+        // 14. different-songs information (TForm17)
+        // 15. renaming chooser (TForm18)
+        // 16. find text (TForm19)
+        // 17, 18. search again (TForm20, TForm21)
+        // 19. where to find karaoke files (TForm22)
+    };
+    return factories;
+}
+
+} // namespace songrove

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QHash>
+#include <QHeaderView>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+
+namespace songrove {
+
+class CatalogueModel;
+class HintWindow;
+
+// The header row of the table. Reports a click per mouse click on a section (a double
+// click counts as two clicks and one double click), but not when a divider was dragged.
+class TableHeader final : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit TableHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+signals:
+    void clicked(int section);
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool onDivider(const QPoint &pos) const;
+
+    int m_pressed = -1;
+    bool m_resized = false;
+    bool m_swallowRelease = false;
+};
+
+// The catalogue table: a view on the catalogue model with a fixed header row (the
+// horizontal header), fixed number cells (the vertical header, with "#" in the corner),
+// 18-pixel rows, in-place editing and the table's mouse and key behaviour. It reports
+// what happened; the main window decides what it means.
+class CatalogueView final : public QTableView
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 18;
+
+    explicit CatalogueView(CatalogueModel *model, QWidget *parent = nullptr);
+
+    CatalogueModel *catalogueModel() const { return m_model; }
+
+    // Table row (1 to n) of the cursor, 0 when there is none.
+    int cursorRow() const;
+    void setCursorCell(int tableColumn, int tableRow);
+
+    // Writes an open cell editor's text into the catalogue and closes the editor.
+    void commitPendingEdit();
+
+    // Pixel width of a text in the table's font; measured once per text and then reused.
+    int measuredWidth(const QString &text);
+    // Puts the catalogue's ten widths on the columns (column 0: the number cells).
+    void showWidths(const ColumnWidths &widths);
+    // The ten widths as shown now.
+    ColumnWidths currentWidths() const;
+
+    // The table rebuilt by reload() keeps its cursor cell and scroll position.
+    void reloadKeepingCursor();
+
+    // The hint of cells whose text does not fit.
+    void hideCellHint();
+    HintWindow *cellHint() const { return m_cellHint; }
+    // The font the cell hint measures and draws in (the main window's font).
+    void setHintFont(const QFont &font);
+
+signals:
+    // A header cell was clicked: table column 0 (the corner "#") to 9.
+    void headerClicked(int tableColumn);
+    // A double click anywhere on the table, its headers included.
+    void doubleClicked();
+    void keyReleased();
+    void characterTyped();
+    // The input focus came into the table from elsewhere in the window.
+    void focusEntered();
+    // Right click: the table cell under the mouse (column, row; -1 outside the cells).
+    void contextMenuAt(int tableColumn, int tableRow, const QPoint &globalPos);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateCellHint(const QPoint &viewportPos);
+    void paintCorner(QWidget *corner);
+
+    CatalogueModel *m_model;
+    TableHeader *m_header;
+    TableHeader *m_numbers;
+    QWidget *m_corner = nullptr;
+    HintWindow *m_cellHint;
+    QPersistentModelIndex m_hintCell;
+    QHash<QString, int> m_widthCache;
+    QFont m_widthCacheFont;
+};
+
+} // namespace songrove
