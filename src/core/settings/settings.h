@@ -145,7 +145,7 @@ struct Settings {
     // Kept in the model only (the file has no field for them).
     QString karMakerSignature = QStringLiteral("Created with KarMaker: kmaker@kar.example.net");
     QString makedBySignature = QStringLiteral("maked by kar@example.net");
-    QString supportAddress = QStringLiteral("support@songrove.example.net");
+    QString supportAddress = QStringLiteral("support@songrove.example.org");
 
     bool operator==(const Settings &) const = default;
 };
