@@ -1,0 +1,164 @@
+// songrove-cli export-xlsx / export-docx: opens a list file and writes it as an Excel
+// workbook (the export layout, with the options of the settings file) or as a Word
+// document (the text window's export view, one paragraph per line).
+#include "cli/command.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/listfile/list_commands.h"
+#include "core/office/docx_writer.h"
+#include "core/office/excel_export.h"
+#include "core/office/xlsx_writer.h"
+#include "core/settings/settings_file.h"
+#include "core/textout/messages.h"
+#include "core/textout/render.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace songrove::cli {
+
+namespace {
+
+struct ExportArgs {
+    QString list;
+    QString out;
+    QString settingsFile; // empty: the user's settings file
+};
+
+// Parses "LIST.sgl OUT [--settings PROP.DAT]"; returns an error text on bad usage.
+QString parseArgs(const QStringList &args, ExportArgs &parsed)
+{
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--settings")) {
+            if (i + 1 == args.size())
+                return QStringLiteral("--settings needs a file name");
+            parsed.settingsFile = args[++i];
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            positional << arg;
+        }
+    }
+    if (positional.size() != 2)
+        return QStringLiteral("a list file and an output file are needed");
+    parsed.list = positional[0];
+    parsed.out = positional[1];
+    return {};
+}
+
+// Without a window there is no table font: a cell is as wide as it has characters.
+int characterWidth(const QString &text)
+{
+    return static_cast<int>(text.size());
+}
+
+// The settings file, or the shipped defaults where it has nothing. A damaged file is
+// reported and what could be read is used, as at the program's start.
+Settings loadOptions(const ExportArgs &args, Io &io)
+{
+    const QString path = args.settingsFile.isEmpty() ? settingsfile::settingsFilePath() : args.settingsFile;
+    const settingsfile::ReadResult read = settingsfile::loadSettings(path);
+    if (read.message)
+        io.err << read.message->text << "\n";
+    return read.settings;
+}
+
+// Opens the list and runs the activation step on it; prints the failure and returns false.
+bool openList(Catalogue &catalogue, const QString &path, Io &io)
+{
+    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
+    if (!opened.ok()) {
+        io.err << opened.failure.message << "\n";
+        return false;
+    }
+    catalogue.RefreshTable();
+    catalogue.applyWidthsAndRecordWidest(characterWidth);
+    return true;
+}
+
+int usageError(const QString &command, const QString &error, Io &io)
+{
+    io.err << "songrove-cli " << command << ": " << error << "\nusage: " << registry().at(command).usage << "\n";
+    return kExitFailure;
+}
+
+int runExportXlsx(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("export-xlsx");
+    ExportArgs parsed;
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(command, error, io);
+    const Settings settings = loadOptions(parsed, io);
+    Catalogue catalogue;
+    if (!openList(catalogue, parsed.list, io))
+        return kExitFailure;
+
+    ExcelExportInput input;
+    input.options = settings.excel;
+    input.widestLengths = catalogue.widestLengths;
+    input.now = QDateTime::currentDateTime();
+    input.locale = QLocale::system();
+    const ExcelExportResult built = buildExportSheet(catalogue, input);
+    if (!built.error.ok()) {
+        io.err << built.error.message << "\n";
+        return kExitFailure;
+    }
+    if (!built.sheet) {
+        io.err << officemsg::nothingToExport() << "\n";
+        return kExitFailure;
+    }
+    const OfficeResult written = writeXlsx(*built.sheet, parsed.out);
+    if (!written.ok()) {
+        io.err << written.message << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+int runExportDocx(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("export-docx");
+    ExportArgs parsed;
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(command, error, io);
+    const Settings settings = loadOptions(parsed, io);
+    Catalogue catalogue;
+    if (!openList(catalogue, parsed.list, io))
+        return kExitFailure;
+
+    // The text window in its export view; with no table to show it holds its no-data text.
+    QString text;
+    if (catalogue.rowCount() > 0) {
+        textout::RenderContext context;
+        context.options.addDateTime = settings.textFormat.addDateTime;
+        context.options.addNext = settings.textFormat.addNext;
+        context.options.chosenText = settings.textFormat.chosenText;
+        context.measure = [](const QString &number) { return characterWidth(number) * 6; };
+        context.now = QDateTime::currentDateTime();
+        context.locale = QLocale::system();
+        text = textout::renderExportView(catalogue, context).plainText();
+    } else {
+        text = textout::kNoData;
+    }
+    const OfficeResult written = writeDocx(text, parsed.out);
+    if (!written.ok()) {
+        io.err << written.message << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+const bool registeredXlsx = registerCommand(
+    QStringLiteral("export-xlsx"),
+    {QStringLiteral("export-xlsx LIST.sgl OUT.xlsx [--settings PROP.DAT]   the list as an Excel workbook"),
+     runExportXlsx});
+const bool registeredDocx = registerCommand(
+    QStringLiteral("export-docx"),
+    {QStringLiteral("export-docx LIST.sgl OUT.docx [--settings PROP.DAT]   the list's text as a Word document"),
+     runExportDocx});
+
+} // namespace
+
+} // namespace songrove::cli
