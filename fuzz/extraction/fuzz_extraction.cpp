@@ -1,0 +1,33 @@
+// Arbitrary bytes as the first block of a karaoke file.
+#include "core/scan/extraction.h"
+
+#include <QTimeZone>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace songrove;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const KaraokeTextExtractor extractor;
+    static StampTexts stamps(QLocale::c(), QTimeZone::utc());
+
+    const QByteArrayView block(reinterpret_cast<const char *>(data), qsizetype(size));
+    const DescriptiveTexts texts = extractor.extract(block);
+    // Every text is a piece of the block (or a signature that the block holds).
+    const QByteArrayView looked = block.first(std::min<qsizetype>(block.size(), kBlockSize));
+    for (const QByteArray *text : {&texts.song, &texts.group, &texts.madeBy, &texts.comments}) {
+        if (!text->isEmpty() && looked.indexOf(QByteArrayView(*text)) < 0)
+            __builtin_trap();
+    }
+
+    FileFacts file;
+    file.name = QStringLiteral("fuzz.kar");
+    file.location = locationOf(QStringLiteral("/fuzz"));
+    file.size = qint64(size);
+    file.modifiedSecs = size > 8 ? qint64(data[0]) << 24 | qint64(data[1]) << 16 | qint64(data[2]) << 8 : 0;
+    makeRow(texts, file, stamps);
+    cleanUpText(block.toByteArray());
+    return 0;
+}
