@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -113,6 +114,17 @@ private:
     std::unordered_map<CellFormat, lxw_format *, Hash> m_formats;
 };
 
+// A spreadsheet reads "_xHHHH_" in a text as the character HHHH (the library writes
+// control characters that way). Such a sequence that stands in the text itself keeps its
+// meaning by having its underscore written as "_x005F_".
+QString protectEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    static const QRegularExpression kEscape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return QString(text).replace(kEscape, QStringLiteral("_x005F_"));
+}
+
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -208,7 +220,7 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
             if (value.isEmpty()) {
                 error = worksheet_write_blank(worksheet, row, col, lxw);
             } else {
-                utf8 = value.toUtf8();
+                utf8 = protectEscapes(value).toUtf8();
                 if (value.size() > kMaxCellText) {
                     result = OfficeResult::failure(OfficeErrorKind::TooLarge,
                                                    officemsg::cellTooLong(columnName(c) + QString::number(r)));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -45,6 +46,7 @@ Catalogue catalogueWithTrickyTexts()
     catalogue.setCell(Column::Date, 1, QStringLiteral("01.02.2003"));
     catalogue.setCell(Column::Comments, 2, QStringLiteral("a < b & c > d"));
     catalogue.setCell(Column::Singer, 3, QString());
+    catalogue.setCell(Column::MadeBy, 3, QStringLiteral("tab\there _x0041_x0042_ \x01"));
     return catalogue;
 }
 
@@ -80,6 +82,9 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     const auto sheetXml = zipEntry(path, "xl/worksheets/sheet1.xml");
     ASSERT_TRUE(sheetXml);
     EXPECT_GT(sheetXml->count("<v>"), 40);
+    const auto strings = zipEntry(path, "xl/sharedStrings.xml");
+    ASSERT_TRUE(strings);
+    EXPECT_TRUE(strings->contains("_x005F_x0041_x005F_x0042_ _x0001_")) << strings->toStdString();
     EXPECT_EQ(sheetXml->count("<v>"), sheetXml->count("t=\"s\""));
 }
 
@@ -156,6 +161,21 @@ TEST(DocxWriter, ParagraphsEscapedAndPreserved)
     EXPECT_TRUE(xml.contains(QStringLiteral("Песня</w:t><w:tab/><w:t xml:space=\"preserve\">два").toUtf8()));
     EXPECT_FALSE(xml.contains('\x01'));
     EXPECT_EQ(documentLines(QStringLiteral("a\n")), (QStringList{QStringLiteral("a"), QString()}));
+
+    // Every character a text may hold leaves well-formed XML; line and page breaks stay.
+    QString every;
+    for (char16_t u = 0; u < 0x40; ++u)
+        every += QChar(u);
+    every += QChar(0xD800); // a lone surrogate
+    every += QStringLiteral("\U0001F3A4\uFFFE end");
+    const QByteArray all = documentXml(every);
+    QXmlStreamReader reader(all);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(all.contains("<w:br/>"));
+    EXPECT_TRUE(all.contains("<w:br w:type=\"page\"/>"));
+    EXPECT_TRUE(all.contains(QStringLiteral("\U0001F3A4").toUtf8()));
 }
 
 TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
