@@ -2,6 +2,7 @@
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
+#include "core/listfile/list_commands.h"
 #include "core/scan/collection_scan.h"
 
 namespace songrove::cli {
@@ -13,14 +14,20 @@ constexpr int kExitPartial = 1;
 
 struct ScanArgs {
     QString folder;
+    QString out; // a list file to write instead of printing the table
     ScanOptions options;
 };
 
-// Parses "scan [--plenty] DIR"; returns an error text on bad usage.
+// Parses "scan [--plenty] DIR [--out FILE.sgl]"; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, ScanArgs &parsed)
 {
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--plenty"))
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--out")) {
+            if (i + 1 == args.size())
+                return QStringLiteral("--out needs a file name");
+            parsed.out = args[++i];
+        } else if (arg == QLatin1String("--plenty"))
             parsed.options.plentyOfFiles = true;
         else if (arg.startsWith(QLatin1String("--")))
             return QStringLiteral("unknown option '%1'").arg(arg);
@@ -80,7 +87,13 @@ int runScan(const QStringList &args, Io &io)
         return kExitFailure;
     }
     catalogue.RefreshTable();
-    printTable(catalogue, io.out);
+    if (parsed.out.isEmpty()) {
+        printTable(catalogue, io.out);
+    } else if (const listfile::Outcome saved = listfile::writeListFile(catalogue, parsed.out);
+               !saved.ok()) {
+        io.err << saved.failure.message << "\n";
+        return kExitFailure;
+    }
 
     if (result.message)
         io.err << result.message->text << "\n";
@@ -91,8 +104,8 @@ int runScan(const QStringList &args, Io &io)
 
 const bool registered = registerCommand(
     QStringLiteral("scan"),
-    {QStringLiteral("scan [--plenty] DIR   catalogue the karaoke files below DIR, print the table "
-                    "as tab-separated lines"),
+    {QStringLiteral("scan [--plenty] DIR [--out FILE.sgl]   catalogue the karaoke files below DIR, "
+                    "print the table as tab-separated lines or write it as a list file"),
      runScan});
 
 } // namespace
