@@ -1,0 +1,146 @@
+#include "core/listfile/list_file.h"
+#include "core/settings/settings_file.h"
+#include "core/textout/messages.h"
+#include "office_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace songrove;
+using namespace songrove::testing;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+CliRun cli(const QStringList &args, const QString &configHome)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SONGROVE_CLI), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ExportCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Catalogue catalogue = sampleCatalogue(3);
+        catalogue.setCell(Column::Name, 1, QStringLiteral("Калинка.kar"));
+        list = dir.filePath(QStringLiteral("list.sgl"));
+        writeBytes(list, listfile::serialize(catalogue));
+        empty = dir.filePath(QStringLiteral("empty.sgl"));
+        writeBytes(empty, listfile::serialize(Catalogue()));
+        config = dir.filePath(QStringLiteral("config"));
+    }
+
+    QTemporaryDir dir;
+    QString list, empty, config;
+};
+
+} // namespace
+
+TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
+{
+    const QString out = dir.filePath(QStringLiteral("default.xlsx"));
+    CliRun run = cli({QStringLiteral("export-xlsx"), list, out}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const auto strings = zipEntry(out, "xl/sharedStrings.xml");
+    ASSERT_TRUE(strings);
+    EXPECT_TRUE(strings->contains("<t>Made in Earth</t>"));
+    EXPECT_TRUE(strings->contains("<t>#</t>"));
+
+    Settings settings;
+    settings.excel.numberOfRow = false;
+    settings.excel.useList2 = false;
+    settings.excel.addString = true;
+    const QString prop = dir.filePath(QStringLiteral("prop.dat"));
+    writeBytes(prop, settingsfile::writeSettings(settings, QDateTime::currentDateTime()));
+    const QString custom = dir.filePath(QStringLiteral("custom.xlsx"));
+    run = cli({QStringLiteral("export-xlsx"), list, custom, QStringLiteral("--settings"), prop}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    QString error;
+    const QString csv = convertWithOffice(custom, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                                          QStringLiteral("csv"), dir.path(), &error);
+    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
+    const std::vector<QStringList> rows = readCsv(readAll(csv));
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].value(0), QStringLiteral("Name"));
+    EXPECT_EQ(rows[1].value(0), QStringLiteral("Калинка.kar"));
+    EXPECT_EQ(rows[1].size(), 9);
+    EXPECT_EQ(rows[6].value(2), QStringLiteral("Karaoke"));
+}
+
+TEST_F(ExportCli, DocumentOfTheExportView)
+{
+    const QString out = dir.filePath(QStringLiteral("list.docx"));
+    const CliRun run = cli({QStringLiteral("export-docx"), list, out}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QString error;
+    const QString txt = convertWithOffice(out, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
+                                          dir.path(), &error);
+    ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
+    QString text = QString::fromUtf8(readAll(txt));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_FALSE(lines[0].isEmpty()); // the title line
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Калинка.kar"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("r3c3"))) << lines[3].toStdString();
+}
+
+TEST_F(ExportCli, FailuresAreReported)
+{
+    const QString out = dir.filePath(QStringLiteral("x.xlsx"));
+    CliRun run = cli({QStringLiteral("export-xlsx"), dir.filePath(QStringLiteral("missing.sgl")), out}, config);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
+
+    run = cli({QStringLiteral("export-xlsx"), empty, out}, config);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no rows to export"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    run = cli({QStringLiteral("export-docx"), list, dir.filePath(QStringLiteral("no folder/x.docx"))}, config);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no folder/x.docx"))) << run.err.toStdString();
+
+    run = cli({QStringLiteral("export-docx"), list}, config);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage:")));
+
+    // With no table the document holds the text window's no-data text.
+    const QString noData = dir.filePath(QStringLiteral("empty.docx"));
+    run = cli({QStringLiteral("export-docx"), empty, noData}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const auto document = zipEntry(noData, "word/document.xml");
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->contains(textout::kNoData.toUtf8()));
+}
