@@ -66,10 +66,15 @@ private:
 
 // The distinct texts of the table, each with how many cells compare as it when searched
 // for (A) and when searched in (B).
+struct TextUse {
+    qint64 searched = 0;
+    qint64 searchedIn = 0;
+    qsizetype length = 0;
+};
+
 struct DistinctTexts {
     std::vector<QString> texts;
-    std::vector<qint64> asSearched;
-    std::vector<qint64> asSearchedIn;
+    std::vector<TextUse> uses;
     std::vector<int> searchedId;   // per cell, row-major over the compared columns
     std::vector<int> searchedInId;
     std::vector<bool> emptySearched; // per cell: the text searched for was empty
@@ -81,9 +86,8 @@ struct DistinctTexts {
             return it.value();
         const int id = static_cast<int>(texts.size());
         ids.insert(text, id);
+        uses.push_back({0, 0, text.size()});
         texts.push_back(std::move(text));
-        asSearched.push_back(0);
-        asSearchedIn.push_back(0);
         return id;
     }
 };
@@ -106,8 +110,8 @@ DistinctTexts collectTexts(const std::vector<WorkingRow> &rows)
             d.searchedId[i] = a;
             d.searchedInId[i] = b;
             d.emptySearched[i] = text.isEmpty();
-            ++d.asSearched[static_cast<size_t>(a)];
-            ++d.asSearchedIn[static_cast<size_t>(b)];
+            ++d.uses[static_cast<size_t>(a)].searched;
+            ++d.uses[static_cast<size_t>(b)].searchedIn;
             ++i;
         }
     }
@@ -140,21 +144,23 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
     // itself included. A pair matches when the shorter text occurs in the longer one, so
     // scanning every distinct text t for the distinct texts p inside it finds every
     // matching pair once: p searched for in t, or t searched for in a shorter p.
-    std::vector<qint64> matchedCells(distinct, 0);
-    std::vector<qint64> matchingSearches(distinct, 0);
+    struct Matches {
+        qint64 cells = 0;    // as the searched text: the cells it matches
+        qint64 searches = 0; // as the text searched in: the searched texts that match it
+    };
+    std::vector<Matches> matches(distinct);
     for (size_t t = 0; t < distinct; ++t) {
-        const qint64 tSearched = d.asSearched[t];
-        const qint64 tSearchedIn = d.asSearchedIn[t];
-        const qsizetype tLength = d.texts[t].size();
-        automaton.forEachPatternIn(d.texts[t], [&](int found) {
+        const TextUse tUse = d.uses[t];
+        automaton.forEachPatternInPattern(static_cast<int>(t), [&](int found) {
             const auto p = static_cast<size_t>(found);
-            if (d.asSearched[p] > 0 && tSearchedIn > 0) {
-                matchedCells[p] += tSearchedIn;
-                matchingSearches[t] += d.asSearched[p];
+            const TextUse pUse = d.uses[p];
+            if (pUse.searched > 0 && tUse.searchedIn > 0) {
+                matches[p].cells += tUse.searchedIn;
+                matches[t].searches += pUse.searched;
             }
-            if (tSearched > 0 && d.asSearchedIn[p] > 0 && d.texts[p].size() < tLength) {
-                matchedCells[t] += d.asSearchedIn[p];
-                matchingSearches[p] += tSearched;
+            if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
+                matches[t].cells += pUse.searchedIn;
+                matches[p].searches += tUse.searched;
             }
         });
         if ((t & 0x3ff) == 0)
@@ -167,8 +173,8 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
         const size_t base = x * kCellsPerRow;
         qint64 score = 0;
         for (size_t k = 0; k < kCellsPerRow; ++k)
-            score += matchedCells[static_cast<size_t>(d.searchedId[base + k])]
-                + matchingSearches[static_cast<size_t>(d.searchedInId[base + k])];
+            score += matches[static_cast<size_t>(d.searchedId[base + k])].cells
+                + matches[static_cast<size_t>(d.searchedInId[base + k])].searches;
         // A row is never compared with itself; the counts above included it on both sides.
         qint64 self = 0;
         for (size_t h = 0; h < kCellsPerRow; ++h) {

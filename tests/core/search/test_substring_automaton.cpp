@@ -36,6 +36,16 @@ TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
                     expected.insert(static_cast<int>(p));
             ASSERT_EQ(found, expected) << "round " << round << ", text " << text.toStdString();
         }
+        // A pattern as the text, walked along its own path.
+        for (size_t t = 0; t < patterns.size(); ++t) {
+            std::multiset<int> found;
+            automaton.forEachPatternInPattern(static_cast<int>(t), [&](int p) { found.insert(p); });
+            std::multiset<int> expected;
+            for (size_t p = 0; p < patterns.size(); ++p)
+                if (patterns[t].contains(patterns[p]))
+                    expected.insert(static_cast<int>(p));
+            ASSERT_EQ(found, expected) << "round " << round << ", pattern " << patterns[t].toStdString();
+        }
     }
 }
 
