@@ -28,6 +28,51 @@ bool writeZip(const QString &path, const ZipEntries &entries)
     return zip_close(archive) == 0;
 }
 
+QByteArray zipBytes(const ZipEntries &entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer)
+        return {};
+    zip_source_keep(buffer);
+    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    QByteArray result;
+    if (archive) {
+        bool ok = true;
+        for (const auto &[name, bytes] : entries) {
+            zip_source_t *source =
+                zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+            const zip_int64_t index = source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) : -1;
+            if (index < 0) {
+                if (source)
+                    zip_source_free(source);
+                ok = false;
+                break;
+            }
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        }
+        if (ok && zip_close(archive) == 0) {
+            if (zip_source_open(buffer) == 0) {
+                zip_source_seek(buffer, 0, SEEK_END);
+                const zip_int64_t size = zip_source_tell(buffer);
+                zip_source_seek(buffer, 0, SEEK_SET);
+                if (size > 0) {
+                    result.resize(static_cast<qsizetype>(size));
+                    if (zip_source_read(buffer, result.data(), static_cast<zip_uint64_t>(size)) != size)
+                        result.clear();
+                }
+                zip_source_close(buffer);
+            }
+        } else if (!ok) {
+            zip_discard(archive);
+        }
+    }
+    zip_error_fini(&error);
+    zip_source_free(buffer);
+    return result;
+}
+
 ZipEntries xlsxParts(const QByteArray &sheetData, const QByteArray &sharedStrings, const QByteArray &styles,
                      const QByteArray &workbookPr)
 {

@@ -1,0 +1,41 @@
+// The .ods reader and the import on arbitrary input. Input that starts like a zip is read
+// as the workbook itself; any other input becomes the content.xml of a stored zip.
+#include "core/office/excel_import.h"
+#include "core/office/ods_reader.h"
+#include "core/office/zip_archive.h"
+#include "core/office_import/zip_builder.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace songrove;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    QByteArray zip = input;
+    if (!input.startsWith("PK"))
+        zip = testing::zipBytes({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                                 {QStringLiteral("content.xml"), input}});
+    ZipArchive archive;
+    if (!archive.openBytes(zip))
+        return 0;
+    ReadLimits limits;
+    limits.maxCells = 1 << 20;
+    limits.maxXmlBytes = 16 << 20;
+    const SheetResult sheet = readOds(archive, QStringLiteral("fuzz.ods"), limits);
+    if (!sheet.ok()) {
+        if (sheet.error->message.isEmpty() || sheet.values.lastRow() != 0)
+            std::abort();
+        return 0;
+    }
+    if (sheet.values.cellCount() > limits.maxCells || sheet.values.lastRow() > limits.maxRows
+        || sheet.values.lastColumn() > limits.maxColumns)
+        std::abort();
+    Catalogue catalogue;
+    const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(),
+                                               [](const QString &t) { return static_cast<int>(t.size()); });
+    if (imported.ok() && imported.records != catalogue.rowCount())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The .xlsx reader and the import on arbitrary input. Input that starts like a zip is read
+// as the workbook itself; any other input is split at NUL bytes into the worksheet, shared
+// strings, styles and workbook parts of a stored zip, so that the XML handling is reached
+// without the fuzzer having to keep zip checksums right.
+#include "core/office/excel_import.h"
+#include "core/office/xlsx_reader.h"
+#include "core/office/zip_archive.h"
+#include "core/office_import/zip_builder.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace songrove;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    QByteArray zip = input;
+    if (!input.startsWith("PK")) {
+        const QList<QByteArray> parts = input.split('\0');
+        const char *names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml"};
+        testing::ZipEntries entries;
+        for (qsizetype i = 0; i < parts.size() && i < 4; ++i)
+            entries.emplace_back(QString::fromLatin1(names[i]), parts[i]);
+        if (parts.size() < 4)
+            entries.emplace_back(QStringLiteral("xl/workbook.xml"), "<workbook><sheets><sheet/></sheets></workbook>");
+        zip = testing::zipBytes(entries);
+    }
+    ZipArchive archive;
+    if (!archive.openBytes(zip))
+        return 0;
+    ReadLimits limits;
+    limits.maxCells = 1 << 20;
+    limits.maxXmlBytes = 16 << 20;
+    const SheetResult sheet = readXlsx(archive, QStringLiteral("fuzz.xlsx"), limits);
+    if (!sheet.ok()) {
+        if (sheet.error->message.isEmpty() || sheet.values.lastRow() != 0)
+            std::abort();
+        return 0;
+    }
+    if (sheet.values.cellCount() > limits.maxCells || sheet.values.lastRow() > limits.maxRows
+        || sheet.values.lastColumn() > limits.maxColumns)
+        std::abort();
+    Catalogue catalogue;
+    const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(),
+                                               [](const QString &t) { return static_cast<int>(t.size()); });
+    if (imported.ok() && imported.records != catalogue.rowCount())
+        std::abort();
+    return 0;
+}
