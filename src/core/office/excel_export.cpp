@@ -1,5 +1,7 @@
 #include "core/office/excel_export.h"
 
+#include "core/office/xlsx_writer.h"
+
 #include <string_view>
 
 namespace songrove {
@@ -233,6 +235,18 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
         sheet.setValue(infoRow, 2 + k, o.addStringText);
 
     return {std::move(sheet), {}};
+}
+
+NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &folder)
+{
+    const ExcelExportResult built = buildExportSheet(catalogue, input);
+    if (!built.sheet)
+        return {built.error, {}};
+    const QString path = unusedFileName(folder, kExportSheetName, QStringLiteral("xlsx"));
+    const OfficeResult written = writeXlsx(*built.sheet, path);
+    if (!written.ok())
+        return {written, {}};
+    return {written, path};
 }
 
 QString exportDateText(const QDateTime &when, const QLocale &locale)

@@ -35,6 +35,14 @@ struct ExcelExportResult {
 
 ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input);
 
+// The export written as a new workbook in `folder`, under a name no file there has
+// ("List of Karaoke files.xlsx", then with " (2)" and so on), ready to be opened.
+struct NewWorkbook {
+    OfficeResult result; // the reason when the sheet could not be built or written
+    QString path;        // the workbook written; empty when there was nothing to export
+};
+NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &folder);
+
 // The date and time texts of "What will be added": "dd.mmm.yyy" (the locale's abbreviated
 // month name), "hh.mm.ss" and "dd.mm.yyy  hh.mm.ss".
 QString exportDateText(const QDateTime &when, const QLocale &locale);

@@ -149,6 +149,24 @@ TEST(XlsxWriter, FailureLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
 }
 
+TEST(XlsxWriter, NewWorkbooksNeverReplaceAFile)
+{
+    QTemporaryDir dir;
+    ExcelExportInput in;
+    in.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const NewWorkbook first = exportToNewWorkbook(sampleCatalogue(2), in, dir.path());
+    const NewWorkbook second = exportToNewWorkbook(sampleCatalogue(3), in, dir.path());
+    ASSERT_TRUE(first.result.ok() && second.result.ok()) << second.result.message.toStdString();
+    EXPECT_EQ(first.path, dir.filePath(QStringLiteral("List of Karaoke files.xlsx")));
+    EXPECT_EQ(second.path, dir.filePath(QStringLiteral("List of Karaoke files (2).xlsx")));
+    EXPECT_NE(readAll(first.path), readAll(second.path));
+
+    const NewWorkbook nothing = exportToNewWorkbook(Catalogue(), in, dir.path());
+    EXPECT_TRUE(nothing.result.ok());
+    EXPECT_TRUE(nothing.path.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST(DocxWriter, ParagraphsEscapedAndPreserved)
 {
     const QString text = QStringLiteral("Title  line\r\n  indented <b> & \"q\"\n\nПесня\tдва\rlast\x01");
