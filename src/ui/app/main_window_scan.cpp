@@ -57,6 +57,9 @@ void TForm4::NewScan()
             m_progress->repaint();
         });
         message = result.message;
+        // A walk that found nothing leaves an empty table, not the rows of the last one.
+        if (cat.storedCount() == 0)
+            cat.setRowCount(0);
         QApplication::restoreOverrideCursor();
     }
     // 8. The message of a walk that passed too many folders; Label1 after a read error.

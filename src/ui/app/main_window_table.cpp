@@ -28,6 +28,13 @@ void TForm4::wireTable()
         if (const auto command = sortCommandForColumn(column))
             runSort(sortCommandName(*command));
     });
+    connect(m_table, &CatalogueView::columnResizedByUser, this, [this](int column, int width) {
+        // With the user's widths, a dragged divider stays where the user put it.
+        Catalogue &cat = catalogue();
+        cat.widths[static_cast<size_t>(column)] = width;
+        if (cat.widthMode == WidthMode::User)
+            cat.userWidths[static_cast<size_t>(column)] = width;
+    });
     connect(m_table, &CatalogueView::keyReleased, this, [this] { m_model->ClearSortMarks(); });
     connect(m_table, &CatalogueView::characterTyped, this, [this] { catalogue().modified = true; });
     connect(m_table, &CatalogueView::focusEntered, this, [this] {

@@ -157,6 +157,10 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
         hideCellHint();
         emit doubleClicked();
     });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!m_settingWidths)
+            emit columnResizedByUser(CatalogueModel::tableColumn(section), size);
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now == this && old && old != this && !isAncestorOf(old) && old->window() == window())
             emit focusEntered();
@@ -203,6 +207,7 @@ int CatalogueView::measuredWidth(const QString &text)
 
 void CatalogueView::showWidths(const ColumnWidths &widths)
 {
+    m_settingWidths = true;
     m_numbers->setFixedWidth(std::max(1, widths[0]));
     for (int c = 1; c < kColumnCount; ++c) {
         const int section = CatalogueModel::modelColumn(c);
@@ -210,6 +215,7 @@ void CatalogueView::showWidths(const ColumnWidths &widths)
         if (m_header->sectionSize(section) != width)
             m_header->resizeSection(section, width);
     }
+    m_settingWidths = false;
 }
 
 ColumnWidths CatalogueView::currentWidths() const

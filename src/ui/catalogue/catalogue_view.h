@@ -58,6 +58,7 @@ public:
 
     // Writes an open cell editor's text into the catalogue and closes the editor.
     void commitPendingEdit();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Pixel width of a text in the table's font; measured once per text and then reused.
     int measuredWidth(const QString &text);
@@ -86,6 +87,8 @@ signals:
     void focusEntered();
     // Right click: the table cell under the mouse (column, row; -1 outside the cells).
     void contextMenuAt(int tableColumn, int tableRow, const QPoint &globalPos);
+    // The user dragged the divider of a column (table column 1 to 9) to a new width.
+    void columnResizedByUser(int tableColumn, int width);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -109,6 +112,7 @@ private:
     QPersistentModelIndex m_hintCell;
     QHash<QString, int> m_widthCache;
     QFont m_widthCacheFont;
+    bool m_settingWidths = false;
 };
 
 } // namespace songrove

@@ -1,0 +1,57 @@
+#pragma once
+
+// A whole program for UI tests: every window created as at start-up, dialogs answered by
+// a script, a random source that answers from a queue, settings in a temporary folder.
+
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/common/dialogs.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+namespace songrove::testing {
+
+struct TestApp {
+    ScriptedDialogs dialogs;
+    std::deque<int> randomAnswers; // empty: 0
+    QString settingsPath;
+    std::unique_ptr<AppShell> shell;
+    TForm4 *main = nullptr;
+
+    explicit TestApp(const QString &settingsFile)
+    {
+        settingsPath = settingsFile;
+        AppShell::Options options;
+        options.dialogs = &dialogs;
+        options.settingsPath = settingsPath;
+        options.random = [this](int bound) {
+            if (randomAnswers.empty())
+                return 0;
+            const int v = randomAnswers.front();
+            randomAnswers.pop_front();
+            return v % bound;
+        };
+        shell = std::make_unique<AppShell>(std::move(options));
+        shell->createWindows();
+        main = shell->mainWindow();
+    }
+
+    // Shows the main window and lets its first activation run.
+    void start()
+    {
+        main->show();
+        QTRY_VERIFY(main->firstActivationDone());
+    }
+
+    Catalogue &catalogue() { return shell->catalogue(); }
+    template <class T> T *window(const char *name) { return shell->window<T>(QString::fromLatin1(name)); }
+};
+
+inline QString samplesFolder() { return QStringLiteral(SONGROVE_SAMPLES); }
+
+} // namespace songrove::testing
