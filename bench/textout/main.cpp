@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QTextDocument>
 
 #ifdef SONGROVE_BENCH_WIDGETS
@@ -159,9 +160,17 @@ void showIn(benchmark::State &state, bool formatted)
     edit.show();
     const QString plain = renderExportView(c, context).plainText();
     for (auto _ : state) {
-        if (formatted)
-            fillDocument(*edit.document(), renderExportView(c, context), 96);
-        else
+        if (formatted) {
+            // As the text window does: fill a new document, then hand it to the edit, so
+            // that it is laid out once rather than after every paragraph.
+            auto *document = new QTextDocument(&edit);
+            document->setDefaultFont(areaFont());
+            fillDocument(*document, renderExportView(c, context), 96);
+            QPointer<QTextDocument> old = edit.document();
+            edit.setDocument(document);
+            if (old && old->parent() == &edit)
+                delete old;
+        } else
             edit.setPlainText(plain);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(edit.document()->blockCount());

@@ -7,14 +7,7 @@ namespace songrove::textout {
 
 const QStringList &chosenTextItems()
 {
-    static const QStringList items = {
-        QStringLiteral("Hello!"),        QStringLiteral("Songrove"),
-        QStringLiteral("Songrove"),      QStringLiteral("Made in Earth"),
-        QStringLiteral("Made in Russia"), QStringLiteral("Made in USSR"),
-        QStringLiteral("My karaokes"),   QStringLiteral("That's all!!!"),
-        QStringLiteral("The list of karaoke files"),
-    };
-    return items;
+    return textFormatPhrases();
 }
 
 QString trimmed(const QString &cell)

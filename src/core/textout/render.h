@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/settings.h"
 #include "core/textout/rich_text.h"
 
 #include <QDateTime>
@@ -16,17 +17,15 @@ class Catalogue;
 // with their closing lines.
 namespace songrove::textout {
 
+// The closing-line options are those of the text format dialog, kept with the settings.
+using TextFormatOptions = songrove::TextFormatOptions;
+
 // The texts of the format dialog's drop-down list, in the order its stored index uses.
 const QStringList &chosenTextItems();
 inline constexpr int kDefaultChosenItem = 3; // "Made in Earth"
 
-// The closing-line options of the text format dialog.
-struct TextFormatOptions {
-    bool addDateTime = false; // "Add &date and time"
-    bool addNext = false;     // "Add &next"
-    QString chosenText = QStringLiteral("Made in Earth");
-    friend bool operator==(const TextFormatOptions &, const TextFormatOptions &) = default;
-};
+// The options as the settings hold them.
+inline TextFormatOptions formatOptionsOf(const Settings &settings) { return settings.textFormat; }
 
 // Pixel width of a text in the font the hanging indents are measured in.
 using MeasureWidth = std::function<int(const QString &)>;

@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
+#include "ui/textout/text_commands.h"
 
 namespace songrove {
 
@@ -19,8 +20,10 @@ const std::vector<WindowFactory> &windowFactories()
         // 4. scan options
         {QStringLiteral("TForm3"), [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
         // 5. complex rename (TForm6)
-        // 6. information as text (TForm8)
-        // 7. text format settings (TForm9)
+        // 6. information as text
+        {QStringLiteral("TForm8"), [](AppShell &shell) { return createTextWindow(shell); }},
+        // 7. text format settings (also attaches the main window's text commands)
+        {QStringLiteral("TForm9"), [](AppShell &shell) { return createTextFormatDialog(shell); }},
         // 8. general settings (TForm10)
         // 9. built-in help (THelp)
         // 10. Confirm

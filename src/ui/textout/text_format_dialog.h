@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/textout/render.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace songrove {
+
+class TForm8;
+
+// TForm9: "Настройки", the text format dialog. Sets the two closing lines of the text
+// rendering: the date and time, and a chosen text.
+class TForm9 final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget *owner = nullptr);
+
+    // The text window that "OK" appends to in mode 1.
+    void setTextWindow(TForm8 *textWindow) { m_textWindow = textWindow; }
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    // The options as the controls show them.
+    textout::TextFormatOptions options() const;
+    void setOptions(const textout::TextFormatOptions &options);
+    bool confirmed() const { return m_confirmed; }
+
+    QCheckBox *checkBox1() const { return m_checkBox1; }
+    QCheckBox *checkBox2() const { return m_checkBox2; }
+    QComboBox *comboBox1() const { return m_comboBox1; }
+    QPushButton *button1() const { return m_button1; }
+    QPushButton *button2() const { return m_button2; }
+
+    // Shows the dialog centred on its owner, without blocking.
+    void showCentred();
+
+    void CheckBox2Click();
+    void Button1Click(); // "OK"
+    void Button2Click(); // "Отмена"
+
+signals:
+    // The dialog was hidden (OK, "Отмена" or the close box).
+    void hidden();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void reject() override;
+
+private:
+    void restore();
+
+    QCheckBox *m_checkBox1 = nullptr;
+    QCheckBox *m_checkBox2 = nullptr;
+    QComboBox *m_comboBox1 = nullptr;
+    QPushButton *m_button1 = nullptr;
+    QPushButton *m_button2 = nullptr;
+    TForm8 *m_textWindow = nullptr;
+    std::function<QDateTime()> m_now;
+    textout::TextFormatOptions m_remembered;
+    bool m_confirmed = false;
+};
+
+} // namespace songrove

@@ -1,0 +1,360 @@
+#include "ui/textout/text_window.h"
+
+#include "core/textout/messages.h"
+#include "core/textout/rtf.h"
+#include "ui/common/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+namespace songrove {
+
+using namespace textout;
+
+namespace {
+
+QWidget *widgetOf(QWindow *window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+QFont sansSerif(int pixels)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+TForm8::TForm8(TextWindowHost host, QWidget *parent)
+    : QMainWindow(parent, Qt::Window),
+      m_host(std::move(host)),
+      m_areaFont(sansSerif(kAreaPixels)),
+      m_measureFont(sansSerif(kMeasurePixels))
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(kWindowCaption);
+    resize(640, 440);
+
+    m_richEdit1 = new QTextEdit(this);
+    m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    m_richEdit1->setAccessibleName(kWindowCaption);
+    m_richEdit1->setFont(m_areaFont);
+    m_richEdit1->document()->setDefaultFont(m_areaFont);
+    m_richEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_richEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    setCentralWidget(m_richEdit1);
+    m_dpi = m_richEdit1->logicalDpiY() > 0 ? m_richEdit1->logicalDpiY() : 96;
+
+    m_richEdit2 = new QTextEdit(this);
+    m_richEdit2->setObjectName(QStringLiteral("RichEdit2"));
+    m_richEdit2->setFont(m_areaFont);
+    m_richEdit2->document()->setDefaultFont(m_areaFont);
+    m_richEdit2->hide();
+
+    m_autoHide = new QTimer(this);
+    m_autoHide->setSingleShot(true);
+    m_autoHide->setInterval(kAutoHideMs);
+    connect(m_autoHide, &QTimer::timeout, this, [this] {
+        if (m_richEdit1->document()->isEmpty())
+            hide();
+    });
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (window == m_focusNow)
+            return;
+        m_focusBefore = m_focusNow;
+        m_focusNow = window;
+    });
+
+    buildMenus();
+}
+
+QAction *TForm8::add(QMenu *menu, const QString &name, const QString &caption,
+                     const QKeySequence &key)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    menu->addAction(action);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void TForm8::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    connect(add(file, QStringLiteral("N1"), QStringLiteral("&Open")), &QAction::triggered, this,
+            &TForm8::N1Click);
+    connect(add(file, QStringLiteral("N2"), QStringLiteral("&Save")), &QAction::triggered, this,
+            &TForm8::N2Click);
+    // The Word commands are attached by the Word output; until then they stay disabled.
+    add(file, QStringLiteral("Word1"), QStringLiteral("Sa&ve in Word"))->setEnabled(false);
+    connect(add(file, QStringLiteral("Gtxfnm1"), QStringLiteral("&Print")), &QAction::triggered,
+            this, &TForm8::Gtxfnm1Click);
+    add(file, QStringLiteral("Word2"), QStringLiteral("Print &from Word"))->setEnabled(false);
+    file->addSeparator();
+    connect(add(file, QStringLiteral("N13"), QStringLiteral("&Return to table")),
+            &QAction::triggered, this, &TForm8::N13Click);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    connect(add(edit, QStringLiteral("N16"), QStringLiteral("&Undo")), &QAction::triggered,
+            m_richEdit1, &QTextEdit::undo);
+    edit->addSeparator();
+    connect(add(edit, QStringLiteral("N18"), QStringLiteral("&Copy")), &QAction::triggered,
+            m_richEdit1, &QTextEdit::copy);
+    connect(add(edit, QStringLiteral("N19"), QStringLiteral("&Paste")), &QAction::triggered,
+            m_richEdit1, &QTextEdit::paste);
+    connect(add(edit, QStringLiteral("N20"), QStringLiteral("C&ut")), &QAction::triggered,
+            m_richEdit1, &QTextEdit::cut);
+    edit->addSeparator();
+    connect(add(edit, QStringLiteral("N22"), QStringLiteral("Select &all")), &QAction::triggered,
+            m_richEdit1, &QTextEdit::selectAll);
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    connect(add(options, QStringLiteral("N11"), QStringLiteral("&Text format")),
+            &QAction::triggered, this, &TForm8::N11Click);
+}
+
+QDateTime TForm8::now() const
+{
+    return m_host.now ? m_host.now() : QDateTime::currentDateTime();
+}
+
+RenderContext TForm8::renderContext() const
+{
+    RenderContext context;
+    if (m_host.formatOptions)
+        context.options = m_host.formatOptions();
+    const QFontMetrics metrics(m_measureFont);
+    context.measure = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    context.locale = m_host.locale;
+    context.now = now();
+    context.dpi = static_cast<int>(m_dpi);
+    context.basePixels = kAreaPixels;
+    return context;
+}
+
+RichText TForm8::content() const
+{
+    return fromDocument(*m_richEdit1->document(), m_dpi, pixelsToPoints(kAreaPixels, int(m_dpi)));
+}
+
+void TForm8::showContent(const RichText &text)
+{
+    auto *document = new QTextDocument(m_richEdit1);
+    document->setDefaultFont(m_areaFont);
+    fillDocument(*document, text, m_dpi);
+    const QPointer<QTextDocument> old = m_richEdit1->document();
+    m_richEdit1->setDocument(document);
+    if (old && old->parent() == m_richEdit1)
+        delete old;
+}
+
+void TForm8::clearVisible()
+{
+    m_richEdit1->document()->clear();
+}
+
+void TForm8::appendLines(const QStringList &lines)
+{
+    const CharFormat plain{double(pixelsToPoints(kAreaPixels, int(m_dpi))), false, false};
+    RichText text;
+    for (const QString &line : lines)
+        text.add(line, plain);
+    appendToDocument(*m_richEdit1->document(), text, m_dpi);
+}
+
+void TForm8::showFailure(const Failure &failure)
+{
+    m_host.dialogs->message(this, failure.message, windowTitle(), QMessageBox::Ok,
+                            MessageIcon::Critical);
+}
+
+void TForm8::showInMode(TextMode mode)
+{
+    m_mode = mode;
+    if (isVisible()) {
+        // Already shown: the command brings it to the front and it becomes active again.
+        raise();
+        activateWindow();
+        m_activeEpisode = true;
+        FormActivate();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm8::FormActivate()
+{
+    const Activation step = activate(m_mode, m_host.tableShown && m_host.tableShown());
+    if (step.appendNoData) {
+        appendLines({kNoData});
+        emit activated();
+        return;
+    }
+    if (step.clear)
+        clearVisible();
+    switch (step.action) {
+    case TextMode::ExportView:
+        showContent(renderExportView(*m_host.catalogue, renderContext()));
+        break;
+    case TextMode::OpenFile:
+        N1Click();
+        break;
+    case TextMode::SaveLayout:
+        showContent(renderSaveLayout(*m_host.catalogue, renderContext()));
+        N2Click();
+        break;
+    case TextMode::Keep:
+        break;
+    }
+    emit activated();
+}
+
+void TForm8::activatedAgain()
+{
+    if (!isVisible())
+        return;
+    m_activeEpisode = true;
+    FormActivate();
+}
+
+void TForm8::startAutoHide()
+{
+    m_autoHide->start();
+}
+
+void TForm8::N1Click()
+{
+    const QString file = m_host.dialogs->openFileName(this, QString(), QString(), kOpenFilter);
+    if (!file.isEmpty()) {
+        clearVisible();
+        const auto loaded = loadTextFile(
+            file, CharFormat{double(pixelsToPoints(kAreaPixels, int(m_dpi))), false, false});
+        if (const auto *failure = std::get_if<Failure>(&loaded)) {
+            showFailure(*failure);
+            return; // the window stays open, empty
+        }
+        showContent(std::get<RichText>(loaded));
+    }
+    startAutoHide();
+}
+
+void TForm8::N2Click()
+{
+    QString file = m_host.dialogs->saveFileName(this, QString(), QString(), kSaveFilter);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".txt");
+    if (const auto failure = saveRtfFile(file, content(), m_areaFont.family()))
+        showFailure(*failure);
+}
+
+void TForm8::Gtxfnm1Click()
+{
+    if (!(m_host.tableShown && m_host.tableShown())) {
+        appendLines({kNoData});
+        return;
+    }
+    auto *document = new QTextDocument(m_richEdit2);
+    document->setDefaultFont(m_areaFont);
+    fillDocument(*document, renderPrintLayout(*m_host.catalogue, renderContext()), m_dpi);
+    const QPointer<QTextDocument> old = m_richEdit2->document();
+    m_richEdit2->setDocument(document);
+    if (old && old->parent() == m_richEdit2)
+        delete old;
+
+    const PrinterSource source = m_host.printer ? m_host.printer : defaultPrinter();
+    auto printer = source();
+    if (const auto *failure = std::get_if<Failure>(&printer)) {
+        showFailure(*failure);
+        return;
+    }
+    if (const auto failure = printDocument(*document, *std::get<std::unique_ptr<QPrinter>>(printer), m_dpi)) {
+        showFailure(*failure);
+        return;
+    }
+    emit printed();
+}
+
+void TForm8::N13Click()
+{
+    hide();
+}
+
+void TForm8::N11Click()
+{
+    if (m_mode != TextMode::ExportView)
+        m_mode = TextMode::Keep;
+    if (m_host.showFormatDialog)
+        m_host.showFormatDialog();
+}
+
+bool TForm8::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (isVisible() && !m_activeEpisode) {
+            // Only a hand-over from another window of the program is an activation; coming
+            // back from a file or message dialog, or from another program, is not.
+            QWidget *before = widgetOf(m_focusBefore);
+            const bool fromProgram = before && before != this
+                                     && !qobject_cast<QFileDialog *>(before)
+                                     && !qobject_cast<QMessageBox *>(before)
+                                     && (!m_host.isProgramWindow || m_host.isProgramWindow(before));
+            if (fromProgram) {
+                m_activeEpisode = true;
+                FormActivate();
+            }
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        m_activeEpisode = false;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm8::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_activeEpisode = true;
+    // The step runs once the window is up, so that the dialogs of the open and save modes
+    // open over a shown window.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            FormActivate();
+    });
+}
+
+void TForm8::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    m_activeEpisode = false;
+}
+
+} // namespace songrove

@@ -1,0 +1,338 @@
+#include "text_test_support.h"
+
+#include "core/textout/rtf.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTest>
+
+using namespace songrove;
+using namespace songrove::testing;
+using namespace songrove::textout;
+
+namespace {
+
+const QString kRow1 = QStringLiteral("1    /songs/1.kar Song 1 Singer 1   100   ");
+const QString kRow2 = QStringLiteral("2    /songs/2.kar Song 2 Singer 2   100   ");
+
+} // namespace
+
+class TestTextWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString settings() { return freshSettingsIn(m_dir); }
+
+private slots:
+    void menusOfTheTextWindow()
+    {
+        TextApp app(settings(), 0);
+        QCOMPARE(app.text->windowTitle(), QStringLiteral("Information as text"));
+        const struct { const char *name, *caption; bool enabled; } items[] = {
+            {"N1", "&Open", true},        {"N2", "&Save", true},
+            {"Word1", "Sa&ve in Word", false}, {"Gtxfnm1", "&Print", true},
+            {"Word2", "Print &from Word", false}, {"N13", "&Return to table", true},
+            {"N16", "&Undo", true},       {"N18", "&Copy", true},
+            {"N19", "&Paste", true},      {"N20", "C&ut", true},
+            {"N22", "Select &all", true}, {"N11", "&Text format", true},
+        };
+        for (const auto &item : items) {
+            QAction *action = app.text->action(QString::fromLatin1(item.name));
+            QVERIFY2(action, item.name);
+            QCOMPARE(action->text(), QString::fromUtf8(item.caption));
+            QCOMPARE(action->isEnabled(), item.enabled);
+        }
+        QCOMPARE(app.text->richEdit1()->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(app.text->richEdit1()->font().pixelSize(), 13);
+        QVERIFY(app.text->richEdit2()->isHidden());
+        // The main window's text commands are attached and follow the table.
+        for (const char *name : {"N20", "N26", "N21", "N22", "N51"})
+            QVERIFY2(app.main->actions()->isWired(QString::fromLatin1(name)), name);
+    }
+
+    void exportViewOnEveryActivation()
+    {
+        TextApp app(settings(), 2);
+        app.command("N26");
+        QVERIFY(app.text->isVisible());
+        QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
+        const QTextBlock title = app.text->richEdit1()->document()->firstBlock();
+        QVERIFY(title.blockFormat().alignment() & Qt::AlignHCenter);
+        QCOMPARE(title.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+        const QTextBlock row = title.next();
+        QVERIFY(row.blockFormat().alignment() & Qt::AlignLeft);
+        QVERIFY(row.blockFormat().textIndent() < 0); // hanging indent for the continuation
+        QCOMPARE(row.blockFormat().leftMargin(), -row.blockFormat().textIndent());
+
+        // Edited, then activated again from the main window: rendered afresh.
+        app.text->richEdit1()->append(QStringLiteral("typed"));
+        app.catalogue().setCell(Column::SongName, 1, QStringLiteral("New"));
+        app.command("N20");
+        QCOMPARE(app.lines().mid(1, 1),
+                 QStringList{"1    /songs/1.kar New Singer 1   100   "});
+        QVERIFY(!app.text->richEdit1()->toPlainText().contains(QStringLiteral("typed")));
+    }
+
+    void noDataIsAppendedOnEveryActivation()
+    {
+        TextApp app(settings(), 0);
+        QVERIFY(!app.main->tableShown());
+        app.text->richEdit1()->setPlainText(QStringLiteral("kept"));
+        for (int i = 0; i < 2; ++i) {
+            QSignalSpy spy(app.text, &TForm8::activated);
+            app.text->showInMode(TextMode::ExportView);
+            QTRY_COMPARE(spy.count(), 1);
+            app.text->hide();
+        }
+        QCOMPARE(app.lines(), (QStringList{"kept", kNoData, kNoData}));
+        app.text->show();
+        QTRY_COMPARE(app.lines().size(), 4);
+        app.text->Gtxfnm1Click(); // printing without data says so too
+        QCOMPARE(app.lines().last(), kNoData);
+        QCOMPARE(app.lines().size(), 5);
+    }
+
+    void cancelledOpenHidesTheWindow()
+    {
+        TextApp app(settings(), 2);
+        app.command("N21"); // no file queued: the open dialog is cancelled
+        QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::OpenFile);
+        QCOMPARE(app.dialogs.calls().last().filter, kOpenFilter);
+        QVERIFY(app.text->isVisible());
+        QTest::qWait(50);
+        QVERIFY(app.text->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!app.text->isVisible(), 1000);
+    }
+
+    void failedOpenLeavesAnEmptyOpenWindow()
+    {
+        TextApp app(settings(), 2);
+        const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
+        app.dialogs.queueFile(missing);
+        app.command("N21");
+        QCOMPARE(app.dialogs.messages().size(), 1);
+        QVERIFY(app.dialogs.messages().first().contains(missing));
+        QTest::qWait(TForm8::kAutoHideMs + 150);
+        QVERIFY(app.text->isVisible());
+        QVERIFY(app.text->richEdit1()->document()->isEmpty());
+    }
+
+    void saveLayoutIsSavedAsRichTextAndOpensAgain()
+    {
+        TextApp app(settings(), 2);
+        const QString base = m_dir.filePath(QStringLiteral("list"));
+        app.dialogs.queueFile(base); // no extension: .txt is added
+        app.command("N22");
+        QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::SaveFile);
+        QCOMPARE(app.dialogs.calls().last().filter, kSaveFilter);
+        QFile file(base + QStringLiteral(".txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(looksLikeRtf(bytes));
+        QCOMPARE(readRtf(bytes).plainText(),
+                 QStringLiteral("1    /songs/ Song 1 \tSinger 1   100   \n"
+                                "2    /songs/ Song 2 \tSinger 2   100   \n"));
+
+        // The export view saved with "&Save" and opened with "&Open": the same formatting.
+        app.command("N26");
+        const QString saved = m_dir.filePath(QStringLiteral("view.txt"));
+        app.dialogs.queueFile(saved);
+        app.text->N2Click();
+        const RichText before = app.text->content();
+        app.text->richEdit1()->clear();
+        app.dialogs.queueFile(saved);
+        app.text->N1Click();
+        QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
+        QVERIFY(app.text->content() == before);
+        QCOMPARE(app.text->content().paragraphs.front().alignment, Alignment::Center);
+        QVERIFY(app.text->content().paragraphs.front().format().bold);
+        QTest::qWait(TForm8::kAutoHideMs + 100);
+        QVERIFY(app.text->isVisible()); // not empty: it stays
+    }
+
+    void failedSaveKeepsTheContent()
+    {
+        TextApp app(settings(), 2);
+        app.command("N26");
+        app.dialogs.queueFile(m_dir.filePath(QStringLiteral("no/folder/x.txt")));
+        app.text->N2Click();
+        QCOMPARE(app.dialogs.messages().size(), 1);
+        QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
+    }
+
+    void printPrintsTheCatalogueNotTheShownFile()
+    {
+        TextApp app(settings(), 200);
+        const QString plain = m_dir.filePath(QStringLiteral("other.txt"));
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an opened file\n");
+        file.close();
+        app.dialogs.queueFile(plain);
+        app.command("N21");
+        QCOMPARE(app.lines().first(), QStringLiteral("an opened file"));
+
+        const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
+        app.text->setPrinterSource(pdfPrinter(pdf));
+        QSignalSpy printed(app.text, &TForm8::printed);
+        app.text->Gtxfnm1Click();
+        QCOMPARE(printed.count(), 1);
+        QCOMPARE(app.lines().first(), QStringLiteral("an opened file"));
+        QVERIFY(app.dialogs.messages().isEmpty());
+
+        const int pages = pdfPages(pdf);
+        if (pages < 0)
+            QSKIP("pdfinfo is not installed");
+        QVERIFY2(pages >= 3 && pages <= 8, qPrintable(QString::number(pages)));
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
+                                                                  QStringLiteral("-")});
+        // The PDF may hold the "fi" ligature.
+        const QString simplified = QString(text).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        QVERIFY2(simplified.contains(QStringLiteral("The list of files from 23.12.2004 14.05.09")),
+                 qPrintable(simplified.left(300)));
+        QVERIFY(!text.contains(QStringLiteral("an opened file")));
+        qsizetype at = 0;
+        for (int r = 1; r <= 200; ++r) {
+            const qsizetype next = simplified.indexOf(QStringLiteral("/songs/%1.kar Song %1 ").arg(r), at);
+            QVERIFY2(next >= at, qPrintable(QStringLiteral("row %1").arg(r)));
+            at = next;
+        }
+    }
+
+    void printWithoutAPrinterSaysSo()
+    {
+        TextApp app(settings(), 2);
+        app.text->setPrinterSource([]() -> std::variant<std::unique_ptr<QPrinter>, Failure> {
+            return Failure{Failure::Kind::NoPrinter, kNoPrinter};
+        });
+        app.command("N51");
+        QTRY_COMPARE(app.dialogs.messages(), QStringList{kNoPrinter});
+        QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files")); // the export view shows
+    }
+
+    void formatDialogEnablesTheComboWithAddNext()
+    {
+        TextApp app(settings(), 0);
+        TForm9 *d = app.format;
+        QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
+        QCOMPARE(d->button2()->text(), QStringLiteral("Отмена"));
+        QCOMPARE(d->comboBox1()->currentText(), QStringLiteral("Made in Earth"));
+        QCOMPARE(d->comboBox1()->count(), 9);
+        d->showCentred();
+        QVERIFY(!d->comboBox1()->isEnabled());
+        d->checkBox2()->click();
+        QVERIFY(d->comboBox1()->isEnabled());
+        d->checkBox2()->click();
+        QVERIFY(!d->comboBox1()->isEnabled());
+        d->button2()->click();
+    }
+
+    void cancelAndCloseBoxRestore_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void cancelAndCloseBoxRestore()
+    {
+        QFETCH(bool, closeBox);
+        TextApp app(settings(), 0);
+        TForm9 *d = app.format;
+        d->setOptions({false, true, QStringLiteral("Hello!")});
+        d->showCentred();
+        d->checkBox1()->click();
+        d->checkBox2()->click();
+        d->comboBox1()->setEditText(QStringLiteral("typed"));
+        if (closeBox)
+            d->close();
+        else
+            d->button2()->click();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->options(), (TextFormatOptions{false, true, QStringLiteral("Hello!")}));
+        QVERIFY(d->comboBox1()->isEnabled());
+        QVERIFY(!d->confirmed());
+
+        // After "OK" the values stay, and a close box later keeps them.
+        d->showCentred();
+        d->checkBox1()->click();
+        d->button1()->click();
+        QVERIFY(d->confirmed());
+        d->showCentred();
+        d->close();
+        QVERIFY(d->options().addDateTime);
+    }
+
+    void okAppendsTheClosingLinesInMode1()
+    {
+        TextApp app(settings(), 2);
+        app.text->setTextMode(TextMode::ExportView);
+        app.text->richEdit1()->setPlainText(QStringLiteral("shown"));
+        // Opened from the general settings: the text window is hidden and keeps the lines.
+        app.format->setOptions({true, true, QStringLiteral("Made in Earth")});
+        app.format->showCentred();
+        app.format->button1()->click();
+        QCOMPARE(app.lines(), (QStringList{"shown", "23.12.2004  14.05.09", "Made in Earth"}));
+
+        // Not in mode 1: nothing is appended.
+        app.text->setTextMode(TextMode::OpenFile);
+        app.format->showCentred();
+        app.format->button1()->click();
+        QCOMPARE(app.lines().size(), 3);
+    }
+
+    void textFormatKeepsAnOpenedFileOnce()
+    {
+        TextApp app(settings(), 2);
+        const QString plain = m_dir.filePath(QStringLiteral("mine.txt"));
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my own text");
+        file.close();
+        app.dialogs.queueFile(plain);
+        app.command("N21");
+        QCOMPARE(app.text->textMode(), TextMode::OpenFile);
+
+        app.text->action(QStringLiteral("N11"))->trigger();
+        QCOMPARE(app.text->textMode(), TextMode::Keep);
+        QVERIFY(app.format->isVisible());
+        app.format->checkBox2()->click();
+        QSignalSpy spy(app.text, &TForm8::activated);
+        app.format->button1()->click();
+        QTRY_VERIFY(spy.count() > 0);
+        QCOMPARE(app.lines(), QStringList{"my own text"}); // kept once
+        QCOMPARE(app.text->textMode(), TextMode::ExportView);
+
+        // In mode 1 the text window renders afresh with the new options.
+        app.text->action(QStringLiteral("N11"))->trigger();
+        QCOMPARE(app.text->textMode(), TextMode::ExportView);
+        app.format->button1()->click();
+        QTRY_COMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
+        QCOMPARE(app.lines().last(), QStringLiteral(" Made in Earth"));
+    }
+
+    void editCommandsWorkOnTheVisibleArea()
+    {
+        TextApp app(settings(), 2);
+        app.command("N26");
+        QTextEdit *edit = app.text->richEdit1();
+        app.text->action(QStringLiteral("N22"))->trigger();
+        QVERIFY(edit->textCursor().hasSelection());
+        app.text->action(QStringLiteral("N20"))->trigger();
+        QVERIFY(edit->document()->isEmpty());
+        app.text->action(QStringLiteral("N16"))->trigger();
+        QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
+        app.text->action(QStringLiteral("N13"))->trigger();
+        QVERIFY(!app.text->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTextWindow)
+#include "test_text_window.moc"
