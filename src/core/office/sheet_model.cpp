@@ -23,6 +23,23 @@ Edge opposite(Edge edge)
     return edge;
 }
 
+// The part of a range that lies on the sheet; none when nothing of it does.
+std::optional<CellRange> onSheet(CellRange range)
+{
+    range.top = std::max(range.top, 1);
+    range.left = std::max(range.left, 1);
+    range.bottom = std::min(range.bottom, kSheetMaxRows);
+    range.right = std::min(range.right, kSheetMaxColumns);
+    if (range.top > range.bottom || range.left > range.right)
+        return std::nullopt;
+    return range;
+}
+
+bool isOnSheet(int row, int column)
+{
+    return row >= 1 && row <= kSheetMaxRows && column >= 1 && column <= kSheetMaxColumns;
+}
+
 } // namespace
 
 CellRange CellRange::between(int row1, int column1, int row2, int column2)
@@ -190,8 +207,12 @@ const Sheet::Cell *Sheet::find(int row, int column) const
 }
 
 template<typename Change>
-void Sheet::changeFormats(const CellRange &range, Change change)
+void Sheet::changeFormats(const CellRange &wanted, Change change)
 {
+    const auto clipped = onSheet(wanted);
+    if (!clipped)
+        return;
+    const CellRange &range = *clipped;
     // Every cell of a range takes the same change, and a range holds few distinct
     // formats: remember what each old format became.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> done;
@@ -217,22 +238,25 @@ void Sheet::changeFormats(const CellRange &range, Change change)
 
 void Sheet::setValues(const std::vector<std::vector<QString>> &block)
 {
-    if (m_rows.size() < block.size())
-        m_rows.resize(block.size());
-    for (std::size_t r = 0; r < block.size(); ++r) {
+    const std::size_t rows = std::min(block.size(), static_cast<std::size_t>(kSheetMaxRows));
+    if (m_rows.size() < rows)
+        m_rows.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
         const auto &values = block[r];
-        if (values.empty())
+        const std::size_t columns = std::min(values.size(), static_cast<std::size_t>(kSheetMaxColumns));
+        if (columns == 0)
             continue;
-        touch(static_cast<int>(r + 1), static_cast<int>(values.size()));
+        touch(static_cast<int>(r + 1), static_cast<int>(columns));
         Row &cells = m_rows[r];
-        for (std::size_t c = 0; c < values.size(); ++c)
+        for (std::size_t c = 0; c < columns; ++c)
             cells[c].value = values[c];
     }
 }
 
 void Sheet::setValue(int row, int column, const QString &text)
 {
-    touch(row, column).value = text;
+    if (isOnSheet(row, column))
+        touch(row, column).value = text;
 }
 
 QString Sheet::value(int row, int column) const
@@ -301,7 +325,10 @@ void Sheet::setColumnsHorizontalAlignment(HorizontalAlignment alignment)
 
 void Sheet::setColumnWidth(const CellRange &range, double width)
 {
-    for (int c = range.left; c <= range.right; ++c)
+    const auto clipped = onSheet(range);
+    if (!clipped)
+        return;
+    for (int c = clipped->left; c <= clipped->right; ++c)
         m_widths[c] = width;
 }
 
@@ -326,8 +353,12 @@ void Sheet::setOwnEdge(int row, int column, Edge edge, const BorderLine &line, s
     cell.edgeOrder[static_cast<int>(edge)] = order;
 }
 
-void Sheet::setEdges(const CellRange &range, std::initializer_list<Edge> edges, const BorderLine &line)
+void Sheet::setEdges(const CellRange &wanted, std::initializer_list<Edge> edges, const BorderLine &line)
 {
+    const auto clipped = onSheet(wanted);
+    if (!clipped)
+        return;
+    const CellRange &range = *clipped;
     const std::uint32_t order = ++m_edgeClock;
     for (const Edge edge : edges) {
         switch (edge) {
@@ -363,6 +394,8 @@ bool Sheet::deleteShiftLeft(const CellRange &range)
 {
     if (range.left != range.right)
         return false;
+    if (!isOnSheet(range.top, range.left))
+        return true; // nothing of it on the sheet
     const int last = std::min(range.bottom, static_cast<int>(m_rows.size()));
     for (int r = range.top; r <= last; ++r) {
         Row &cells = m_rows[static_cast<std::size_t>(r - 1)];

@@ -101,6 +101,8 @@ struct CellFormat {
 
 std::size_t hashFormat(const CellFormat &format);
 
+// The sheet has 1048576 rows and 16384 columns: an operation on a range that reaches
+// beyond them acts on the part on the sheet, and a cell outside is not written.
 class Sheet
 {
 public:

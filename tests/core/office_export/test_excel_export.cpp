@@ -284,11 +284,6 @@ TEST(ExcelExport, DateAndTimeTexts)
     EXPECT_EQ(exportDateText(when, QLocale::c()), QStringLiteral("31.Dec.2026"));
     EXPECT_EQ(exportTimeText(when), QStringLiteral("23.09.08"));
     EXPECT_EQ(exportDateTimeText(when), QStringLiteral("31.12.2026  23.09.08"));
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const QString month = russian.monthName(12, QLocale::ShortFormat);
-    QString expected = QStringLiteral("31.") + month;
-    if (expected.endsWith(QLatin1Char('.')))
-        expected.chop(1);
-    EXPECT_EQ(exportDateText(when, russian), expected + QStringLiteral(".2026"));
-    EXPECT_FALSE(exportDateText(when, russian).contains(QStringLiteral("..")));
+    // Abbreviations that end in a full stop lose it between the pattern's full stops.
+    EXPECT_EQ(exportDateText(when, QLocale(QLocale::Russian, QLocale::Russia)), QStringLiteral("31.дек.2026"));
 }

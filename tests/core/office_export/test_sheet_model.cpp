@@ -170,3 +170,19 @@ TEST(SheetDelete, ShiftLeftMovesCellsOfTheRangeRowsOnly)
     EXPECT_EQ(sheet.columnWidth(2), 20);
     EXPECT_EQ(sheet.columnWidth(3), kStandardColumnWidth);
 }
+
+TEST(SheetLimits, CellsOutsideTheSheetAreLeftOut)
+{
+    Sheet sheet;
+    sheet.setValue(0, 1, QStringLiteral("x"));
+    sheet.setValue(1, kSheetMaxColumns + 1, QStringLiteral("x"));
+    sheet.setFontBold(CellRange{0, 0, 0, 5}, true);
+    EXPECT_EQ(sheet.lastRow(), 0);
+
+    sheet.borderAround(CellRange{1, kSheetMaxColumns - 1, 2, kSheetMaxColumns + 3}, LineStyle::Continuous,
+                       BorderWeight::Thin, 3, std::nullopt);
+    EXPECT_EQ(sheet.lastColumn(1), kSheetMaxColumns);
+    EXPECT_EQ(sheet.format(2, kSheetMaxColumns).edge(Edge::Bottom).color, Rgb{0xFF0000});
+    // The box goes around the part on the sheet.
+    EXPECT_TRUE(sheet.format(1, kSheetMaxColumns).edge(Edge::Right).isSet());
+}
