@@ -125,6 +125,14 @@ void BM_Indexed3000(benchmark::State &state)
         state.counters["times_faster"] = g_directSeconds / (seconds / static_cast<double>(state.iterations()));
 }
 
+void BM_ScoresOnly75000(benchmark::State &state)
+{
+    const auto rows = workingTexts(75'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(differentScores(rows));
+}
+
+// The whole run as the dialog makes it: working texts, scores, copy bound.
 void BM_Indexed75000(benchmark::State &state)
 {
     const Catalogue table = collection(75'000);
@@ -139,6 +147,7 @@ void BM_Indexed75000(benchmark::State &state)
 
 BENCHMARK(BM_Direct3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Indexed3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoresOnly75000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Indexed75000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
 
 namespace songrove {
 
@@ -41,9 +42,12 @@ QString searchedInText(QStringView text)
     return padded;
 }
 
+// The shorter text occurs in the longer one (a plain search: the texts are short).
 bool pairMatches(QStringView a, QStringView b)
 {
-    return a.size() <= b.size() ? b.contains(a) : a.contains(b);
+    const std::u16string_view x(a.utf16(), static_cast<size_t>(a.size()));
+    const std::u16string_view y(b.utf16(), static_cast<size_t>(b.size()));
+    return x.size() <= y.size() ? y.find(x) != y.npos : x.find(y) != x.npos;
 }
 
 // Throttled progress: at most about a thousand reports per run.
@@ -149,23 +153,23 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
         qint64 searches = 0; // as the text searched in: the searched texts that match it
     };
     std::vector<Matches> matches(distinct);
-    for (size_t t = 0; t < distinct; ++t) {
+    automaton.forEachContainment([&](int text, int found) {
+        const auto t = static_cast<size_t>(text);
+        const auto p = static_cast<size_t>(found);
         const TextUse tUse = d.uses[t];
-        automaton.forEachPatternInPattern(static_cast<int>(t), [&](int found) {
-            const auto p = static_cast<size_t>(found);
-            const TextUse pUse = d.uses[p];
-            if (pUse.searched > 0 && tUse.searchedIn > 0) {
-                matches[p].cells += tUse.searchedIn;
-                matches[t].searches += pUse.searched;
-            }
-            if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
-                matches[t].cells += pUse.searchedIn;
-                matches[p].searches += tUse.searched;
-            }
-        });
-        if ((t & 0x3ff) == 0)
-            steps.report(0.25 + 0.7 * static_cast<double>(t) / static_cast<double>(distinct));
-    }
+        const TextUse pUse = d.uses[p];
+        if (pUse.searched > 0 && tUse.searchedIn > 0) {
+            matches[p].cells += tUse.searchedIn;
+            matches[t].searches += pUse.searched;
+        }
+        if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
+            matches[t].cells += pUse.searchedIn;
+            matches[p].searches += tUse.searched;
+        }
+    }, [&](size_t scanned) {
+        if ((scanned & 0x3ff) == 0)
+            steps.report(0.25 + 0.7 * static_cast<double>(scanned) / static_cast<double>(distinct));
+    });
 
     const QString firstEmpty = kSearchedPad;
     const QString laterEmpty = searchedText(QStringView());

@@ -40,27 +40,33 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     });
 
     // The sorted patterns side by side, so that each depth reads them in address order.
-    std::vector<char16_t> text;
-    std::vector<size_t> start(order.size() + 1, 0);
-    for (size_t i = 0; i < order.size(); ++i)
-        start[i + 1] = start[i] + static_cast<size_t>(patterns[static_cast<size_t>(order[i].pattern)].size());
-    text.resize(start.back());
+    m_sortedPattern.resize(order.size());
+    m_pathStart.assign(order.size() + 1, 0);
     for (size_t i = 0; i < order.size(); ++i) {
-        const QStringView p = patterns[static_cast<size_t>(order[i].pattern)];
-        std::copy(p.utf16(), p.utf16() + p.size(), text.begin() + static_cast<std::ptrdiff_t>(start[i]));
+        m_sortedPattern[i] = order[i].pattern;
+        m_pathStart[i + 1] = m_pathStart[i] + static_cast<size_t>(patterns[static_cast<size_t>(order[i].pattern)].size());
     }
+    order = {};
+    std::vector<char16_t> text(m_pathStart.back());
+    for (size_t i = 0; i < m_sortedPattern.size(); ++i) {
+        const QStringView p = patterns[static_cast<size_t>(m_sortedPattern[i])];
+        std::copy(p.utf16(), p.utf16() + p.size(), text.begin() + static_cast<std::ptrdiff_t>(m_pathStart[i]));
+    }
+    // The node of every prefix of every pattern, laid out like the text.
+    std::vector<int> pathNode(text.size());
 
+    std::vector<int> parent;
+    std::vector<int> pattern;
     m_label.reserve(text.size() / 2 + 1);
     m_label.push_back(0);
-    m_path.push_back({-1, -1});
-    m_pattern.push_back(-1);
+    parent.push_back(-1);
+    pattern.push_back(-1);
     m_firstChild.push_back(-1);
-    m_end.assign(patterns.size(), 0);
 
     // Sorted positions of the patterns longer than the depth reached, with their nodes.
-    std::vector<int> active(order.size());
+    std::vector<int> active(m_sortedPattern.size());
     std::iota(active.begin(), active.end(), 0);
-    std::vector<int> reached(order.size(), 0);
+    std::vector<int> reached(m_sortedPattern.size(), 0);
     for (size_t depth = 0; !active.empty(); ++depth) {
         size_t kept = 0;
         int lastParent = -1;
@@ -69,28 +75,30 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
         for (const int i : active) {
             const auto at = static_cast<size_t>(i);
             const int from = reached[at];
-            const char16_t c = text[start[at] + depth];
+            const char16_t c = text[m_pathStart[at] + depth];
             if (from != lastParent || c != lastLabel) {
                 lastNode = static_cast<int>(m_label.size());
                 if (m_firstChild[static_cast<size_t>(from)] < 0)
                     m_firstChild[static_cast<size_t>(from)] = lastNode;
                 m_label.push_back(c);
-                m_path.push_back({from, -1});
-                m_pattern.push_back(-1);
+                parent.push_back(from);
+                pattern.push_back(-1);
                 m_firstChild.push_back(-1);
                 lastParent = from;
                 lastLabel = c;
             }
             reached[at] = lastNode;
-            if (start[at + 1] - start[at] == depth + 1) {
-                m_pattern[static_cast<size_t>(lastNode)] = order[at].pattern;
-                m_end[static_cast<size_t>(order[at].pattern)] = lastNode;
-            } else {
+            pathNode[m_pathStart[at] + depth] = lastNode;
+            if (m_pathStart[at + 1] - m_pathStart[at] == depth + 1)
+                pattern[static_cast<size_t>(lastNode)] = m_sortedPattern[at];
+            else
                 active[kept++] = i;
-            }
         }
         active.resize(kept);
     }
+    text = {};
+    reached = {};
+    active = {};
 
     const size_t nodes = m_label.size();
     m_firstChild.push_back(static_cast<int>(nodes));
@@ -102,9 +110,10 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
 
     // Breadth-first order means every fail target, being shallower, is already known.
     m_fail.assign(nodes, 0);
-    m_nextOutput.assign(nodes, -1);
+    m_output.assign(nodes, -1);
+    m_outputLinks.resize(nodes);
     for (size_t u = 1; u < nodes; ++u) {
-        const int p = m_path[u].parent;
+        const int p = parent[u];
         int target = 0;
         if (p != 0) {
             int f = m_fail[static_cast<size_t>(p)];
@@ -120,10 +129,15 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
             }
         }
         m_fail[u] = target;
-        m_nextOutput[u] = m_path[static_cast<size_t>(target)].output;
-        m_path[u].output = m_pattern[u] >= 0 ? static_cast<int>(u) : m_nextOutput[u];
+        OutputLinks &links = m_outputLinks[u];
+        links.pattern = pattern[u];
+        links.next = m_output[static_cast<size_t>(target)];
+        m_output[u] = pattern[u] >= 0 ? static_cast<int>(u) : links.next;
     }
-    m_mark.assign(nodes, 0);
+
+    m_pathOutput.resize(pathNode.size());
+    for (size_t k = 0; k < pathNode.size(); ++k)
+        m_pathOutput[k] = m_output[static_cast<size_t>(pathNode[k])];
 }
 
 int SubstringAutomaton::child(int v, char16_t c) const
@@ -139,7 +153,8 @@ int SubstringAutomaton::child(int v, char16_t c) const
 std::uint32_t SubstringAutomaton::nextMark()
 {
     if (++m_currentMark == 0) {
-        std::fill(m_mark.begin(), m_mark.end(), 0);
+        for (OutputLinks &links : m_outputLinks)
+            links.mark = 0;
         m_currentMark = 1;
     }
     return m_currentMark;

@@ -31,22 +31,25 @@ public:
         int state = 0;
         for (const QChar ch : text) {
             state = step(state, ch.unicode());
-            reportChain(m_path[static_cast<size_t>(state)].output, mark, found);
+            reportChain(m_output[static_cast<size_t>(state)], mark, found);
         }
     }
 
-    // The same for a text that is itself one of the patterns. Every prefix of a pattern
-    // is a node of the trie, so the states of the scan are the nodes on the pattern's own
-    // path and need no transitions: the path is walked up from its end.
-    template<typename Found>
-    void forEachPatternInPattern(int pattern, Found &&found)
+    // For every pattern t, calls found(t, p) once for every distinct pattern p that occurs
+    // in t (t itself included). Every prefix of a pattern is a node of the trie, so the
+    // states of such a scan are the nodes of the pattern's own path, recorded when the trie
+    // was built: no transitions are run. The patterns are visited in sorted order;
+    // scanned(count) follows each, with the number of patterns scanned so far.
+    template<typename Found, typename Scanned>
+    void forEachContainment(Found &&found, Scanned &&scanned)
     {
-        const std::uint32_t mark = nextMark();
-        for (int v = m_end[static_cast<size_t>(pattern)]; v > 0;) {
-            const PathLinks links = m_path[static_cast<size_t>(v)];
-            if (links.output >= 0)
-                reportChain(links.output, mark, found);
-            v = links.parent;
+        for (size_t i = 0; i + 1 < m_pathStart.size(); ++i) {
+            const int text = m_sortedPattern[i];
+            const std::uint32_t mark = nextMark();
+            auto report = [&](int p) { found(text, p); };
+            for (size_t k = m_pathStart[i]; k < m_pathStart[i + 1]; ++k)
+                reportChain(m_pathOutput[k], mark, report);
+            scanned(i + 1);
         }
     }
 
@@ -57,10 +60,13 @@ private:
     template<typename Found>
     void reportChain(int first, std::uint32_t mark, Found &found)
     {
-        for (int v = first; v >= 0 && m_mark[static_cast<size_t>(v)] != mark;
-             v = m_nextOutput[static_cast<size_t>(v)]) {
-            m_mark[static_cast<size_t>(v)] = mark;
-            found(m_pattern[static_cast<size_t>(v)]);
+        for (int v = first; v >= 0;) {
+            OutputLinks &links = m_outputLinks[static_cast<size_t>(v)];
+            if (links.mark == mark)
+                break;
+            links.mark = mark;
+            found(links.pattern);
+            v = links.next;
         }
     }
 
@@ -78,21 +84,24 @@ private:
     }
     std::uint32_t nextMark();
 
-    // What the walk up a pattern's path reads at each node, side by side.
-    struct PathLinks {
-        int parent;
-        int output; // nearest node on the fail chain (itself included) ending a pattern, or -1
+    // What a chain of output links reads at each node, side by side.
+    struct OutputLinks {
+        int pattern = -1;       // pattern ending at the node, or -1
+        int next = -1;          // the output of the node's fail target
+        std::uint32_t mark = 0; // the last text the node was reported for
     };
 
     std::vector<char16_t> m_label;    // the character on the edge into each node
-    std::vector<PathLinks> m_path;
     std::vector<int> m_firstChild;    // one more entry than nodes
     std::vector<int> m_fail;          // longest proper suffix that is a trie node
-    std::vector<int> m_nextOutput;    // the output of the node's fail target
-    std::vector<int> m_pattern;       // pattern ending at the node, or -1
-    std::vector<int> m_end;           // node at which each pattern ends
-    std::vector<std::uint32_t> m_mark;
+    std::vector<int> m_output;        // nearest node on the fail chain (itself included) ending a pattern, or -1
+    std::vector<OutputLinks> m_outputLinks;
     std::vector<int> m_rootChild;     // the root's children by character, for the frequent fall back to it
+    // The patterns in sorted order, and for each the outputs of the nodes on its path, one
+    // per character: those of the i-th pattern from m_pathStart[i] to m_pathStart[i + 1].
+    std::vector<int> m_sortedPattern;
+    std::vector<size_t> m_pathStart;
+    std::vector<int> m_pathOutput;
     std::uint32_t m_currentMark = 0;
 };
 

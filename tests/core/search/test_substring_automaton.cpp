@@ -36,15 +36,18 @@ TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
                     expected.insert(static_cast<int>(p));
             ASSERT_EQ(found, expected) << "round " << round << ", text " << text.toStdString();
         }
-        // A pattern as the text, walked along its own path.
+        // Every pattern as the text, walked along its own path.
+        std::vector<std::multiset<int>> found(patterns.size());
+        size_t scanned = 0;
+        automaton.forEachContainment([&](int t, int p) { found[static_cast<size_t>(t)].insert(p); },
+                                     [&](size_t count) { scanned = count; });
+        EXPECT_EQ(scanned, patterns.size());
         for (size_t t = 0; t < patterns.size(); ++t) {
-            std::multiset<int> found;
-            automaton.forEachPatternInPattern(static_cast<int>(t), [&](int p) { found.insert(p); });
             std::multiset<int> expected;
             for (size_t p = 0; p < patterns.size(); ++p)
                 if (patterns[t].contains(patterns[p]))
                     expected.insert(static_cast<int>(p));
-            ASSERT_EQ(found, expected) << "round " << round << ", pattern " << patterns[t].toStdString();
+            ASSERT_EQ(found[t], expected) << "round " << round << ", pattern " << patterns[t].toStdString();
         }
     }
 }
