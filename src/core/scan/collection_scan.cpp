@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -175,9 +176,13 @@ private:
             close(fd);
             return fail(folder, name, error);
         }
+        // A regular file's size tells when the block is complete, which saves the read
+        // that would only report its end.
+        const qsizetype wanted = S_ISREG(st.st_mode) ? qsizetype(std::min<off_t>(st.st_size, kBlockSize))
+                                                     : kBlockSize;
         qsizetype total = 0;
-        while (total < kBlockSize) {
-            const ssize_t got = read(fd, m_block + total, size_t(kBlockSize - total));
+        while (total < wanted) {
+            const ssize_t got = read(fd, m_block + total, size_t(wanted - total));
             if (got > 0) {
                 total += got;
             } else if (got == 0 || errno == EAGAIN) {

@@ -2,8 +2,6 @@
 
 #include "core/text/cp1251.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -312,25 +310,6 @@ DescriptiveTexts KaraokeTextExtractor::extract(QByteArrayView block) const
     dropIfShorter(texts.madeBy, 4, true);
     dropIfShorter(texts.comments, 5, true);
     return texts;
-}
-
-StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
-    : m_locale(std::move(locale))
-    , m_zone(std::move(zone))
-{
-}
-
-void StampTexts::format(qint64 secs, QString &date, QString &time)
-{
-    if (m_lastSecs != secs) {
-        const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone)
-                                       : QDateTime::fromSecsSinceEpoch(secs);
-        m_lastDate = m_locale.toString(stamp.date(), QLocale::ShortFormat);
-        m_lastTime = m_locale.toString(stamp, m_locale.timeFormat(QLocale::LongFormat));
-        m_lastSecs = secs;
-    }
-    date = m_lastDate;
-    time = m_lastTime;
 }
 
 StoredRow makeRow(const DescriptiveTexts &texts, const FileFacts &file, StampTexts &stamps)

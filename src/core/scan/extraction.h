@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/scan/stamp_texts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QLocale>
 #include <QString>
-#include <QTimeZone>
 
-#include <optional>
 
 namespace songrove {
 
@@ -50,25 +48,6 @@ private:
 // The clean-up that cuts a text at its first character outside both character sets
 // (with the tail rule for mainly Latin texts). Exposed for tests.
 QByteArray cleanUpText(QByteArray text);
-
-// Date and time texts of file time stamps: the locale's short date format and long time
-// format, in the given time zone (local time when none). Remembers the last stamp, since
-// the files of one folder often share it.
-class StampTexts
-{
-public:
-    explicit StampTexts(QLocale locale = QLocale::system(), std::optional<QTimeZone> zone = {});
-
-    // secs: seconds since the epoch (the file's last-modification time).
-    void format(qint64 secs, QString &date, QString &time);
-
-private:
-    QLocale m_locale;
-    std::optional<QTimeZone> m_zone;
-    std::optional<qint64> m_lastSecs;
-    QString m_lastDate;
-    QString m_lastTime;
-};
 
 // What the directory entry of one file tells.
 struct FileFacts {

@@ -6,6 +6,8 @@
 
 #include <QTimeZone>
 
+#include <ctime>
+
 using namespace songrove;
 using namespace songrove::fixtures;
 
@@ -268,6 +270,43 @@ TEST(ExtractionTest, MakesTheRow)
     stamps.format(file.modifiedSecs + 86400 + 1, date, time);
     EXPECT_EQ(date, QStringLiteral("6 Mar 2024"));
     EXPECT_EQ(time, QStringLiteral("14:07:10 UTC"));
+}
+
+// The stamps a scan formats quickly come out as QLocale itself writes them.
+TEST(ExtractionTest, StampTextsAsQLocaleWritesThem)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QLocale locales[] = {QLocale::c(),
+                               QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Russian, QLocale::Russia),
+                               QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::Korean, QLocale::SouthKorea),
+                               QLocale(QLocale::Chinese, QLocale::China),
+                               QLocale(QLocale::Arabic, QLocale::Egypt),
+                               QLocale(QLocale::Hindi, QLocale::India),
+                               QLocale(QLocale::Finnish, QLocale::Finland)};
+    const QDateTime utc[] = {QDateTime(QDate(2023, 1, 9), QTime(0, 0, 0), QTimeZone::utc()),
+                             QDateTime(QDate(2023, 7, 1), QTime(11, 5, 9), QTimeZone::utc()),
+                             QDateTime(QDate(2023, 7, 1), QTime(12, 0, 1), QTimeZone::utc()),
+                             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), QTimeZone::utc())};
+    for (const QLocale &locale : locales) {
+        StampTexts stamps(locale);
+        for (const QDateTime &stamp : utc) {
+            const QDateTime local = stamp.toLocalTime();
+            QString date, time;
+            stamps.format(stamp.toSecsSinceEpoch(), date, time);
+            EXPECT_EQ(date, locale.toString(local.date(), QLocale::ShortFormat)) << locale.name().toStdString();
+            EXPECT_EQ(time, locale.toString(local, locale.timeFormat(QLocale::LongFormat)))
+                << locale.name().toStdString();
+        }
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+#include "core/scan/stamp_texts.h"
+
+#include <QDateTime>
+
+#include <ctime>
+
+namespace songrove {
+
+namespace {
+
+// How many times the character at i repeats from there.
+qsizetype repeatCount(const QString &format, qsizetype i)
+{
+    qsizetype n = 1;
+    while (i + n < format.size() && format[i + n] == format[i])
+        ++n;
+    return n;
+}
+
+void appendNumber(QString &out, int value, int width)
+{
+    if (width >= 3 && value < 100)
+        out += QLatin1Char('0');
+    if (width >= 2 && value < 10)
+        out += QLatin1Char('0');
+    out += QString::number(value);
+}
+
+} // namespace
+
+StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
+    : m_locale(std::move(locale))
+    , m_zone(std::move(zone))
+{
+    m_am = m_locale.amText();
+    m_pm = m_locale.pmText();
+    m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0")
+             && parseTimeFormat(m_locale.timeFormat(QLocale::LongFormat));
+}
+
+// Takes a time format apart the way QTime::toString reads it. False for anything it does
+// not know, so that the formatting is left to QLocale.
+bool StampTexts::parseTimeFormat(const QString &format)
+{
+    using Kind = Token::Kind;
+    auto literal = [this](const QString &text) {
+        if (!m_tokens.empty() && m_tokens.back().kind == Kind::Literal)
+            m_tokens.back().text += text;
+        else
+            m_tokens.push_back({Kind::Literal, 1, true, text});
+    };
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i];
+        const qsizetype repeat = repeatCount(format, i);
+        if (c == QLatin1Char('\'')) {
+            if (repeat >= 2) { // '' is one quote
+                literal(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            const qsizetype close = format.indexOf(QLatin1Char('\''), i + 1);
+            if (close < 0)
+                return false;
+            // Inside quotes, '' stands for one quote too.
+            QString text = format.mid(i + 1, close - i - 1);
+            qsizetype end = close;
+            while (end + 1 < format.size() && format[end + 1] == QLatin1Char('\'')) {
+                const qsizetype next = format.indexOf(QLatin1Char('\''), end + 2);
+                if (next < 0)
+                    return false;
+                text += QLatin1Char('\'') + format.mid(end + 2, next - end - 2);
+                end = next;
+            }
+            literal(text);
+            i = end + 1;
+            continue;
+        }
+        const int two = int(std::min<qsizetype>(repeat, 2));
+        switch (c.unicode()) {
+        case 'h':
+            m_tokens.push_back({Kind::Hour12, two, true, {}});
+            i += two;
+            break;
+        case 'H':
+            m_tokens.push_back({Kind::Hour24, two, true, {}});
+            i += two;
+            break;
+        case 'm':
+            m_tokens.push_back({Kind::Minute, two, true, {}});
+            i += two;
+            break;
+        case 's':
+            m_tokens.push_back({Kind::Second, two, true, {}});
+            i += two;
+            break;
+        case 'z': {
+            const int width = repeat >= 3 ? 3 : 1;
+            m_tokens.push_back({Kind::Millis, width, true, {}});
+            i += width;
+            break;
+        }
+        case 'A':
+        case 'a': {
+            const bool upper = c == QLatin1Char('A');
+            const bool withP = i + 1 < format.size() && format[i + 1] == QLatin1Char(upper ? 'P' : 'p');
+            m_tokens.push_back({Kind::AmPm, 1, upper, {}});
+            i += withP ? 2 : 1;
+            break;
+        }
+        case 't':
+            m_tokens.push_back({Kind::Zone, 1, true, {}});
+            i += 1;
+            break;
+        default:
+            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+                return false; // a field of another meaning; other characters stand for themselves
+            literal(QString(c));
+            i += 1;
+        }
+    }
+    // With AM/PM, "h" counts from 1 to 12; without it, like "H".
+    bool hasAmPm = false;
+    for (const Token &token : m_tokens)
+        hasAmPm = hasAmPm || token.kind == Kind::AmPm;
+    if (!hasAmPm) {
+        for (Token &token : m_tokens) {
+            if (token.kind == Kind::Hour12)
+                token.kind = Kind::Hour24;
+        }
+    }
+    return true;
+}
+
+void StampTexts::formatSlow(qint64 secs, QString &date, QString &time) const
+{
+    const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone) : QDateTime::fromSecsSinceEpoch(secs);
+    date = m_locale.toString(stamp.date(), QLocale::ShortFormat);
+    time = m_locale.toString(stamp, m_locale.timeFormat(QLocale::LongFormat));
+}
+
+void StampTexts::format(qint64 secs, QString &date, QString &time)
+{
+    if (m_lastSecs == secs) {
+        date = m_lastDate;
+        time = m_lastTime;
+        return;
+    }
+    m_lastSecs = secs;
+    const std::time_t t = std::time_t(secs);
+    std::tm local{};
+    if (!m_fast || !localtime_r(&t, &local)) {
+        formatSlow(secs, m_lastDate, m_lastTime);
+        date = m_lastDate;
+        time = m_lastTime;
+        return;
+    }
+
+    const int dayKey = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    auto day = m_dates.find(dayKey);
+    if (day == m_dates.end()) {
+        const QDate d(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        day = m_dates.insert(dayKey, m_locale.toString(d, QLocale::ShortFormat));
+    }
+    m_lastDate = day.value();
+
+    using Kind = Token::Kind;
+    QString out;
+    out.reserve(16);
+    for (const Token &token : m_tokens) {
+        switch (token.kind) {
+        case Kind::Literal:
+            out += token.text;
+            break;
+        case Kind::Hour24:
+            appendNumber(out, local.tm_hour, token.width);
+            break;
+        case Kind::Hour12: {
+            const int h = local.tm_hour % 12;
+            appendNumber(out, h == 0 ? 12 : h, token.width);
+            break;
+        }
+        case Kind::Minute:
+            appendNumber(out, local.tm_min, token.width);
+            break;
+        case Kind::Second:
+            appendNumber(out, local.tm_sec, token.width);
+            break;
+        case Kind::Millis:
+            appendNumber(out, 0, token.width);
+            break;
+        case Kind::AmPm: {
+            const QString &text = local.tm_hour < 12 ? m_am : m_pm;
+            out += token.upper ? text.toUpper() : text.toLower();
+            break;
+        }
+        case Kind::Zone:
+            out += QString::fromLocal8Bit(local.tm_zone ? local.tm_zone : "");
+            break;
+        }
+    }
+    m_lastTime = out;
+    date = m_lastDate;
+    time = m_lastTime;
+}
+
+} // namespace songrove

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+#include <vector>
+
+namespace songrove {
+
+// Date and time texts of file time stamps: the locale's short date format and long time
+// format, in the given time zone (local time when none). A scan formats one stamp per
+// file, so this is built for speed: dates are remembered per day, and the time format is
+// taken apart once and filled in directly (falling back to QLocale for a format or a
+// locale it does not handle, such as one with other digits).
+class StampTexts
+{
+public:
+    explicit StampTexts(QLocale locale = QLocale::system(), std::optional<QTimeZone> zone = {});
+
+    // secs: seconds since the epoch (the file's last-modification time).
+    void format(qint64 secs, QString &date, QString &time);
+
+private:
+    struct Token {
+        enum class Kind { Literal, Hour24, Hour12, Minute, Second, Millis, AmPm, Zone } kind;
+        int width = 1;       // 2 for a leading zero (3 for milliseconds)
+        bool upper = true;   // AM/PM in upper case
+        QString text;        // a literal
+    };
+
+    void formatSlow(qint64 secs, QString &date, QString &time) const;
+    bool parseTimeFormat(const QString &format);
+
+    QLocale m_locale;
+    std::optional<QTimeZone> m_zone;
+    bool m_fast = false;
+    std::vector<Token> m_tokens;
+    QString m_am;
+    QString m_pm;
+    QHash<int, QString> m_dates; // by year * 10000 + month * 100 + day
+    std::optional<qint64> m_lastSecs;
+    QString m_lastDate;
+    QString m_lastTime;
+};
+
+} // namespace songrove
