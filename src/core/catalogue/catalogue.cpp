@@ -179,8 +179,14 @@ void Catalogue::ReloadTable()
     for (int r = 1; r <= m; ++r) {
         const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
         TableRow &target = row(r);
-        for (int c = 1; c < kColumnCount; ++c)
-            target[static_cast<size_t>(c)] = stored[static_cast<size_t>(c - 1)];
+        for (int c = 1; c < kColumnCount; ++c) {
+            QString &cell = target[static_cast<size_t>(c)];
+            const QString &text = stored[static_cast<size_t>(c - 1)];
+            // After a StoreTable most cells already hold the very same text.
+            if (!cell.isSharedWith(text) || cell.constData() != text.constData()
+                || cell.size() != text.size())
+                cell = text;
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -65,51 +64,124 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 0x20;
 }
 
+// True when both hold the very same text data, so that moving one stands for copying the
+// other.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
 // Moves the rows into their new order: marks travel, numbers stay, the stores become the
 // sorted table.
 void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
 {
     const int n = catalogue.rowCount();
+    std::vector<StoredRow> &oldStore = catalogue.rowStore();
+    const bool storeAligned = catalogue.storedCount() == n && int(oldStore.size()) >= n;
+
+    // Every row is placed once, so its texts can be moved out of the table. The new row
+    // store takes the old stored texts where they are the table's (no reference counting),
+    // copies otherwise.
     std::vector<StoredRow> placed(static_cast<size_t>(n));
-    std::vector<QString> numbers(static_cast<size_t>(n));
+    std::vector<StoredRow> store(static_cast<size_t>(n));
+    std::vector<bool> markPlaced(static_cast<size_t>(n));
     for (int p = 0; p < n; ++p) {
-        const TableRow &source = catalogue.row(order[static_cast<size_t>(p)]);
-        StoredRow &stored = placed[static_cast<size_t>(p)];
-        for (int c = 1; c < kColumnCount; ++c)
-            stored[static_cast<size_t>(c - 1)] = source[static_cast<size_t>(c)];
-        numbers[static_cast<size_t>(p)] = source[0];
+        const int from = order[static_cast<size_t>(p)];
+        TableRow &source = catalogue.row(from);
+        StoredRow *old = storeAligned ? &oldStore[static_cast<size_t>(from - 1)] : nullptr;
+        StoredRow &moved = placed[static_cast<size_t>(p)];
+        StoredRow &stored = store[static_cast<size_t>(p)];
+        for (int c = 1; c < kColumnCount; ++c) {
+            QString &cell = source[static_cast<size_t>(c)];
+            const size_t i = static_cast<size_t>(c - 1);
+            if (old && sameText((*old)[i], cell))
+                stored[i] = std::move((*old)[i]);
+            else
+                stored[i] = cell;
+            moved[i] = std::move(cell);
+        }
+        markPlaced[static_cast<size_t>(p)] = Catalogue::isMarkedText(source[0]);
     }
 
-    std::vector<QString> markStore(static_cast<size_t>(n));
+    std::vector<QString> &markStore = catalogue.markStore();
+    markStore.resize(static_cast<size_t>(n));
     for (int p = 1; p <= n; ++p) {
         TableRow &target = catalogue.row(p);
-        const bool markPlaced = Catalogue::isMarkedText(numbers[static_cast<size_t>(p - 1)]);
         QString &number = target[0];
-        if (markPlaced && !Catalogue::isMarkedText(number))
-            number = Catalogue::markedText(number);
-        else if (!markPlaced && Catalogue::isMarkedText(number))
-            number = Catalogue::unmarkedText(number);
-        const StoredRow &stored = placed[static_cast<size_t>(p - 1)];
+        const bool mark = markPlaced[static_cast<size_t>(p - 1)];
+        if (mark != Catalogue::isMarkedText(number))
+            number = mark ? Catalogue::markedText(number) : Catalogue::unmarkedText(number);
+        StoredRow &moved = placed[static_cast<size_t>(p - 1)];
         for (int c = 1; c < kColumnCount; ++c)
-            target[static_cast<size_t>(c)] = stored[static_cast<size_t>(c - 1)];
+            target[static_cast<size_t>(c)] = std::move(moved[static_cast<size_t>(c - 1)]);
         markStore[static_cast<size_t>(p - 1)] = number;
     }
-    catalogue.rowStore() = std::move(placed);
+    oldStore = std::move(store);
     catalogue.setStoredCount(n);
-    catalogue.markStore() = std::move(markStore);
 }
 
 // Rows (1 to n) with keys below the start in ascending, stable order, then the others in
 // table order: the order of placing each time the smallest unplaced key below the start.
-template <typename Key>
-std::vector<int> placingOrder(const std::vector<Key> &keys, const Key &start)
+std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
 {
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 1);
-    const auto keyOf = [&](int r) -> const Key & { return keys[static_cast<size_t>(r - 1)]; };
-    const auto below = std::stable_partition(order.begin(), order.end(),
-                                             [&](int r) { return keyOf(r) < start; });
-    std::stable_sort(order.begin(), below, [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    struct Entry {
+        qint32 key;
+        int row;
+    };
+    std::vector<Entry> below;
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] < start)
+            below.push_back({keys[i], int(i) + 1});
+    }
+    std::stable_sort(below.begin(), below.end(),
+                     [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    for (const Entry &e : below)
+        order.push_back(e.row);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!(keys[i] < start))
+            order.push_back(int(i) + 1);
+    }
+    return order;
+}
+
+// The same for byte-form text keys. The first eight bytes of each key, read big-endian,
+// decide most comparisons without touching the key itself.
+std::vector<int> placingOrder(const std::vector<std::string> &keys, const std::string &start)
+{
+    struct Entry {
+        quint64 prefix;
+        int row;
+    };
+    const auto prefixOf = [](const std::string &key) {
+        quint64 prefix = 0;
+        for (size_t i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        return prefix;
+    };
+    std::vector<Entry> below;
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] < start)
+            below.push_back({prefixOf(keys[i]), int(i) + 1});
+    }
+    std::stable_sort(below.begin(), below.end(), [&keys](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const std::string &ka = keys[static_cast<size_t>(a.row - 1)];
+        const std::string &kb = keys[static_cast<size_t>(b.row - 1)];
+        // Equal prefixes: the keys agree in their first eight bytes (a shorter key padded
+        // with zero bytes, which a real zero byte cannot be told from, hence the full compare).
+        return ka < kb;
+    });
+    for (const Entry &e : below)
+        order.push_back(e.row);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!(keys[i] < start))
+            order.push_back(int(i) + 1);
+    }
     return order;
 }
 
