@@ -75,10 +75,8 @@ void wireTextCommands(TForm4 &mainWindow, TForm8 &textWindow)
     actions->wire(QStringLiteral("N26"), exportView); // "Text file" and its toolbar button
     actions->wire(QStringLiteral("N21"), [text] { text->showInMode(TextMode::OpenFile); });
     actions->wire(QStringLiteral("N22"), [text] { text->showInMode(TextMode::SaveLayout); });
-    actions->wire(QStringLiteral("N51"), [text] { // "&Print (text)" and its toolbar button
-        text->showInMode(TextMode::ExportView);
-        text->Gtxfnm1Click();
-    });
+    // "&Print (text)" and its toolbar button
+    actions->wire(QStringLiteral("N51"), [text] { text->showAndPrint(); });
     // Items outside the command-state list are enabled from the start once attached (the
     // "&Table" menu itself follows the table).
     actions->setCommandEnabled(QStringLiteral("N20"), true);

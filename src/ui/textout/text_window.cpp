@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace songrove {
 
 using namespace textout;
@@ -205,12 +207,21 @@ void TForm8::showInMode(TextMode mode)
     activateWindow();
 }
 
+void TForm8::showAndPrint()
+{
+    m_printAfterActivation = true;
+    showInMode(TextMode::ExportView);
+}
+
 void TForm8::FormActivate()
 {
+    const bool print = std::exchange(m_printAfterActivation, false);
     const Activation step = activate(m_mode, m_host.tableShown && m_host.tableShown());
     if (step.appendNoData) {
         appendLines({kNoData});
         emit activated();
+        if (print)
+            Gtxfnm1Click();
         return;
     }
     if (step.clear)
@@ -230,6 +241,8 @@ void TForm8::FormActivate()
         break;
     }
     emit activated();
+    if (print)
+        Gtxfnm1Click();
 }
 
 void TForm8::activatedAgain()
@@ -266,8 +279,17 @@ void TForm8::N2Click()
     QString file = m_host.dialogs->saveFileName(this, QString(), QString(), kSaveFilter);
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
+    if (QFileInfo(file).suffix().isEmpty()) {
+        // The dialog asked about the name as typed; the name with the default extension
+        // may be another file that is there already.
         file += QStringLiteral(".txt");
+        if (QFileInfo::exists(file)
+            && m_host.dialogs->message(this, kReplaceFile.arg(QFileInfo(file).fileName()),
+                                       windowTitle(), QMessageBox::Yes | QMessageBox::No,
+                                       MessageIcon::Question)
+                   != QMessageBox::Yes)
+            return;
+    }
     if (const auto failure = saveRtfFile(file, content(), m_areaFont.family()))
         showFailure(*failure);
 }
@@ -355,6 +377,7 @@ void TForm8::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
     m_activeEpisode = false;
+    m_printAfterActivation = false;
 }
 
 } // namespace songrove

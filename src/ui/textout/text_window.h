@@ -69,6 +69,8 @@ public:
 
     // Sets the mode and shows the window (the main window's text commands).
     void showInMode(textout::TextMode mode);
+    // "&Print (text)": shows the export view, then prints once it is there.
+    void showAndPrint();
     // The activation step: what the window does each time it becomes the active window.
     void FormActivate();
     // Another window of the program handed activation back (the format dialog hid).
@@ -114,6 +116,8 @@ private:
     QFont m_measureFont;
     double m_dpi = 96;
     QTimer *m_autoHide = nullptr;
+    // "&Print" runs after the next activation step.
+    bool m_printAfterActivation = false;
     // An activation step has run since the window last lost activation or was hidden.
     bool m_activeEpisode = false;
     QPointer<QWindow> m_focusBefore;

@@ -157,6 +157,31 @@ private slots:
         QVERIFY(app.text->isVisible()); // not empty: it stays
     }
 
+    void defaultExtensionAsksBeforeReplacing()
+    {
+        TextApp app(settings(), 2);
+        app.command("N26");
+        const QString base = m_dir.filePath(QStringLiteral("mine"));
+        QFile existing(base + QStringLiteral(".txt"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("keep me");
+        existing.close();
+
+        app.dialogs.queueFile(base);
+        app.dialogs.queueButton(QMessageBox::No);
+        app.text->N2Click();
+        QCOMPARE(app.dialogs.messages(), QStringList{kReplaceFile.arg(QStringLiteral("mine.txt"))});
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("keep me"));
+        existing.close();
+
+        app.dialogs.queueFile(base);
+        app.dialogs.queueButton(QMessageBox::Yes);
+        app.text->N2Click();
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QVERIFY(looksLikeRtf(existing.readAll()));
+    }
+
     void failedSaveKeepsTheContent()
     {
         TextApp app(settings(), 2);
@@ -209,12 +234,16 @@ private slots:
     void printWithoutAPrinterSaysSo()
     {
         TextApp app(settings(), 2);
-        app.text->setPrinterSource([]() -> std::variant<std::unique_ptr<QPrinter>, Failure> {
+        QString shownWhenPrinting;
+        app.text->setPrinterSource([&]() -> std::variant<std::unique_ptr<QPrinter>, Failure> {
+            shownWhenPrinting = app.lines().first();
             return Failure{Failure::Kind::NoPrinter, kNoPrinter};
         });
         app.command("N51");
         QTRY_COMPARE(app.dialogs.messages(), QStringList{kNoPrinter});
-        QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files")); // the export view shows
+        // The export view is in the window before the print starts.
+        QCOMPARE(shownWhenPrinting, QStringLiteral("Karaoke files"));
+        QVERIFY(app.text->isVisible());
     }
 
     void formatDialogEnablesTheComboWithAddNext()

@@ -10,10 +10,13 @@
 #include "ui/textout/text_format_dialog.h"
 #include "ui/textout/text_window.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTextEdit>
+
+#include <optional>
 
 namespace songrove::testing {
 
@@ -69,14 +72,18 @@ struct TextApp : TestApp {
     }
 };
 
-// A printer that writes a PDF file.
-inline textout::PrinterSource pdfPrinter(const QString &path)
+// A printer that writes a PDF file, on A4 or on the given page layout.
+inline textout::PrinterSource pdfPrinter(const QString &path,
+                                         std::optional<QPageLayout> layout = std::nullopt)
 {
-    return [path]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
+    return [path, layout]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
+        if (layout)
+            printer->setPageLayout(*layout);
+        else
+            printer->setPageSize(QPageSize(QPageSize::A4));
         return printer;
     };
 }
