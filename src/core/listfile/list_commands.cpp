@@ -86,9 +86,16 @@ Outcome writeListFile(Catalogue &catalogue, const QString &fileName)
 {
     const QByteArray bytes = serialize(catalogue);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disc) shows in write()'s count: through
+    // its buffer, QSaveFile can lose the end of a small file and still commit the rest.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(Failure::Kind::Write, kCannotCreate.arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(Failure::Kind::Write, kCannotWrite.arg(fileName, reason));
+    }
+    if (!file.commit())
         return failed(Failure::Kind::Write, kCannotWrite.arg(fileName, file.errorString()));
 
     catalogue.listFileName = fileName;

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
 using namespace songrove;
 using namespace songrove::listfile;
 using namespace songrove::listfixtures;
@@ -215,6 +220,57 @@ TEST_F(ListCommands, FailedWriteChangesNothing)
     // Overwriting replaces the whole file.
     ASSERT_TRUE(saveList(c, {}).ok());
     EXPECT_EQ(contents("keep.sgl"), workedExampleBytes());
+}
+
+// Limits the size of files this process writes (root is bound by it too), like a full disc.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A full disc in the middle of the file, small and large lists alike: the old file stays
+// whole, no half-written file is left beside it, and the failure is reported.
+TEST_F(ListCommands, FullDiscKeepsTheOldFile)
+{
+    for (const int rows : {2, 20000}) {
+        SCOPED_TRACE(rows);
+        put("keep.sgl", "previous contents");
+        Catalogue c;
+        c.setRowCount(rows);
+        for (int r = 1; r <= rows; ++r)
+            c.setCell(Column::Name, r, QStringLiteral("song %1.kar").arg(r));
+        c.modified = true;
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        Outcome outcome;
+        {
+            FileSizeLimit limit(40);
+            outcome = saveList(c, [&] { return path("keep.sgl"); });
+        }
+        ASSERT_EQ(outcome.status, Outcome::Status::Failed);
+        EXPECT_EQ(outcome.failure.kind, Failure::Kind::Write);
+        EXPECT_FALSE(outcome.runPendingAction());
+        EXPECT_TRUE(c.modified);
+        EXPECT_FALSE(c.listFileName.has_value());
+        EXPECT_EQ(contents("keep.sgl"), "previous contents");
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
 }
 
 TEST(ListFileNames, DefaultSuffix)
