@@ -21,6 +21,8 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
 {
     if (m_exceeded || m_failed || !m_file)
         return -1;
+    if (maxSize <= 0) // a reader whose buffer is full asks for nothing
+        return 0;
     // Read one byte past the limit at most, so that an entry of exactly the limit passes.
     const qint64 room = m_maxBytes - m_total + 1;
     const qint64 want = std::min(maxSize, room);

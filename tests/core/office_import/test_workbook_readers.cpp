@@ -148,6 +148,31 @@ TEST_F(Readers, OdsCellsRepeatsAndText)
     EXPECT_LE(v.cellCount(), 20);
 }
 
+TEST_F(Readers, PartsLargerThanOneBufferAreReadWhole)
+{
+    // Parts of a few hundred kilobytes: the XML reader fills its buffer many times over.
+    constexpr int kRows = 4000;
+    QByteArray sheetData, strings, table;
+    for (int r = 1; r <= kRows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        sheetData += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + QByteArray::number(r - 1)
+            + "</v></c><c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+        strings += "<si><t>Песня номер " + n + "</t></si>";
+        table += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Песня номер " + n
+            + "</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"" + n
+            + "\"/></table:table-row>";
+    }
+    for (const QString &path : {write("large.xlsx", xlsxParts(sheetData, strings)), write("large.ods", odsParts(table))}) {
+        SCOPED_TRACE(path.toStdString());
+        const SheetResult r = readWorkbook(path);
+        ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
+        EXPECT_EQ(r.values.lastRow(), kRows);
+        EXPECT_EQ(r.values.lastColumn(), 2);
+        EXPECT_EQ(r.values.value(kRows, 1), CellValue::ofText(QStringLiteral("Песня номер %1").arg(kRows)));
+        EXPECT_EQ(r.values.value(kRows, 2), CellValue::ofNumber(kRows));
+    }
+}
+
 TEST_F(Readers, HostileSizesFailClearly)
 {
     ReadLimits small;
