@@ -14,10 +14,10 @@
 namespace songrove {
 
 // Scan options dialog (TForm3).
-struct ScanOptions {
+struct ScanDialogOptions {
     bool plentyOfFiles = false; // CheckBox1 "Processing of a plenty of files"
 
-    bool operator==(const ScanOptions &) const = default;
+    bool operator==(const ScanDialogOptions &) const = default;
 };
 
 // Text format dialog (TForm9).
@@ -126,7 +126,7 @@ struct DifferentFilesOptions {
 };
 
 struct Settings {
-    ScanOptions scan;
+    ScanDialogOptions scan;
     TextFormatOptions textFormat;
     GeneralOptions general;
     ExcelExportOptions excel;
