@@ -117,8 +117,10 @@ TEST(DifferentScores, EqualRowsCountEveryPairOfCells)
 TEST(DifferentScores, EqualReferenceOnRandomTables)
 {
     // Small alphabets make short cells, equal cells, padding look-alikes ("*", "yf"),
-    // quotes, both cases in both scripts, and names of four characters or fewer frequent.
-    const QString alphabet = QStringLiteral("aAyf*\"Бб. ");
+    // quotes, both cases in both scripts, and names of four characters or fewer frequent;
+    // the code 0 that the folding leaves for a character it lacks, and the largest code
+    // unit, take part too.
+    const QString alphabet = QStringLiteral("aAyf*\"Бб. ") + QChar(0) + QChar(0xFFFF);
     QRandomGenerator random(20261231);
     auto randomText = [&](int longest) {
         QString text;

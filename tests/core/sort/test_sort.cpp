@@ -205,11 +205,14 @@ TEST(Sort, HeaderColumnsRunTheirCommands)
 }
 
 // Random tables: duplicates, empty cells, Latin case, Cyrillic with Ё/ё, characters
-// outside the code page, "я" runs at and around 45, sizes with blanks and at 99999999.
+// outside the code page, code 0, "я" runs at and around 45, sizes with blanks and at
+// 99999999.
 QString randomText(QRandomGenerator &rng, QStringList &pool)
 {
+    // Code 0 against the zero bytes that pad short keys in the comparison.
     static const QStringList pieces = {"a", "A", "b", "B", "z", "я", "Я", "ё", "Ё", "а", "Б",
-                                       "1", "9", " ", ".", "€", "ü", "\U0001F3B5", "\t"};
+                                       "1", "9", " ", ".", "€", "ü", "\U0001F3B5", "\t",
+                                       QString(QChar(0))};
     const int roll = int(rng.bounded(20));
     if (roll < 5 && !pool.isEmpty())
         return pool[int(rng.bounded(pool.size()))];
