@@ -154,6 +154,30 @@ TEST(Sort, MarksTravelNumbersStayStoresBecomeTheTable)
     EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
 }
 
+// What a click on a header does: the sort marks cleared, then that column's sort.
+TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
+{
+    Catalogue c = tableWith(Column::Name, {"b", "a"});
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38).ok);
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::N44).ok);
+    EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
+    c.ClearSortMarks();
+    ASSERT_TRUE(sortCatalogue(c, *sortCommandForColumn(col(Column::Location))).ok);
+    c.RefreshTable();
+    QStringList headers;
+    for (const QString &h : c.row(0))
+        headers << h;
+    EXPECT_EQ(headers, QStringList({"#", "Name", "Location*", "Name of song", "Group or singer",
+                                    "Made by...", "Comments", "Size (bytes)", "Date", "Time"}));
+
+    // A one-row table sorts to itself and still gets the mark.
+    Catalogue one = tableWith(Column::Size, {"7"});
+    const TableRow before = one.row(1);
+    ASSERT_TRUE(sortCatalogue(one, SortCommand::N43).ok);
+    EXPECT_EQ(one.row(1), before);
+    EXPECT_EQ(one.cell(Column::Size, 0), "Size (bytes)*");
+}
+
 TEST(Sort, SizeSortFailsOnTheFirstNonIntegerInTableOrder)
 {
     const QStringList cases[] = {
