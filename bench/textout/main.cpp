@@ -1,5 +1,6 @@
 // Rendering a large catalogue as text, against plain concatenation of the same cells
-// (and, for the text document, against the same text set as plain text).
+// (and, for the text document and the text window, against the same text set as plain
+// text).
 //   bench_textout --benchmark_filter=75000
 #include "core/catalogue/catalogue.h"
 #include "core/textout/render.h"
@@ -8,12 +9,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QTextDocument>
 
 #ifdef SONGROVE_BENCH_WIDGETS
+#include "ui/common/dialogs.h"
+#include "ui/textout/text_window.h"
+
 #include <QApplication>
 #include <QTextEdit>
+
+#include <memory>
 using BenchApplication = QApplication;
 #else
 #include <QGuiApplication>
@@ -147,39 +152,87 @@ void BM_ReadRtf(benchmark::State &state)
 }
 
 #ifdef SONGROVE_BENCH_WIDGETS
-// Into a shown text edit that wraps at its width, as the text window does; the baseline is
-// the same edit given the text as plain text.
-void showIn(benchmark::State &state, bool formatted)
-{
-    const Catalogue &c = bigCatalogue(int(state.range(0)));
-    const RenderContext context = windowContext();
-    QTextEdit edit;
-    edit.resize(800, 600);
-    edit.setFont(areaFont());
-    edit.document()->setDefaultFont(areaFont());
-    edit.show();
-    const QString plain = renderExportView(c, context).plainText();
-    for (auto _ : state) {
-        if (formatted) {
-            // As the text window does: fill a new document, then hand it to the edit, so
-            // that it is laid out once rather than after every paragraph.
-            auto *document = new QTextDocument(&edit);
-            document->setDefaultFont(areaFont());
-            fillDocument(*document, renderExportView(c, context), 96);
-            QPointer<QTextDocument> old = edit.document();
-            edit.setDocument(document);
-            if (old && old->parent() == &edit)
-                delete old;
-        } else
-            edit.setPlainText(plain);
+// The text window itself, shown, as the main window's "Text file" leaves it: one
+// activation step in mode 1 (render, fill the visible area's document, lay out and paint
+// what shows). The baseline is the same shown area given the same text as plain text.
+struct ShownTextWindow {
+    Catalogue catalogue;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm8> window;
+
+    explicit ShownTextWindow(int rows)
+        : catalogue(catalogueOf(rows))
+    {
+        TextWindowHost host;
+        host.catalogue = &catalogue;
+        host.dialogs = &dialogs;
+        host.tableShown = [] { return true; };
+        host.formatOptions = [] { return TextFormatOptions{true, true, QStringLiteral("Made in Earth")}; };
+        window = std::make_unique<TForm8>(std::move(host));
+        window->resize(800, 600);
+        window->show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(edit.document()->blockCount());
+    }
+
+    // Lays out and paints what the area shows now.
+    void paint()
+    {
+        QCoreApplication::processEvents();
+        window->richEdit1()->viewport()->repaint();
+    }
+};
+
+void BM_TextWindowPlainText(benchmark::State &state)
+{
+    ShownTextWindow shown(int(state.range(0)));
+    shown.window->FormActivate();
+    const QString plain = shown.window->richEdit1()->toPlainText();
+    for (auto _ : state) {
+        shown.window->richEdit1()->setPlainText(plain);
+        shown.paint();
+        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->blockCount());
     }
 }
-void BM_TextEditPlainText(benchmark::State &state) { showIn(state, false); }
-void BM_TextEditExportView(benchmark::State &state) { showIn(state, true); }
-BENCHMARK(BM_TextEditPlainText)->Arg(75000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextEditExportView)->Arg(75000)->Unit(benchmark::kMillisecond);
+
+void BM_TextWindowExportView(benchmark::State &state)
+{
+    ShownTextWindow shown(int(state.range(0)));
+    for (auto _ : state) {
+        shown.window->setTextMode(TextMode::ExportView);
+        shown.window->FormActivate();
+        shown.paint();
+        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->blockCount());
+    }
+    state.counters["blocks"] = double(shown.window->richEdit1()->document()->blockCount());
+}
+
+// The same, and then the whole document laid out (its height known, as when the user
+// drags the scroll bar to the end).
+void BM_TextWindowExportViewWholeLayout(benchmark::State &state)
+{
+    ShownTextWindow shown(int(state.range(0)));
+    for (auto _ : state) {
+        shown.window->setTextMode(TextMode::ExportView);
+        shown.window->FormActivate();
+        shown.paint();
+        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->size().height());
+    }
+}
+void BM_TextWindowPlainTextWholeLayout(benchmark::State &state)
+{
+    ShownTextWindow shown(int(state.range(0)));
+    shown.window->FormActivate();
+    const QString plain = shown.window->richEdit1()->toPlainText();
+    for (auto _ : state) {
+        shown.window->richEdit1()->setPlainText(plain);
+        shown.paint();
+        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->size().height());
+    }
+}
+BENCHMARK(BM_TextWindowPlainText)->Arg(75000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextWindowExportView)->Arg(75000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextWindowPlainTextWholeLayout)->Arg(75000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextWindowExportViewWholeLayout)->Arg(75000)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_ConcatenateCells)->Arg(1000)->Arg(75000)->Unit(benchmark::kMillisecond);

@@ -14,8 +14,8 @@ namespace songrove {
 using namespace textout;
 
 TForm9::TForm9(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_checkBox1(new QCheckBox(QStringLiteral("Add &date and time"), this)),
       m_checkBox2(new QCheckBox(QStringLiteral("Add &next"), this)),
       m_comboBox1(new QComboBox(this)),

@@ -202,6 +202,12 @@ void TForm8::showInMode(TextMode mode)
         FormActivate();
         return;
     }
+    if (!m_placed) {
+        // First shown: over the middle of the main window.
+        m_placed = true;
+        if (QWidget *owner = parentWidget())
+            move(owner->frameGeometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();

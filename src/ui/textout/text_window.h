@@ -118,6 +118,7 @@ private:
     QTimer *m_autoHide = nullptr;
     // "&Print" runs after the next activation step.
     bool m_printAfterActivation = false;
+    bool m_placed = false;
     // An activation step has run since the window last lost activation or was hidden.
     bool m_activeEpisode = false;
     QPointer<QWindow> m_focusBefore;

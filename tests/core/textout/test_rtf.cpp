@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -198,33 +200,119 @@ TEST(Rtf, FileFailuresKeepWhatWasThere)
     EXPECT_TRUE(QDir(blocked + QStringLiteral("/inside")).exists());
 }
 
-// LibreOffice reads our files and shows the same text.
-TEST(Rtf, LibreOfficeShowsTheSameText)
+namespace {
+
+// Converts a file with LibreOffice headless (a private profile in `dir`); the converted
+// file's bytes, or empty ones when LibreOffice wrote nothing.
+QByteArray convertWithLibreOffice(const QString &soffice, const QTemporaryDir &dir,
+                                  const QString &file, const QString &filter, const QString &ext)
+{
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("--headless"),
+                       QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
+                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
+                       dir.filePath(ext), file});
+    if (!lo.waitForFinished(120000))
+        return {};
+    QFile out(dir.filePath(ext + QLatin1Char('/') + QFileInfo(file).completeBaseName()
+                           + QLatin1Char('.') + ext));
+    return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+}
+
+// One paragraph as LibreOffice's HTML export shows it.
+struct HtmlParagraph {
+    QString align;
+    double textIndent = 0; // points
+    double leftMargin = 0;
+    double rightMargin = 0;
+    QString body;
+};
+
+double inchesToPoints(const QString &style, const QString &property)
+{
+    const QRegularExpression re(property + QStringLiteral(":\\s*(-?[0-9.]+)in"));
+    const QRegularExpressionMatch m = re.match(style);
+    return m.hasMatch() ? m.captured(1).toDouble() * 72 : 0;
+}
+
+std::vector<HtmlParagraph> htmlParagraphs(const QString &html)
+{
+    std::vector<HtmlParagraph> out;
+    static const QRegularExpression re(
+        QStringLiteral("<p(?: align=\"(\\w+)\")?(?: style=\"([^\"]*)\")?>(.*?)</p>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString style = m.captured(2);
+        out.push_back({m.captured(1), inchesToPoints(style, QStringLiteral("text-indent")),
+                       inchesToPoints(style, QStringLiteral("margin-left")),
+                       inchesToPoints(style, QStringLiteral("margin-right")), m.captured(3)});
+    }
+    return out;
+}
+
+} // namespace
+
+// LibreOffice reads our files and shows the same text with the same formatting.
+TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (soffice.isEmpty()) {
+        // The test script installs LibreOffice: in CI its absence is a failure.
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "LibreOffice (soffice) is not installed";
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    }
     QTemporaryDir dir;
     const RenderContext context = songrove::textout::testing::fixedContext();
     RichText view = renderExportView(songrove::textout::testing::twoRowCatalogue(), context);
     view.add(QStringLiteral("{braces} \\ back ♪ € Ёё"), {10, true, true});
+    // The print layout's heading: right-aligned, indented on both sides, underlined.
+    const RichText print = renderPrintLayout(songrove::textout::testing::twoRowCatalogue(), context);
+    view.paragraphs.push_back(print.paragraphs[1]);
     const QString rtfPath = dir.filePath(QStringLiteral("view.rtf"));
     ASSERT_FALSE(saveRtfFile(rtfPath, view, QStringLiteral("MS Sans Serif")));
 
-    QProcess lo;
-    lo.start(soffice, {QStringLiteral("--headless"),
-                       QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
-                       QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                       QStringLiteral("--outdir"), dir.path(), rtfPath});
-    ASSERT_TRUE(lo.waitForFinished(120000)) << "LibreOffice did not finish";
-    QFile out(dir.filePath(QStringLiteral("view.txt")));
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << lo.readAllStandardError().constData();
-    QString converted = QString::fromUtf8(out.readAll());
+    QString converted = QString::fromUtf8(
+        convertWithLibreOffice(soffice, dir, rtfPath, QStringLiteral("txt:Text (encoded):UTF8"),
+                               QStringLiteral("txt")));
+    ASSERT_FALSE(converted.isEmpty()) << "LibreOffice wrote no text";
     if (converted.startsWith(QChar::ByteOrderMark))
         converted.remove(0, 1);
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (converted.endsWith('\n'))
         converted.chop(1);
-    QString expected = view.plainText();
-    EXPECT_EQ(converted, expected);
+    EXPECT_EQ(converted, view.plainText());
+
+    const QString html = QString::fromUtf8(
+        convertWithLibreOffice(soffice, dir, rtfPath, QStringLiteral("html"), QStringLiteral("html")));
+    const std::vector<HtmlParagraph> shown = htmlParagraphs(html);
+    ASSERT_EQ(shown.size(), view.paragraphs.size()) << html.toStdString();
+    const auto alignOf = [](Alignment a) {
+        switch (a) {
+        case Alignment::Center: return QStringLiteral("center");
+        case Alignment::Right: return QStringLiteral("right");
+        case Alignment::Justify: return QStringLiteral("justify");
+        case Alignment::Left: break;
+        }
+        return QStringLiteral("left");
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Paragraph &p = view.paragraphs[i];
+        const HtmlParagraph &h = shown[i];
+        SCOPED_TRACE("paragraph " + std::to_string(i) + ": " + h.body.toStdString());
+        if (!h.align.isEmpty() || p.alignment != Alignment::Left) {
+            EXPECT_EQ(h.align, alignOf(p.alignment));
+        }
+        // Inches with two decimals: within a point.
+        EXPECT_NEAR(h.textIndent, -p.hangingIndent, 1);
+        EXPECT_NEAR(h.leftMargin, p.firstIndent + p.hangingIndent, 1);
+        EXPECT_NEAR(h.rightMargin, p.rightIndent, 1);
+        if (p.text().isEmpty())
+            continue;
+        EXPECT_TRUE(h.body.contains(QStringLiteral("MS Sans Serif")));
+        EXPECT_TRUE(h.body.contains(QStringLiteral("font-size: %1pt").arg(p.format().size)));
+        EXPECT_EQ(h.body.contains(QStringLiteral("<b>")), p.format().bold);
+        EXPECT_EQ(h.body.contains(QStringLiteral("<u>")), p.format().underline);
+    }
 }
