@@ -101,6 +101,47 @@ bool parseReference(QStringView ref, int *row, int *column)
     return true;
 }
 
+int hexDigit(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// Texts of the format write a character that XML cannot carry as "_xHHHH_", and an
+// underscore that would begin such a sequence as "_x005F_". Decoded left to right, so
+// that what an escaped underscore introduces stays as it stands.
+QString decodeEscapes(QString text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            bool hex = true;
+            for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
+                const int digit = hexDigit(text[k]);
+                hex = digit >= 0;
+                code = code * 16 + digit;
+            }
+            if (hex) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 bool parseNumber(QStringView text, double *value)
 {
     bool ok = false;
@@ -264,7 +305,7 @@ QString XlsxReader::readRichText(QXmlStreamReader &xml)
                 ++phonetic;
                 ++depth;
             } else if (xml.name() == u"t" && phonetic == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += decodeEscapes(xml.readElementText(QXmlStreamReader::IncludeChildElements));
             } else {
                 ++depth;
             }
@@ -412,7 +453,7 @@ bool XlsxReader::readSheet(SheetResult &result)
                 return fail(QStringLiteral("cell %1 refers to a shared text that does not exist").arg(where));
             value = CellValue::ofText(m_sharedStrings[static_cast<size_t>(index)]);
         } else if (type == u"str") {
-            value = CellValue::ofText(v);
+            value = CellValue::ofText(decodeEscapes(v));
         } else if (type == u"b") {
             value = CellValue::ofTruth(v.trimmed() == u"1" || v.trimmed() == u"true");
         } else if (type == u"e") {

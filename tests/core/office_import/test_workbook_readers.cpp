@@ -148,6 +148,23 @@ TEST_F(Readers, OdsCellsRepeatsAndText)
     EXPECT_LE(v.cellCount(), 20);
 }
 
+TEST_F(Readers, XlsxEscapedCharactersAreDecoded)
+{
+    // "_xHHHH_" is the character HHHH; "_x005F_" an underscore whose sequence stays text.
+    const QByteArray strings = "<si><t>tab_x0009_here</t></si><si><t>_x005F_x0041_ stays</t></si>"
+                               "<si><r><t>run_x0041_</t></r><r><t>_x12_ _xZZZZ_ _x0042</t></r></si>";
+    const QByteArray data = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>in_x000A_line</t></is></c>"
+                            "<c r=\"E1\" t=\"str\"><f>A1</f><v>_x0043_</v></c></row>";
+    const SheetResult r = readWorkbook(write("escapes.xlsx", xlsxParts(data, strings)));
+    ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
+    EXPECT_EQ(r.values.value(1, 1).text, QStringLiteral("tab\there"));
+    EXPECT_EQ(r.values.value(1, 2).text, QStringLiteral("_x0041_ stays"));
+    EXPECT_EQ(r.values.value(1, 3).text, QStringLiteral("runA_x12_ _xZZZZ_ _x0042"));
+    EXPECT_EQ(r.values.value(1, 4).text, QStringLiteral("in\nline"));
+    EXPECT_EQ(r.values.value(1, 5).text, QStringLiteral("C"));
+}
+
 TEST_F(Readers, PartsLargerThanOneBufferAreReadWhole)
 {
     // Parts of a few hundred kilobytes: the XML reader fills its buffer many times over.
