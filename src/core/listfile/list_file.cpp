@@ -65,7 +65,9 @@ public:
     // The next line without its end; CRs are dropped. Past the end: an empty line.
     QString next()
     {
-        const QStringView line = take();
+        QStringView line = take();
+        if (line.endsWith(u'\r')) // the CR of CR LF, the usual line end
+            line.chop(1);
         if (!line.contains(u'\r'))
             return line.toString();
         QString clean;
