@@ -1,11 +1,11 @@
 #include "core/office/docx_writer.h"
 
-#include "core/text/file_names.h"
-
 #include <zip.h>
 
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <optional>
 
 namespace songrove {
 
@@ -106,25 +106,25 @@ QByteArray documentXml(const QString &text)
     return xml.toUtf8();
 }
 
-OfficeResult writeDocx(const QString &text, const QString &path)
-{
-    const auto fail = [&](const QString &reason) {
-        return OfficeResult::failure(OfficeErrorKind::CannotWrite, officemsg::cannotWrite(path, reason));
-    };
-    const QByteArray document = documentXml(text);
-    const QByteArray nativePath = filenames::toBytes(QFileInfo(path).absoluteFilePath());
+namespace {
 
-    int code = 0;
-    // libzip writes the archive to a temporary file beside the target and renames it into
-    // place when it is closed, so a failure leaves an existing file as it was.
-    zip_t *archive = zip_open(nativePath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+// The package in memory: the parts deflated into a zip archive.
+std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reason)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = zipErrorText(&error);
+        *reason = zipErrorText(&error);
         zip_error_fini(&error);
-        return fail(reason);
+        if (buffer)
+            zip_source_free(buffer);
+        return std::nullopt;
     }
+    zip_error_fini(&error);
+    zip_source_keep(buffer); // the archive's bytes stay readable after closing it
+
     const std::pair<const char *, const QByteArray *> parts[] = {
         {"[Content_Types].xml", &kContentTypes},
         {"_rels/.rels", &kRelationships},
@@ -135,16 +135,58 @@ OfficeResult writeDocx(const QString &text, const QString &path)
         if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
             if (source)
                 zip_source_free(source);
-            const QString reason = zipErrorText(zip_get_error(archive));
+            *reason = zipErrorText(zip_get_error(archive));
             zip_discard(archive);
-            return fail(reason);
+            zip_source_free(buffer);
+            return std::nullopt;
         }
     }
     if (zip_close(archive) != 0) {
-        const QString reason = zipErrorText(zip_get_error(archive));
+        *reason = zipErrorText(zip_get_error(archive));
         zip_discard(archive);
-        return fail(reason);
+        zip_source_free(buffer);
+        return std::nullopt;
     }
+
+    std::optional<QByteArray> bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0) {
+        QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+        if (zip_source_read(buffer, data.data(), stat.size) == static_cast<zip_int64_t>(stat.size))
+            bytes = std::move(data);
+        zip_source_close(buffer);
+    }
+    if (!bytes)
+        *reason = zipErrorText(zip_source_error(buffer));
+    zip_source_free(buffer);
+    return bytes;
+}
+
+} // namespace
+
+OfficeResult writeDocx(const QString &text, const QString &path)
+{
+    const auto fail = [&](const QString &reason) {
+        return OfficeResult::failure(OfficeErrorKind::CannotWrite, officemsg::cannotWrite(path, reason));
+    };
+    QString reason;
+    const std::optional<QByteArray> package = packageBytes(documentXml(text), &reason);
+    if (!package)
+        return fail(reason);
+
+    // Written beside the target and renamed into place: a failure leaves an existing file
+    // as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(*package) != package->size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return fail(error);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
     return OfficeResult::success();
 }
 

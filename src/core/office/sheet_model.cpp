@@ -1,6 +1,7 @@
 #include "core/office/sheet_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace songrove {
@@ -33,6 +34,12 @@ std::optional<CellRange> onSheet(CellRange range)
     if (range.top > range.bottom || range.left > range.right)
         return std::nullopt;
     return range;
+}
+
+// A column is 0 (hidden) to 255 characters wide.
+double possibleWidth(double width)
+{
+    return std::isfinite(width) ? std::clamp(width, 0.0, kMaxColumnWidth) : kStandardColumnWidth;
 }
 
 bool isOnSheet(int row, int column)
@@ -329,12 +336,12 @@ void Sheet::setColumnWidth(const CellRange &range, double width)
     if (!clipped)
         return;
     for (int c = clipped->left; c <= clipped->right; ++c)
-        m_widths[c] = width;
+        m_widths[c] = possibleWidth(width);
 }
 
 void Sheet::setColumnsWidth(double width)
 {
-    m_defaultWidth = width;
+    m_defaultWidth = possibleWidth(width);
     m_widths.clear();
 }
 

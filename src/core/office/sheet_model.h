@@ -21,6 +21,7 @@ namespace songrove {
 inline constexpr int kSheetMaxRows = 1048576;
 inline constexpr int kSheetMaxColumns = 16384;
 inline constexpr double kStandardColumnWidth = 8.43; // characters of the standard font
+inline constexpr double kMaxColumnWidth = 255;
 
 // A rectangle of cells, corners included. Always normalised (top <= bottom, left <= right).
 struct CellRange {
@@ -129,7 +130,8 @@ public:
     // HorizontalAlignment of a range, and of every column of the sheet (all cells).
     void setHorizontalAlignment(const CellRange &range, HorizontalAlignment alignment);
     void setColumnsHorizontalAlignment(HorizontalAlignment alignment);
-    // ColumnWidth of the columns a range spans, and of every column of the sheet.
+    // ColumnWidth of the columns a range spans, and of every column of the sheet. A width
+    // beyond 255 characters, which a spreadsheet refuses, is taken as 255; below 0 as 0.
     void setColumnWidth(const CellRange &range, double width);
     void setColumnsWidth(double width);
 

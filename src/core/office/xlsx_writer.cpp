@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -182,10 +183,17 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
         temp.path.clear();
         return fail(OfficeErrorKind::CannotWrite, errnoText(error));
     }
-    // The finished file gets the permissions a newly created file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // The finished file keeps the permissions of the file it replaces, or gets those a
+    // newly created file would have.
+    struct stat existing;
+    if (::stat(filenames::toBytes(target.absoluteFilePath()).constData(), &existing) == 0
+        && S_ISREG(existing.st_mode)) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     ::close(fd);
 
     lxw_workbook *workbook = workbook_new(temp.path.constData());
@@ -240,6 +248,15 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
         return result;
     if (closed != LXW_NO_ERROR)
         return fail(OfficeErrorKind::CannotWrite, QString::fromUtf8(lxw_strerror(closed)));
+    // On the disk before it takes the old file's place.
+    const int written = ::open(temp.path.constData(), O_RDONLY | O_CLOEXEC);
+    if (written < 0 || ::fsync(written) != 0) {
+        const int error = errno;
+        if (written >= 0)
+            ::close(written);
+        return fail(OfficeErrorKind::CannotWrite, errnoText(error));
+    }
+    ::close(written);
     if (::rename(temp.path.constData(), filenames::toBytes(target.absoluteFilePath()).constData()) != 0)
         return fail(OfficeErrorKind::CannotWrite, errnoText(errno));
     temp.keep = true;

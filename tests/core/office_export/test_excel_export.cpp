@@ -287,3 +287,14 @@ TEST(ExcelExport, DateAndTimeTexts)
     // Abbreviations that end in a full stop lose it between the pattern's full stops.
     EXPECT_EQ(exportDateText(when, QLocale(QLocale::Russian, QLocale::Russia)), QStringLiteral("31.дек.2026"));
 }
+
+TEST(ExcelExport, WidthsBeyondWhatAColumnTakesAreCapped)
+{
+    ExcelExportInput in = input();
+    in.widestLengths = {400, 255, 256, 0, 5, 5, 5, 5, 5};
+    const Sheet sheet = exported(sampleCatalogue(2), in);
+    EXPECT_EQ(sheet.columnWidth(2), 255);
+    EXPECT_EQ(sheet.columnWidth(3), 255);
+    EXPECT_EQ(sheet.columnWidth(4), 255);
+    EXPECT_EQ(sheet.columnWidth(5), 0);
+}

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace songrove;
 using namespace songrove::testing;
 
@@ -225,4 +228,58 @@ TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
     const OfficeResult noFolder = writeDocx(QStringLiteral("x"), dir.filePath(QStringLiteral("missing/x.docx")));
     EXPECT_EQ(noFolder.kind, OfficeErrorKind::CannotWrite);
     EXPECT_FALSE(noFolder.message.isEmpty());
+}
+
+TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
+{
+    // Files of this process may not grow beyond a few kilobytes while the writers run, as
+    // on a full disk.
+    struct SmallFiles {
+        rlimit old{};
+        void (*oldHandler)(int) = nullptr;
+        SmallFiles()
+        {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~SmallFiles()
+        {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+    };
+    QTemporaryDir dir;
+    const Sheet sheet = defaultExport(sampleCatalogue(2000));
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("%1 line of a long document %2\n").arg(i).arg(i * 7919 % 10007);
+
+    const QString xlsx = dir.filePath(QStringLiteral("kept.xlsx"));
+    const QString docx = dir.filePath(QStringLiteral("kept.docx"));
+    writeBytes(xlsx, "an older workbook");
+    writeBytes(docx, "an older document");
+    OfficeResult workbook, document;
+    {
+        SmallFiles limit;
+        workbook = writeXlsx(sheet, xlsx);
+        document = writeDocx(text, docx);
+    }
+    for (const auto &[result, path, old] : {std::tuple{workbook, xlsx, QByteArray("an older workbook")},
+                                           std::tuple{document, docx, QByteArray("an older document")}}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(result.kind, OfficeErrorKind::CannotWrite);
+        EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
+        EXPECT_EQ(readAll(path), old);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("kept.docx"), QStringLiteral("kept.xlsx")}));
+
+    // Without the limit both replace their old files.
+    ASSERT_TRUE(writeXlsx(sheet, xlsx).ok());
+    ASSERT_TRUE(writeDocx(text, docx).ok());
+    EXPECT_TRUE(readAll(xlsx).startsWith("PK"));
+    EXPECT_TRUE(readAll(docx).startsWith("PK"));
 }
