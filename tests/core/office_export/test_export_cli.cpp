@@ -1,3 +1,4 @@
+#include "core/listfile/list_commands.h"
 #include "core/listfile/list_file.h"
 #include "core/settings/settings_file.h"
 #include "core/textout/messages.h"
@@ -18,6 +19,7 @@ namespace {
 struct CliRun {
     int status = -1;
     QString err;
+    QString out;
 };
 
 CliRun cli(const QStringList &args, const QString &configHome)
@@ -28,7 +30,8 @@ CliRun cli(const QStringList &args, const QString &configHome)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(SONGROVE_CLI), args);
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 QByteArray readAll(const QString &path)
@@ -143,4 +146,36 @@ TEST_F(ExportCli, FailuresAreReported)
     const auto document = zipEntry(noData, "word/document.xml");
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->contains(textout::kNoData.toUtf8()));
+}
+
+TEST_F(ExportCli, ImportOfTheExportedWorkbookGivesTheListBack)
+{
+    Catalogue original = sampleCatalogue(40);
+    original.setCell(Column::SongName, 7, QStringLiteral("Ой, мороз, морозі"));
+    original.setCell(Column::Size, 8, QStringLiteral("0012"));
+    original.setCell(Column::Comments, 9, QString());
+    writeBytes(list, listfile::serialize(original));
+    const QString workbook = dir.filePath(QStringLiteral("list.xlsx"));
+    CliRun run = cli({QStringLiteral("export-xlsx"), list, workbook}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const QString back = dir.filePath(QStringLiteral("back.sgl"));
+    run = cli({QStringLiteral("import"), workbook, QStringLiteral("--out"), back}, config);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("Import from Ms Excel file 40 record(s)"));
+    Catalogue imported;
+    ASSERT_TRUE(listfile::openListFile(imported, back).ok());
+    imported.RefreshTable();
+    ASSERT_EQ(imported.rowCount(), 40);
+    for (int r = 1; r <= 40; ++r) {
+        for (int c = 1; c < kColumnCount; ++c)
+            EXPECT_EQ(imported.cell(c, r), original.cell(c, r)) << r << "," << c;
+    }
+
+    // A file that is no workbook is reported, and nothing is written.
+    const QString none = dir.filePath(QStringLiteral("none.sgl"));
+    run = cli({QStringLiteral("import"), list, QStringLiteral("--out"), none}, config);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("is not an Excel"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(none));
 }
