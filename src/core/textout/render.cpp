@@ -172,11 +172,15 @@ RichText renderPrintLayout(const Catalogue &catalogue, const RenderContext &cont
     // s is the area's size in points; s + k is read as a height in pixels.
     const int s = pixelsToPoints(context.basePixels, context.dpi);
     const auto height = [&](int k) { return double(pixelsToPoints(s + k, context.dpi)); };
+    // The heading's first-line and right indents stay for the paragraphs after it; the rows
+    // change only the alignment and their own hanging indent.
+    constexpr double kFirstIndent = 20;
+    constexpr double kRightIndent = 20;
     const auto heading = [](Paragraph &paragraph) {
         paragraph.alignment = Alignment::Right;
-        paragraph.firstIndent = 20;
+        paragraph.firstIndent = kFirstIndent;
         paragraph.hangingIndent = -2;
-        paragraph.rightIndent = 20;
+        paragraph.rightIndent = kRightIndent;
     };
 
     RichText text;
@@ -188,6 +192,10 @@ RichText renderPrintLayout(const Catalogue &catalogue, const RenderContext &cont
     text.add(QString(), rows);
     if (context.options.addNext)
         text.add(context.options.chosenText, CharFormat{height(0), false, true});
+    for (size_t i = 3; i < text.paragraphs.size(); ++i) {
+        text.paragraphs[i].firstIndent = kFirstIndent;
+        text.paragraphs[i].rightIndent = kRightIndent;
+    }
     return text;
 }
 

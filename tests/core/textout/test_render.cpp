@@ -108,9 +108,16 @@ TEST(Render, PrintLayout)
         EXPECT_EQ(p.hangingIndent, -2);
         EXPECT_EQ(p.rightIndent, 20);
     }
-    EXPECT_EQ(text.paragraphs[3].alignment, Alignment::Left);
+    // The rows are left-aligned with their own hanging indent; the heading's first-line and
+    // right indents go on to the end.
+    for (size_t i = 3; i < text.paragraphs.size(); ++i) {
+        const Paragraph &p = text.paragraphs[i];
+        EXPECT_EQ(p.alignment, Alignment::Left) << "paragraph " << i;
+        EXPECT_EQ(p.firstIndent, 20) << "paragraph " << i;
+        EXPECT_EQ(p.rightIndent, 20) << "paragraph " << i;
+    }
     EXPECT_EQ(text.paragraphs[3].hangingIndent, 14);
-    EXPECT_EQ(text.paragraphs[3].rightIndent, 0);
+    EXPECT_EQ(text.paragraphs[4].hangingIndent, 14);
 
     context.options.addNext = false;
     EXPECT_EQ(renderPrintLayout(twoRowCatalogue(), context).paragraphs.size(), 6u);
