@@ -96,23 +96,68 @@ CharFormat fromCharFormat(const QTextCharFormat &format, double defaultSize)
     return result;
 }
 
+// The formats of consecutive paragraphs, reused while they repeat: a format object that
+// the document has seen before keeps its hash, so rows that share their formats are
+// inserted without building and hashing them again.
+class FormatCache
+{
+public:
+    explicit FormatCache(double dpi) : m_dpi(dpi) {}
+
+    const QTextBlockFormat &block(const Paragraph &paragraph)
+    {
+        if (!m_hasBlock || paragraph.alignment != m_alignment
+            || paragraph.firstIndent != m_firstIndent
+            || paragraph.hangingIndent != m_hangingIndent
+            || paragraph.rightIndent != m_rightIndent) {
+            m_block = blockFormat(paragraph, m_dpi);
+            m_alignment = paragraph.alignment;
+            m_firstIndent = paragraph.firstIndent;
+            m_hangingIndent = paragraph.hangingIndent;
+            m_rightIndent = paragraph.rightIndent;
+            m_hasBlock = true;
+        }
+        return m_block;
+    }
+
+    const QTextCharFormat &chars(const CharFormat &format)
+    {
+        if (!m_hasChars || !(format == m_charsOf)) {
+            m_chars = charFormat(format);
+            m_charsOf = format;
+            m_hasChars = true;
+        }
+        return m_chars;
+    }
+
+private:
+    double m_dpi;
+    bool m_hasBlock = false;
+    Alignment m_alignment = Alignment::Left;
+    double m_firstIndent = 0, m_hangingIndent = 0, m_rightIndent = 0;
+    QTextBlockFormat m_block;
+    bool m_hasChars = false;
+    CharFormat m_charsOf;
+    QTextCharFormat m_chars;
+};
+
 // Writes the paragraphs at the cursor; the cursor's block is the first one's.
 void insertParagraphs(QTextCursor &cursor, const RichText &text, double dpi)
 {
+    FormatCache formats(dpi);
     bool first = true;
     for (const Paragraph &paragraph : text.paragraphs) {
-        const QTextBlockFormat block = blockFormat(paragraph, dpi);
-        const QTextCharFormat blockChars = charFormat(paragraph.format());
+        const QTextBlockFormat &block = formats.block(paragraph);
         if (first) {
             cursor.setBlockFormat(block);
-            cursor.setBlockCharFormat(blockChars);
+            cursor.setBlockCharFormat(formats.chars(paragraph.format()));
             first = false;
         } else {
-            cursor.insertBlock(block, blockChars);
+            cursor.insertBlock(block, formats.chars(paragraph.format()));
         }
         for (const Run &run : paragraph.runs) {
             if (!run.text.isEmpty())
-                cursor.insertText(run.text, charFormat(run.format));
+                cursor.insertText(run.text, formats.chars(run.format));
         }
     }
 }
