@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -338,7 +339,9 @@ void TForm4::placeLabel3()
 
 void TForm4::leaveEvent(QEvent *event)
 {
-    m_table->hideCellHint();
+    // A hint window popping up under the pointer is no leaving the window.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        m_table->hideCellHint();
     QMainWindow::leaveEvent(event);
 }
 

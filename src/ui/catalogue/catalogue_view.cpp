@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -136,6 +137,7 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setCornerButtonEnabled(true);
 
     // The corner holds the header of column 0: "#". A click on it is a header click.
@@ -162,8 +164,11 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
             emit columnResizedByUser(CatalogueModel::tableColumn(section), size);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (now == this && old && old != this && !isAncestorOf(old) && old->window() == window())
+        if (now == this && old && old != this && !isAncestorOf(old) && old->window() == window()
+            && !m_enteringByPress) {
+            m_entered = true;
             emit focusEntered();
+        }
     });
 }
 
@@ -193,15 +198,20 @@ void CatalogueView::commitPendingEdit()
 
 int CatalogueView::measuredWidth(const QString &text)
 {
-    if (m_widthCacheFont != font()) {
+    if (!m_metrics || m_widthCacheFont != font()) {
         m_widthCache.clear();
         m_widthCacheFont = font();
+        m_metrics.emplace(m_widthCacheFont);
     }
-    auto it = m_widthCache.constFind(text);
-    if (it != m_widthCache.constEnd())
-        return *it;
-    const int width = fontMetrics().horizontalAdvance(text);
-    m_widthCache.insert(text, width);
+    const auto it = m_widthCache.constFind(text.constData());
+    if (it != m_widthCache.constEnd() && it->text.size() == text.size())
+        return it->width;
+    // Texts of tables shown before: dropped once they far outnumber the cells of this one.
+    const qsizetype cells = qsizetype(m_model->rowCount() + 1) * kColumnCount;
+    if (m_widthCache.size() > 4 * cells + 65536)
+        m_widthCache.clear();
+    const int width = m_metrics->horizontalAdvance(text);
+    m_widthCache.insert(text.constData(), MeasuredText{text, width});
     return width;
 }
 
@@ -293,8 +303,7 @@ void CatalogueView::updateCellHint(const QPoint &viewportPos)
     const QFontMetrics fm(m_cellHint->font());
     const int wrap = std::max(1, columnWidth - 4);
     const QRect needed = fm.boundingRect(QRect(0, 0, wrap, 1 << 20),
-                                         Qt::AlignLeft | Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                         text);
+                                         Qt::AlignLeft | Qt::TextWordWrap, text);
     if (rowHeight >= needed.height() && columnWidth >= fm.horizontalAdvance(text) + margin)
         return;
     const QRect cell = visualRect(index);
@@ -320,6 +329,39 @@ void CatalogueView::keyReleaseEvent(QKeyEvent *event)
 void CatalogueView::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    // The focus coming back with the window's activation is no entering.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_entered = true;
+}
+
+bool CatalogueView::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        m_entered = false;
+    return QTableView::event(event);
+}
+
+void CatalogueView::mousePressEvent(QMouseEvent *event)
+{
+    // The first click into the table after another window was active enters it, like
+    // focus coming from elsewhere in the window (which the press may bring as well).
+    if (!m_entered) {
+        m_entered = true;
+        m_enteringByPress = true;
+        emit focusEntered();
+    }
+    QTableView::mousePressEvent(event);
+    m_enteringByPress = false;
+}
+
+bool CatalogueView::viewportEvent(QEvent *event)
+{
+    // Leaving the cells for the headers or beyond closes the cell hint; a hint window that
+    // pops up under the pointer is no leaving.
+    if (event->type() == QEvent::Leave
+        && !viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos())))
+        hideCellHint();
+    return QTableView::viewportEvent(event);
 }
 
 void CatalogueView::contextMenuEvent(QContextMenuEvent *event)

@@ -2,11 +2,14 @@
 
 #include "core/catalogue/catalogue.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+
+#include <optional>
 
 namespace songrove {
 
@@ -60,7 +63,9 @@ public:
     void commitPendingEdit();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
-    // Pixel width of a text in the table's font; measured once per text and then reused.
+    // Pixel width of a text in the table's font. A text is measured once and its width
+    // reused for as long as the text lives unchanged (the table shares its texts with the
+    // row store, so an activation step measures only what changed since the last one).
     int measuredWidth(const QString &text);
     // Puts the catalogue's ten widths on the columns (column 0: the number cells).
     void showWidths(const ColumnWidths &widths);
@@ -83,7 +88,8 @@ signals:
     void doubleClicked();
     void keyReleased();
     void characterTyped();
-    // The input focus came into the table from elsewhere in the window.
+    // The table received the input focus: from elsewhere in the window, or by the first
+    // click into it after another window of the program was active.
     void focusEntered();
     // Right click: the table cell under the mouse (column, row; -1 outside the cells).
     void contextMenuAt(int tableColumn, int tableRow, const QPoint &globalPos);
@@ -96,6 +102,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,8 +119,18 @@ private:
     QWidget *m_corner = nullptr;
     HintWindow *m_cellHint;
     QPersistentModelIndex m_hintCell;
-    QHash<QString, int> m_widthCache;
+    // Measured texts by the address of their characters; the entry keeps the text alive,
+    // so that address cannot come to hold another text while the entry exists.
+    struct MeasuredText {
+        QString text;
+        int width = 0;
+    };
+    QHash<const QChar *, MeasuredText> m_widthCache;
     QFont m_widthCacheFont;
+    std::optional<QFontMetrics> m_metrics;
+    // The table has received the focus since the window last lost its activation.
+    bool m_entered = false;
+    bool m_enteringByPress = false;
     bool m_settingWidths = false;
 };
 

@@ -9,7 +9,8 @@ constexpr int kMargin = 2;
 }
 
 HintWindow::HintWindow(QWidget *parent)
-    : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                             | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,9 +42,11 @@ QSize HintWindow::sizeFor(const QString &text, int wrapWidth) const
         const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, text);
         return r.size() + QSize(frame, frame);
     }
+    // Lines break between words; a word longer than a line widens the window, as the
+    // label draws it whole.
     const QRect r = fm.boundingRect(QRect(0, 0, wrapWidth, 100000),
-                                    Qt::AlignLeft | Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-    return QSize(std::min(r.width(), wrapWidth), r.height()) + QSize(frame, frame);
+                                    Qt::AlignLeft | Qt::TextWordWrap, text);
+    return r.size() + QSize(frame, frame);
 }
 
 void HintWindow::showText(const QString &text, const QPoint &globalPos, int wrapWidth,

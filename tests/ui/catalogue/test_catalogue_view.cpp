@@ -311,12 +311,29 @@ private slots:
         const QRect cell = app.table()->visualRect(app.main->model()->index(1, 5));
         QCOMPARE(hint->pos(), viewport->mapToGlobal(cell.topLeft() + QPoint(2, 2)));
         QCOMPARE(hint->text(), app.catalogue().cell(Column::Comments, 2));
-        QTest::mouseMove(viewport, app.cellCentre(6, 3)); // another cell closes it
-        QVERIFY(!hint->isVisible());
+        // Another cell closes it (one the hint does not cover: under X, a pointer moved
+        // onto the hint by the test does not reach the table).
+        QTest::mouseMove(viewport, app.cellCentre(5, 3));
+        QTRY_VERIFY(!hint->isVisible());
         QTest::mouseMove(viewport, app.cellCentre(6, 2));
         QTRY_VERIFY(hint->isVisible());
-        QEvent leave(QEvent::Leave); // leaving the window closes it
+        // A leave while the pointer is still over the window (the hint popped up under it)
+        // keeps it; leaving the window closes it.
+        QCursor::setPos(viewport->mapToGlobal(app.cellCentre(6, 2)));
+        QEvent leave(QEvent::Leave);
         QApplication::sendEvent(app.main, &leave);
+        QVERIFY(hint->isVisible());
+        QCursor::setPos(app.main->mapToGlobal(QPoint(-50, -50)));
+        QApplication::sendEvent(app.main, &leave);
+        QVERIFY(!hint->isVisible());
+        // Leaving the cells for the header row closes it too.
+        QTest::mouseMove(viewport, app.cellCentre(5, 3));
+        QTest::mouseMove(viewport, app.cellCentre(6, 2));
+        QTRY_VERIFY(hint->isVisible());
+        QHeaderView *header = app.table()->horizontalHeader();
+        QCursor::setPos(header->mapToGlobal(header->rect().center()));
+        QEvent leaveCells(QEvent::Leave);
+        QApplication::sendEvent(viewport, &leaveCells);
         QVERIFY(!hint->isVisible());
     }
 
@@ -334,6 +351,23 @@ private slots:
         QCOMPARE(app.catalogue().widths[col(Column::SongName)],
                  fm.horizontalAdvance(QStringLiteral("a much longer song name")) + 4);
         QCOMPARE(app.catalogue().widestLengths[col(Column::SongName) - 1], 23);
+        // Measured widths are reused only while a text stays as it is.
+        QAbstractItemModel *model = app.main->model();
+        const QString longer = QStringLiteral("a song name longer than any before it");
+        model->setData(model->index(1, col(Column::SongName) - 1), longer);
+        app.main->StoreTable();
+        app.main->FormActivate();
+        QCOMPARE(app.catalogue().widths[col(Column::SongName)], fm.horizontalAdvance(longer) + 4);
+        for (const QString &text : {QStringLiteral("short"), QStringLiteral("shorter")}) {
+            model->setData(model->index(1, col(Column::SongName) - 1), text);
+            app.main->StoreTable();
+            app.main->FormActivate();
+            int widest = fm.horizontalAdvance(text);
+            for (const QString &other : {QStringLiteral("Name of song"), QStringLiteral("c3 r1"),
+                                         QStringLiteral("c3 r3")})
+                widest = std::max(widest, fm.horizontalAdvance(other));
+            QCOMPARE(app.catalogue().widths[col(Column::SongName)], widest + 4);
+        }
         // Fixed mode.
         app.catalogue().widthMode = WidthMode::Fixed;
         app.main->FormActivate();
