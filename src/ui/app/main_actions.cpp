@@ -3,6 +3,7 @@
 #include "ui/app/resources.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -189,10 +190,19 @@ void MainActions::buildMenus(QMainWindow *window)
     m_tablePopup->addAction(add(QStringLiteral("N35"), QStringLiteral("Play file")));
     m_tablePopup->addAction(add(QStringLiteral("N36"), QStringLiteral("Play all files")));
 
-    // Shortcuts work while the window has the focus anywhere, the table included.
+    // Shortcuts work while the window has the focus anywhere, the table included, but not
+    // for an item whose menu is disabled.
+    for (QMenu *m : std::as_const(m_menus)) {
+        for (QAction *a : m->actions()) {
+            if (!a->isSeparator())
+                m_parentMenu.insert(a, m);
+        }
+    }
     for (QAction *a : std::as_const(m_actions)) {
         a->setShortcutContext(Qt::WindowShortcut);
         window->addAction(a);
+        if (!a->shortcut().isEmpty())
+            a->installEventFilter(this);
     }
 }
 
@@ -253,6 +263,19 @@ void MainActions::buildToolBar(QMainWindow *window)
         m_toolBar->addAction(a);
     }
     window->addAction(checkAll);
+}
+
+bool MainActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        if (auto *a = qobject_cast<QAction *>(watched)) {
+            for (QMenu *m = m_parentMenu.value(a); m; m = m_parentMenu.value(m->menuAction())) {
+                if (!m->menuAction()->isEnabled())
+                    return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MainActions::wire(const QString &name, std::function<void()> run)

@@ -53,6 +53,10 @@ public:
     // Enables or disables a command, keeping a command that is not wired disabled.
     void setCommandEnabled(const QString &name, bool enabled);
 
+protected:
+    // A shortcut of an item in a disabled menu does nothing, as the item cannot be reached.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *add(const QString &name, const QString &caption, const QKeySequence &key = {},
                  const QString &shownKey = {});
@@ -62,6 +66,7 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
+    QHash<const QAction *, QMenu *> m_parentMenu; // the menu that holds an item
     QSet<QString> m_unwired;
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowPopup = nullptr;

@@ -19,7 +19,8 @@ namespace {
 QString askSaveName(Dialogs &dialogs, QWidget *parent, const QString &proposed)
 {
     const QString name = dialogs.saveFileName(parent, QStringLiteral("Save list as"), proposed,
-                                              listfile::kSaveFilter);
+                                              listfile::kSaveFilter, nullptr,
+                                              listfile::kDefaultSuffix);
     return name.isEmpty() ? name : listfile::withDefaultSuffix(name);
 }
 
@@ -69,9 +70,13 @@ void TForm4::SaveList()
         m_confirmMode = ConfirmMode::Closing;
         return;
     }
-    // Then what the Confirm dialog left waiting, even when the save dialog was cancelled.
+    // Then what the Confirm dialog left waiting. A close waits for the list to be saved:
+    // when the save dialog was cancelled, the program stays with its unsaved changes.
     const ConfirmMode pending = m_confirmMode;
     m_confirmMode = ConfirmMode::Closing;
+    if (pending == ConfirmMode::ClosingAfterSave
+        && outcome.status == listfile::Outcome::Status::Cancelled)
+        return;
     if (pending == ConfirmMode::ClosingAfterSave) {
         if (auto *confirm = m_shell.window<TConfirmForm>(QStringLiteral("Confirm")))
             confirm->hide();

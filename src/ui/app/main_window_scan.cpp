@@ -73,12 +73,15 @@ void TForm4::NewScan()
                               MessageIcon::Critical);
         }
     }
-    // 9. Numbers rebuilt and marks dropped, then the activation step shows the result.
+    // 9. Numbers rebuilt and marks dropped for the new rows (a cancelled scan keeps the
+    // table as it was, marks included), then the activation step shows the result.
     m_progress->setValue(m_progress->maximum());
     statusBar()->show();
-    for (int r = 1; r <= cat.rowCount(); ++r)
-        cat.setCell(Column::Number, r, QString());
-    cat.markStore().clear();
+    if (walk) {
+        for (int r = 1; r <= cat.rowCount(); ++r)
+            cat.setCell(Column::Number, r, QString());
+        cat.markStore().clear();
+    }
     m_progress->hide();
     ++m_scanCounter;
     FormActivate();

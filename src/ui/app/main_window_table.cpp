@@ -40,6 +40,9 @@ void TForm4::wireTable()
     connect(m_table, &CatalogueView::focusEntered, this, [this] {
         catalogue().modified = true;
         m_model->ClearSortMarks();
+        // The activation step rebuilds the table from the stores: what was typed since
+        // the last store goes there first.
+        StoreTable();
         FormActivate();
     });
     connect(m_table, &CatalogueView::contextMenuAt, this,

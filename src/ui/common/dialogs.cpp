@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace songrove {
 
@@ -40,9 +41,28 @@ QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const Q
 }
 
 QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter, QString *selectedFilter)
+                                const QString &filter, QString *selectedFilter,
+                                const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    if (defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+    QFileDialog dialog(parent, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setDefaultSuffix(defaultSuffix);
+    const QFileInfo proposed(dir);
+    if (!dir.isEmpty() && proposed.isDir()) {
+        dialog.setDirectory(dir);
+    } else if (!dir.isEmpty()) {
+        dialog.setDirectory(proposed.absolutePath());
+        dialog.selectFile(proposed.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption,
@@ -88,9 +108,12 @@ QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const Q
 }
 
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter)
+                                      const QString &filter, QString *selectedFilter,
+                                      const QString &defaultSuffix)
 {
-    return nextFile({DialogCall::Kind::SaveFile, caption, {}, dir, filter}, selectedFilter);
+    DialogCall call{DialogCall::Kind::SaveFile, caption, {}, dir, filter};
+    call.defaultSuffix = defaultSuffix;
+    return nextFile(call, selectedFilter);
 }
 
 QString ScriptedDialogs::existingDirectory(QWidget *, const QString &caption,

@@ -26,6 +26,7 @@ struct DialogCall {
     QString filter;      // name filter (file dialogs)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     MessageIcon icon = MessageIcon::None;
+    QString defaultSuffix = {}; // save dialog: added to a name typed without one
 };
 
 class Dialogs
@@ -39,8 +40,11 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter, QString *selectedFilter = nullptr) = 0;
     // A file name to save to; empty when cancelled. `dir` may hold a proposed file name.
+    // With a `defaultSuffix`, a name typed without an extension gets it before the dialog
+    // asks whether to replace an existing file.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter, QString *selectedFilter = nullptr) = 0;
+                                 const QString &filter, QString *selectedFilter = nullptr,
+                                 const QString &defaultSuffix = QString()) = 0;
     // An existing folder; empty when cancelled.
     virtual QString existingDirectory(QWidget *parent, const QString &caption,
                                       const QString &dir) = 0;
@@ -66,7 +70,8 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter, QString *selectedFilter = nullptr) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter, QString *selectedFilter = nullptr) override;
+                         const QString &filter, QString *selectedFilter = nullptr,
+                         const QString &defaultSuffix = QString()) override;
     QString existingDirectory(QWidget *parent, const QString &caption,
                               const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
@@ -97,7 +102,8 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter, QString *selectedFilter = nullptr) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter, QString *selectedFilter = nullptr) override;
+                         const QString &filter, QString *selectedFilter = nullptr,
+                         const QString &defaultSuffix = QString()) override;
     QString existingDirectory(QWidget *parent, const QString &caption,
                               const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,

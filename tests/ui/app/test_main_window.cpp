@@ -266,6 +266,83 @@ private slots:
         QCOMPARE(app.main->statusText(), QStringLiteral("No files were added to the table."));
     }
 
+    void cancelledScanKeepsTheTableWithItsMarks()
+    {
+        ScannedApp app(freshSettings());
+        app.main->table()->setCursorCell(2, 3);
+        emit app.main->table()->doubleClicked();
+        app.catalogue().modified = false;
+        app.dialogs.queueFile(QString());
+        app.main->NewScan();
+        QCOMPARE(app.catalogue().rowCount(), 12);
+        QCOMPARE(app.catalogue().cell(Column::Number, 3), QStringLiteral("V 3"));
+        QCOMPARE(app.catalogue().cell(Column::Number, 4), QStringLiteral("4"));
+        QCOMPARE(app.main->statusText(), QStringLiteral("Processed and added to table 12 file(s)"));
+        // A scan that walks drops the marks: its rows are new.
+        app.catalogue().modified = false;
+        app.dialogs.queueFile(samplesFolder());
+        app.main->NewScan();
+        QCOMPARE(app.catalogue().cell(Column::Number, 3), QStringLiteral("3"));
+    }
+
+    void shortcutsOfDisabledMenusDoNothing()
+    {
+        TestApp app(freshSettings());
+        app.start();
+        app.window<TForm1>("TForm1")->CancelClick();
+        activate(app.main);
+        QAction *checkAll = app.main->action(QStringLiteral("ToolButton25"));
+        QTest::keyClick(app.main, Qt::Key_A, Qt::ControlModifier); // "Sellect All", table hidden
+        QVERIFY(!checkAll->isChecked());
+        QVERIFY(!app.catalogue().checkAll());
+
+        app.dialogs.queueFile(samplesFolder());
+        app.main->NewScan();
+        activate(app.main);
+        QTest::keyClick(app.main, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(checkAll->isChecked());
+        QCOMPARE(app.catalogue().cell(Column::Number, 12), QStringLiteral("V 12"));
+    }
+
+    void firstClickAfterAnotherWindowEntersTheTable()
+    {
+        ScannedApp app(freshSettings());
+        activate(app.main);
+        CatalogueView *table = app.main->table();
+        const QPoint cell = table->visualRect(app.main->model()->index(1, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        app.dialogs.queueFile(m_dir.filePath(QStringLiteral("entered%1.sgl").arg(m_serial)));
+        app.main->SaveList();
+        QVERIFY(!app.catalogue().modified);
+        // Another window of the program was active; back in the table, a click enters it.
+        auto *options = app.window<TForm3>("TForm3");
+        options->showCentred();
+        activate(options);
+        options->CancelClick();
+        activate(app.main);
+        QVERIFY(!app.catalogue().modified);
+        const int activations = app.main->activationCount();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(app.catalogue().modified);
+        QVERIFY(app.main->activationCount() > activations);
+        // A second click is no entering.
+        const int after = app.main->activationCount();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(app.main->activationCount(), after);
+        app.main->Exit();
+        QVERIFY(app.window<TConfirmForm>("Confirm")->isVisible());
+        app.window<TConfirmForm>("Confirm")->CancelClick();
+    }
+
+    void enteringTheTableKeepsWhatWasTyped()
+    {
+        ScannedApp app(freshSettings());
+        app.main->model()->setData(app.main->model()->index(0, 2), QStringLiteral("typed"));
+        emit app.main->table()->focusEntered();
+        QCOMPARE(app.catalogue().cell(Column::SongName, 1), QStringLiteral("typed"));
+        QCOMPARE(app.catalogue().rowStore()[0][2], QStringLiteral("typed"));
+    }
+
     void newScanConfirmCancelKeepsEverything()
     {
         ScannedApp app(freshSettings());
@@ -313,6 +390,8 @@ private slots:
         QVERIFY(QFile::exists(list + QStringLiteral(".sgl")));
         QCOMPARE(app.dialogs.calls().size(), 2);
         QCOMPARE(app.dialogs.calls()[0].kind, DialogCall::Kind::SaveFile);
+        QCOMPARE(app.dialogs.calls()[0].filter, QStringLiteral("List files (Songrove) (*.sgl)"));
+        QCOMPARE(app.dialogs.calls()[0].defaultSuffix, QStringLiteral("sgl"));
         QCOMPARE(app.dialogs.calls()[1].kind, DialogCall::Kind::Directory);
         QVERIFY(!confirm->isVisible());
         QVERIFY(app.catalogue().modified); // New scan sets it again
@@ -329,7 +408,8 @@ private slots:
         QTest::newRow("typed: Cancel") << "typed" << "cancel" << false << true;
         QTest::newRow("typed: No") << "typed" << "no" << true << true;
         QTest::newRow("typed: Yes, saved") << "typed" << "yes" << true << true;
-        QTest::newRow("typed: Yes, save cancelled") << "typed" << "yes-cancel" << true << true;
+        // The close waits for the list: without a file chosen, nothing is lost.
+        QTest::newRow("typed: Yes, save cancelled") << "typed" << "yes-cancel" << false << true;
     }
 
     void closeQuestion()
@@ -412,6 +492,8 @@ private slots:
         file.close();
         app.dialogs.queueFile(bad);
         app.main->OpenListFile();
+        QCOMPARE(app.dialogs.calls()[0].filter,
+                 QStringLiteral("List files (Songrove) (*.sgl);;All files (*)"));
         QCOMPARE(app.dialogs.messages(),
                  QStringList{QStringLiteral("This file is not Songrove file.\n\rOr file was damaged.")});
     }

@@ -52,6 +52,15 @@ struct TestApp {
     template <class T> T *window(const char *name) { return shell->window<T>(QString::fromLatin1(name)); }
 };
 
+// Makes a window the active one. The offscreen platform keeps a hidden window active, so
+// the test says which window the user is in now.
+inline void activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QTRY_VERIFY(window->isActiveWindow());
+}
+
 inline QString samplesFolder() { return QStringLiteral(SONGROVE_SAMPLES); }
 
 } // namespace songrove::testing
