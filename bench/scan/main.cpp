@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -134,10 +135,13 @@ void BM_CollectionScan(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-BENCHMARK(BM_BaselineWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_CollectionScan)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Many short repetitions of each, run in random order, so that a change of load on the
+// machine falls on both alike; the ratio is taken between the medians.
+constexpr int kRepetitions = 15;
+BENCHMARK(BM_BaselineWalk)->Unit(benchmark::kMillisecond)->MinTime(0.25)->Repetitions(kRepetitions)->UseRealTime();
+BENCHMARK(BM_CollectionScan)->Unit(benchmark::kMillisecond)->MinTime(0.25)->Repetitions(kRepetitions)->UseRealTime();
 
-// Prints the usual table and remembers each benchmark's time per iteration.
+// Prints the usual table and remembers each benchmark's median time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -145,18 +149,28 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1000.0; // from ms
         }
     }
-    std::map<std::string, double> seconds; // per iteration
+    std::map<std::string, double> seconds; // median per iteration
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Interleaved repetitions unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    if (!given)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto timeOf = [&](const std::string &prefix) {
@@ -169,9 +183,9 @@ int main(int argc, char **argv)
     const double base = timeOf("BM_BaselineWalk");
     const double scan = timeOf("BM_CollectionScan");
     if (base > 0 && scan > 0) {
-        std::printf("\n%d files in %d folders: baseline %.3f s, scan %.3f s, ratio scan/baseline %.3f "
-                    "(target <= 1.3, aim 1.1; scan target < 1 s)\n",
-                    kFiles, kTopFolders * (kSubFolders + 1), base, scan, scan / base);
+        std::printf("\n%d files in %d folders (medians of %d runs): baseline %.3f s, scan %.3f s, "
+                    "ratio scan/baseline %.3f (target <= 1.3, aim 1.1; scan target < 1 s)\n",
+                    kFiles, kTopFolders * (kSubFolders + 1), kRepetitions, base, scan, scan / base);
     }
     benchmark::Shutdown();
     return 0;

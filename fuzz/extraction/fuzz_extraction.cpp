@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static StampTexts stamps(QLocale::c(), QTimeZone::utc());
 
     const QByteArrayView block(reinterpret_cast<const char *>(data), qsizetype(size));
-    const DescriptiveTexts texts = extractor.extract(block);
-    // Every text is a piece of the block (or a signature that the block holds).
+    const DescriptiveViews texts = extractor.extractViews(block);
+    // Every text is a piece of the part of the block that is looked at.
     const QByteArrayView looked = block.first(std::min<qsizetype>(block.size(), kBlockSize));
-    for (const QByteArray *text : {&texts.song, &texts.group, &texts.madeBy, &texts.comments}) {
-        if (!text->isEmpty() && looked.indexOf(QByteArrayView(*text)) < 0)
+    for (const QByteArrayView *text : {&texts.song, &texts.group, &texts.madeBy, &texts.comments}) {
+        if (!text->isEmpty()
+            && (text->data() < looked.data() || text->data() + text->size() > looked.data() + looked.size()))
             __builtin_trap();
     }
 

@@ -21,14 +21,76 @@ namespace songrove {
 namespace {
 
 // A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
-bool isKaraokeName(const char *name)
+bool isKaraokeName(const char *name, size_t length)
 {
-    return std::strstr(name, "kar") != nullptr || std::strstr(name, "KAR") != nullptr;
+    for (size_t i = 1; i + 1 < length; ++i) {
+        const char c = name[i];
+        if ((c == 'a' && name[i - 1] == 'k' && name[i + 1] == 'r')
+            || (c == 'A' && name[i - 1] == 'K' && name[i + 1] == 'R'))
+            return true;
+    }
+    return false;
 }
 
 bool isDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Length of the valid UTF-8 sequence that starts at p (at most left bytes), or 0 when the
+// bytes there are not one. Lead byte EF is refused as well: it starts the characters that
+// the file-name mapping escapes, and the byte-order mark.
+int plainUtf8Sequence(const unsigned char *p, qsizetype left)
+{
+    const unsigned char b0 = p[0];
+    int len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0 && b0 != 0xEF) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < len)
+        return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+// The text of a file name, exactly as filenames::fromBytes gives it: names in plain ASCII
+// or in valid UTF-8 take Qt's fast decoders, any other name the byte-exact mapping.
+QString nameText(const char *name, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(name);
+    bool ascii = true;
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int len = plainUtf8Sequence(p + i, size - i);
+        if (len == 0)
+            return filenames::fromBytes(QByteArray(name, size));
+        ascii = false;
+        i += len;
+    }
+    return ascii ? QString::fromLatin1(name, size) : QString::fromUtf8(name, size);
 }
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -57,6 +119,9 @@ public:
         , m_dotDotLimit(options.effectiveDotDotLimit())
     {
     }
+
+    // Whatever ends the walk, the rows found so far go to the row store.
+    ~Walk() { storeRows(); }
 
     void run(QByteArray root)
     {
@@ -107,9 +172,10 @@ private:
             const char *name = entry->d_name;
             if (isDotOrDotDot(name))
                 continue;
+            const size_t length = std::strlen(name);
             if (isFolder(dirFd, entry)) {
                 QByteArray path;
-                path.reserve(folder.size() + 1 + qsizetype(std::strlen(name)));
+                path.reserve(folder.size() + 1 + qsizetype(length));
                 path.append(folder).append('/').append(name);
                 m_queue.push_back(std::move(path));
                 continue;
@@ -117,11 +183,11 @@ private:
             countProgress();
             if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
                 ++m_dotDotCount;
-            } else if (isKaraokeName(name)) {
+            } else if (isKaraokeName(name, length)) {
                 m_dotDotCount = 0;
                 if (location.isEmpty())
                     location = locationOf(filenames::fromBytes(folder));
-                if (!extractFile(dirFd, folder, name, location)) {
+                if (!extractFile(dirFd, folder, name, length, location)) {
                     ok = false;
                     break;
                 }
@@ -165,7 +231,7 @@ private:
         return false;
     }
 
-    bool extractFile(int dirFd, const QByteArray &folder, const char *name, const QString &location)
+    bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length, const QString &location)
     {
         const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
@@ -195,15 +261,40 @@ private:
         }
         close(fd);
 
-        FileFacts file;
-        file.name = filenames::fromBytes(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
-        file.location = location;
-        file.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total);
-        file.modifiedSecs = qint64(st.st_mtim.tv_sec);
-        m_catalogue.appendStoredRow(extractRow(QByteArrayView(m_block, total), file, m_extractor, m_stamps));
+        // The row is made where it is kept, so that no text is copied on the way.
+        StoredRow &row = newRow();
+        row[size_t(col(Column::Name) - 1)] = nameText(name, qsizetype(length));
+        row[size_t(col(Column::Location) - 1)] = location;
+        fillRow(row, m_extractor.extractViews(QByteArrayView(m_block, total)),
+                S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total), qint64(st.st_mtim.tv_sec), m_stamps);
         ++m_result.filesAdded;
         return true;
     }
+
+    // Rows are gathered in blocks and stored once at the end, when their number is known:
+    // a store that grew row by row would move every row it holds each time it grew.
+    StoredRow &newRow()
+    {
+        if (m_rows.empty() || m_rows.back().size() == kRowBlock) {
+            m_rows.emplace_back();
+            m_rows.back().reserve(kRowBlock);
+        }
+        return m_rows.back().emplace_back();
+    }
+
+    void storeRows()
+    {
+        std::vector<StoredRow> &store = m_catalogue.rowStore();
+        store.reserve(size_t(m_catalogue.storedCount()) + size_t(m_result.filesAdded));
+        for (std::vector<StoredRow> &block : m_rows) {
+            for (StoredRow &row : block)
+                m_catalogue.appendStoredRow(std::move(row));
+            block = {};
+        }
+        m_rows.clear();
+    }
+
+    static constexpr size_t kRowBlock = 1024;
 
     Catalogue &m_catalogue;
     const ScanOptions &m_options;
@@ -213,6 +304,7 @@ private:
     StampTexts m_stamps;
     const int m_dotDotLimit;
     std::deque<QByteArray> m_queue;
+    std::vector<std::vector<StoredRow>> m_rows;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     int m_dotDotCount = 0;
     int m_progressCount = 0;

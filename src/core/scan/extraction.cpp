@@ -99,6 +99,24 @@ bool isSoftKaraokeName(QByteArrayView v)
     return false;
 }
 
+// Index of the first occurrence of text (not empty) in block, or -1.
+qsizetype find(QByteArrayView block, QByteArrayView text)
+{
+    const char *data = block.data();
+    const qsizetype last = block.size() - text.size(); // last index the text can start at
+    qsizetype from = 0;
+    while (from <= last) {
+        const void *hit = std::memchr(data + from, text[0], size_t(last - from + 1));
+        if (!hit)
+            return -1;
+        const qsizetype i = static_cast<const char *>(hit) - data;
+        if (std::memcmp(data + i + 1, text.data() + 1, size_t(text.size() - 1)) == 0)
+            return i;
+        from = i + 1;
+    }
+    return -1;
+}
+
 // Index of the first FF 03 pair, or -1.
 qsizetype findNameEvent(QByteArrayView block)
 {
@@ -123,52 +141,62 @@ struct Markers {
     std::array<qsizetype, 3> info{};  // I1..I3
 };
 
-// Every "@T" and "@I" pair starting at positions 1 to n - 2; a title counts only when
-// its "T" lies after the position of "@LENGL".
-Markers findMarkers(QByteArrayView block, qsizetype languagePos)
+// Every "@T" and "@I" pair starting at positions 1 to n - 2; a title counts only when its
+// "T" lies after the position of the first "@LENGL". One pass finds both: the titles met
+// before that "@LENGL" are all before it, so they are dropped when it is met.
+Markers findMarkers(QByteArrayView block)
 {
+    static constexpr QByteArrayView kLanguage("@LENGL");
     Markers m;
+    bool language = false;
     const char *data = block.data();
-    const qsizetype last = block.size() - 2; // last 1-based start position
-    qsizetype from = 0;                      // 0-based index to search from
+    const qsizetype n = block.size();
+    const qsizetype last = n - 2; // last 1-based start position
+    qsizetype from = 0;           // 0-based index to search from
     while (from < last) {
         const void *hit = std::memchr(data + from, '@', size_t(last - from));
         if (!hit)
             break;
         const qsizetype i = static_cast<const char *>(hit) - data;
         const qsizetype p = i + 1;
-        if (data[i + 1] == 'T') {
-            if (p + 1 > languagePos && m.titles < kMaxMarkers) {
+        const char next = data[i + 1];
+        if (next == 'T') {
+            if (m.titles < kMaxMarkers) {
                 if (m.titles < 3)
                     m.title[size_t(m.titles)] = p;
                 ++m.titles;
             }
-        } else if (data[i + 1] == 'I') {
+        } else if (next == 'I') {
             if (m.infos < kMaxMarkers) {
                 if (m.infos < 3)
                     m.info[size_t(m.infos)] = p;
                 ++m.infos;
             }
+        } else if (next == 'L' && !language && n - i >= kLanguage.size()
+                   && std::memcmp(data + i, kLanguage.data(), size_t(kLanguage.size())) == 0) {
+            language = true;
+            m.titles = 0;
+            m.title = {};
         }
         from = i + 1;
     }
     return m;
 }
 
-void dropIfShorter(QByteArray &text, qsizetype length, bool trim)
+void dropIfShorter(QByteArrayView &text, qsizetype length, bool trim)
 {
-    if ((trim ? trimmed(text) : QByteArrayView(text)).size() < length)
-        text.clear();
+    if ((trim ? trimmed(text) : text).size() < length)
+        text = {};
 }
 
-} // namespace
-
-QByteArray cleanUpText(QByteArray text)
+// Cuts a text at its first character outside both sets, with the tail rule for a mainly
+// Latin text. The result is always the text itself or a first part of it.
+QByteArrayView cleanUp(QByteArrayView text)
 {
     const qsizetype length = text.size();
     int score = 0;
     for (qsizetype m = 0; m < length; ++m) {
-        const unsigned char c = static_cast<unsigned char>(text[m]);
+        const unsigned char c = at(text, m);
         if (kLatinSet[c]) {
             ++score;
             continue;
@@ -179,20 +207,69 @@ QByteArray cleanUpText(QByteArray text)
         }
         // The first character in neither set: cut there, and one more before it when that
         // one is FF or "i".
-        const bool dropPrevious = m >= 1 && (static_cast<unsigned char>(text[m - 1]) == kStatus
-                                             || text[m - 1] == 'i');
-        text.truncate(dropPrevious ? m - 1 : m);
+        const bool dropPrevious = m >= 1 && (at(text, m - 1) == kStatus || text[m - 1] == 'i');
+        text = text.first(dropPrevious ? m - 1 : m);
         if (score >= 6) {
             // A mainly Latin text loses a non-Latin tail within its last five characters.
             for (qsizetype j = std::max<qsizetype>(0, text.size() - 5); j < text.size(); ++j) {
-                if (!kLatinSet[static_cast<unsigned char>(text[j])]) {
-                    text.truncate(j);
-                    break;
-                }
+                if (!kLatinSet[at(text, j)])
+                    return text.first(j);
             }
         }
         return text;
     }
+    return text;
+}
+
+// The characters of the Windows-1251 codes, for decoding many short texts quickly.
+struct DecodeTable {
+    std::array<char16_t, 256> chars{};
+    DecodeTable()
+    {
+        for (int code = 0; code < 256; ++code)
+            chars[size_t(code)] = cp1251::charOf(static_cast<unsigned char>(code)).unicode();
+    }
+};
+
+const DecodeTable &decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+// The decimal digits of a file size.
+QString sizeText(qint64 size)
+{
+    if (size < 0)
+        return QString::number(size);
+    char16_t digits[20];
+    qsizetype begin = 20;
+    do {
+        digits[--begin] = char16_t(u'0' + size % 10);
+        size /= 10;
+    } while (size > 0);
+    return QString(reinterpret_cast<const QChar *>(digits + begin), 20 - begin);
+}
+
+} // namespace
+
+QByteArray cleanUpText(QByteArray text)
+{
+    const qsizetype kept = cleanUp(text).size();
+    text.truncate(kept);
+    return text;
+}
+
+QString decodeText(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const std::array<char16_t, 256> &chars = decodeTable().chars;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = chars[at(bytes, i)];
     return text;
 }
 
@@ -203,6 +280,13 @@ KaraokeTextExtractor::KaraokeTextExtractor(const ExtractionOptions &options)
 }
 
 DescriptiveTexts KaraokeTextExtractor::extract(QByteArrayView block) const
+{
+    const DescriptiveViews views = extractViews(block);
+    return {views.song.toByteArray(), views.group.toByteArray(), views.madeBy.toByteArray(),
+            views.comments.toByteArray()};
+}
+
+DescriptiveViews KaraokeTextExtractor::extractViews(QByteArrayView block) const
 {
     block = block.first(std::min(block.size(), kBlockSize));
     const qsizetype n = block.size();
@@ -255,45 +339,44 @@ DescriptiveTexts KaraokeTextExtractor::extract(QByteArrayView block) const
     if (!makedBy.isEmpty() && t.startsWith(makedBy))
         s[8] = t.first(makedBy.size());
 
-    DescriptiveTexts texts;
+    DescriptiveViews texts;
     const bool softKaraoke = isSoftKaraokeName(s[2]);
-    if (!(softKaraoke && block.indexOf(QByteArrayView("Words")) >= 0)) {
-        texts.song = s[2].toByteArray();
-        texts.group = s[4].toByteArray();
-        texts.madeBy = s[6].toByteArray();
-        texts.comments = s[8].toByteArray();
+    if (!(softKaraoke && find(block, "Words") >= 0)) {
+        texts.song = s[2];
+        texts.group = s[4];
+        texts.madeBy = s[6];
+        texts.comments = s[8];
         if (!softKaraoke && (texts.group.size() == 1 || texts.group.size() == 2))
-            texts.group.clear();
+            texts.group = {};
     }
     if (isSoftKaraokeName(texts.song))
-        texts.song.clear();
+        texts.song = {};
     if (!texts.song.isEmpty() && !texts.group.isEmpty())
         return texts;
 
     // Marker fallback: the "@T" title and "@I" information texts.
-    const qsizetype languagePos = block.indexOf(QByteArrayView("@LENGL")) + 1;
-    const Markers markers = findMarkers(block, languagePos);
+    const Markers markers = findMarkers(block);
     const auto &tp = markers.title;
     if (markers.titles == 1) {
         const QByteArrayView w = block.sliced(tp[0] + 1);
-        texts.song = copyOf(w, 1, statusPosition(w) - 1).toByteArray();
-        texts.group.clear();
-        texts.madeBy.clear();
+        texts.song = copyOf(w, 1, statusPosition(w) - 1);
+        texts.group = {};
+        texts.madeBy = {};
     } else if (markers.titles >= 2) {
-        texts.song = copyOf(block, tp[0] + 2, tp[1] - tp[0] - 6).toByteArray();
-        texts.group = copyOf(block, tp[1] + 2, tp[2] - tp[1] - 6).toByteArray();
+        texts.song = copyOf(block, tp[0] + 2, tp[1] - tp[0] - 6);
+        texts.group = copyOf(block, tp[1] + 2, tp[2] - tp[1] - 6);
         QByteArrayView w = block.sliced(std::min(tp[2], n));
-        texts.madeBy = copyOf(w, 2, statusPosition(w) - 1).toByteArray();
+        texts.madeBy = copyOf(w, 2, statusPosition(w) - 1);
         if (markers.titles >= 4) {
             w = w.sliced(std::min(statusPosition(w) + 3, w.size()));
-            texts.comments = copyOf(w, 2, statusPosition(w) - 1).toByteArray();
+            texts.comments = copyOf(w, 2, statusPosition(w) - 1);
         }
     }
 
-    texts.song = cleanUpText(std::move(texts.song));
-    texts.group = cleanUpText(std::move(texts.group));
-    texts.madeBy = cleanUpText(std::move(texts.madeBy));
-    texts.comments = cleanUpText(std::move(texts.comments));
+    texts.song = cleanUp(texts.song);
+    texts.group = cleanUp(texts.group);
+    texts.madeBy = cleanUp(texts.madeBy);
+    texts.comments = cleanUp(texts.comments);
     dropIfShorter(texts.song, 3, true);
     dropIfShorter(texts.group, 3, true);
     dropIfShorter(texts.madeBy, 4, true);
@@ -301,9 +384,9 @@ DescriptiveTexts KaraokeTextExtractor::extract(QByteArrayView block) const
 
     const auto &ip = markers.info;
     if (texts.song.isEmpty())
-        texts.song = cleanUpText(trimmed(copyOf(block, ip[0] + 2, ip[1] - ip[0] - 6)).toByteArray());
+        texts.song = cleanUp(trimmed(copyOf(block, ip[0] + 2, ip[1] - ip[0] - 6)));
     if (texts.group.isEmpty())
-        texts.group = cleanUpText(trimmed(copyOf(block, ip[1] + 2, ip[2] - ip[1] - 6)).toByteArray());
+        texts.group = cleanUp(trimmed(copyOf(block, ip[1] + 2, ip[2] - ip[1] - 6)));
 
     dropIfShorter(texts.song, 3, false);
     dropIfShorter(texts.group, 3, false);
@@ -312,25 +395,30 @@ DescriptiveTexts KaraokeTextExtractor::extract(QByteArrayView block) const
     return texts;
 }
 
-StoredRow makeRow(const DescriptiveTexts &texts, const FileFacts &file, StampTexts &stamps)
+void fillRow(StoredRow &row, const DescriptiveViews &texts, qint64 size, qint64 modifiedSecs, StampTexts &stamps)
 {
-    auto at = [](StoredRow &row, Column c) -> QString & { return row[size_t(col(c) - 1)]; };
+    auto at = [&row](Column c) -> QString & { return row[size_t(col(c) - 1)]; };
+    at(Column::SongName) = decodeText(texts.song);
+    at(Column::Singer) = decodeText(texts.group);
+    at(Column::MadeBy) = decodeText(texts.madeBy);
+    at(Column::Comments) = decodeText(texts.comments);
+    at(Column::Size) = sizeText(size);
+    stamps.format(modifiedSecs, at(Column::Date), at(Column::Time));
+}
+
+StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps)
+{
     StoredRow row;
-    at(row, Column::Name) = file.name;
-    at(row, Column::Location) = file.location;
-    at(row, Column::SongName) = cp1251::decode(texts.song);
-    at(row, Column::Singer) = cp1251::decode(texts.group);
-    at(row, Column::MadeBy) = cp1251::decode(texts.madeBy);
-    at(row, Column::Comments) = cp1251::decode(texts.comments);
-    at(row, Column::Size) = QString::number(file.size);
-    stamps.format(file.modifiedSecs, at(row, Column::Date), at(row, Column::Time));
+    row[size_t(col(Column::Name) - 1)] = file.name;
+    row[size_t(col(Column::Location) - 1)] = file.location;
+    fillRow(row, texts, file.size, file.modifiedSecs, stamps);
     return row;
 }
 
 StoredRow extractRow(QByteArrayView block, const FileFacts &file, const KaraokeTextExtractor &extractor,
                      StampTexts &stamps)
 {
-    return makeRow(extractor.extract(block), file, stamps);
+    return makeRow(extractor.extractViews(block), file, stamps);
 }
 
 } // namespace songrove

@@ -29,6 +29,14 @@ struct DescriptiveTexts {
     QByteArray comments;
 };
 
+// The same texts as pieces of the block they were cut from (valid while the block is).
+struct DescriptiveViews {
+    QByteArrayView song;
+    QByteArrayView group;
+    QByteArrayView madeBy;
+    QByteArrayView comments;
+};
+
 // Turns the first block of a karaoke file into its descriptive texts by the byte-level
 // rules: the eight segments after the first FF 03, the signatures, Soft Karaoke mode,
 // the "@T"/"@I" marker fallback and the text clean-up. Reads nothing outside the block.
@@ -39,6 +47,8 @@ public:
 
     // block: the bytes read from offset 0 (at most kBlockSize are looked at).
     DescriptiveTexts extract(QByteArrayView block) const;
+    // The same without copying: every text is a piece of block.
+    DescriptiveViews extractViews(QByteArrayView block) const;
 
 private:
     QByteArray m_karMaker;
@@ -48,6 +58,9 @@ private:
 // The clean-up that cuts a text at its first character outside both character sets
 // (with the tail rule for mainly Latin texts). Exposed for tests.
 QByteArray cleanUpText(QByteArray text);
+
+// A karaoke text decoded from Windows-1251, one character per byte.
+QString decodeText(QByteArrayView bytes);
 
 // What the directory entry of one file tells.
 struct FileFacts {
@@ -62,7 +75,10 @@ inline QString locationOf(const QString &folder) { return folder + QLatin1Char('
 
 // The catalogue row (columns 1 to 9) of one karaoke file: the descriptive texts decoded
 // from Windows-1251, the name, location, size in decimal digits, date and time.
-StoredRow makeRow(const DescriptiveTexts &texts, const FileFacts &file, StampTexts &stamps);
+StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps);
+
+// Columns 3 to 9 of a row that has its name and location: the texts, size, date and time.
+void fillRow(StoredRow &row, const DescriptiveViews &texts, qint64 size, qint64 modifiedSecs, StampTexts &stamps);
 
 // Both steps at once: the row of a file whose first bytes are block.
 StoredRow extractRow(QByteArrayView block, const FileFacts &file,

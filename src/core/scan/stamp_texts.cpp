@@ -1,6 +1,7 @@
 #include "core/scan/stamp_texts.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <ctime>
 
@@ -17,13 +18,23 @@ qsizetype repeatCount(const QString &format, qsizetype i)
     return n;
 }
 
-void appendNumber(QString &out, int value, int width)
+// A number with at least width digits (leading zeros).
+void appendNumber(QVarLengthArray<char16_t, 64> &out, int value, int width)
 {
-    if (width >= 3 && value < 100)
-        out += QLatin1Char('0');
-    if (width >= 2 && value < 10)
-        out += QLatin1Char('0');
-    out += QString::number(value);
+    char16_t digits[12];
+    int begin = 12;
+    do {
+        digits[--begin] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = width - (12 - begin); pad > 0; --pad)
+        out.append(u'0');
+    out.append(digits + begin, 12 - begin);
+}
+
+void appendText(QVarLengthArray<char16_t, 64> &out, const QString &text)
+{
+    out.append(reinterpret_cast<const char16_t *>(text.constData()), text.size());
 }
 
 } // namespace
@@ -32,8 +43,10 @@ StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
     : m_locale(std::move(locale))
     , m_zone(std::move(zone))
 {
-    m_am = m_locale.amText();
-    m_pm = m_locale.pmText();
+    m_amUpper = m_locale.amText().toUpper();
+    m_amLower = m_locale.amText().toLower();
+    m_pmUpper = m_locale.pmText().toUpper();
+    m_pmLower = m_locale.pmText().toLower();
     m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0")
              && parseTimeFormat(m_locale.timeFormat(QLocale::LongFormat));
 }
@@ -151,26 +164,29 @@ void StampTexts::format(qint64 secs, QString &date, QString &time)
     std::tm local{};
     if (!m_fast || !localtime_r(&t, &local)) {
         formatSlow(secs, m_lastDate, m_lastTime);
+        m_lastDayKey.reset();
         date = m_lastDate;
         time = m_lastTime;
         return;
     }
 
     const int dayKey = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-    auto day = m_dates.find(dayKey);
-    if (day == m_dates.end()) {
-        const QDate d(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        day = m_dates.insert(dayKey, m_locale.toString(d, QLocale::ShortFormat));
+    if (dayKey != m_lastDayKey) {
+        auto day = m_dates.find(dayKey);
+        if (day == m_dates.end()) {
+            const QDate d(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            day = m_dates.insert(dayKey, m_locale.toString(d, QLocale::ShortFormat));
+        }
+        m_lastDayKey = dayKey;
+        m_lastDate = day.value();
     }
-    m_lastDate = day.value();
 
     using Kind = Token::Kind;
-    QString out;
-    out.reserve(16);
+    QVarLengthArray<char16_t, 64> out;
     for (const Token &token : m_tokens) {
         switch (token.kind) {
         case Kind::Literal:
-            out += token.text;
+            appendText(out, token.text);
             break;
         case Kind::Hour24:
             appendNumber(out, local.tm_hour, token.width);
@@ -189,17 +205,22 @@ void StampTexts::format(qint64 secs, QString &date, QString &time)
         case Kind::Millis:
             appendNumber(out, 0, token.width);
             break;
-        case Kind::AmPm: {
-            const QString &text = local.tm_hour < 12 ? m_am : m_pm;
-            out += token.upper ? text.toUpper() : text.toLower();
+        case Kind::AmPm:
+            appendText(out, local.tm_hour < 12 ? (token.upper ? m_amUpper : m_amLower)
+                                               : (token.upper ? m_pmUpper : m_pmLower));
+            break;
+        case Kind::Zone: {
+            const char *zone = local.tm_zone ? local.tm_zone : "";
+            if (m_zoneBytes != zone) {
+                m_zoneBytes = zone;
+                m_zoneText = QString::fromLocal8Bit(m_zoneBytes);
+            }
+            appendText(out, m_zoneText);
             break;
         }
-        case Kind::Zone:
-            out += QString::fromLocal8Bit(local.tm_zone ? local.tm_zone : "");
-            break;
         }
     }
-    m_lastTime = out;
+    m_lastTime = QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
     date = m_lastDate;
     time = m_lastTime;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -38,10 +39,16 @@ private:
     std::optional<QTimeZone> m_zone;
     bool m_fast = false;
     std::vector<Token> m_tokens;
-    QString m_am;
-    QString m_pm;
+    QString m_amUpper;
+    QString m_amLower;
+    QString m_pmUpper;
+    QString m_pmLower;
+    QByteArray m_zoneBytes; // the zone abbreviation last written, and its text
+    QString m_zoneText;
     QHash<int, QString> m_dates; // by year * 10000 + month * 100 + day
+    // The last stamp and its texts; the day of m_lastDate when it was made the fast way.
     std::optional<qint64> m_lastSecs;
+    std::optional<int> m_lastDayKey;
     QString m_lastDate;
     QString m_lastTime;
 };
