@@ -282,12 +282,13 @@ void TForm8::N1Click()
 
 void TForm8::N2Click()
 {
-    QString file = m_host.dialogs->saveFileName(this, QString(), QString(), kSaveFilter);
+    QString file = m_host.dialogs->saveFileName(this, QString(), QString(), kSaveFilter, nullptr,
+                                                QStringLiteral("txt"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty()) {
-        // The dialog asked about the name as typed; the name with the default extension
-        // may be another file that is there already.
+        // A dialog that gave the name as typed asked about that name; the name with the
+        // default extension may be another file that is there already.
         file += QStringLiteral(".txt");
         if (QFileInfo::exists(file)
             && m_host.dialogs->message(this, kReplaceFile.arg(QFileInfo(file).fileName()),

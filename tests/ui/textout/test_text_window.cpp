@@ -132,6 +132,7 @@ private slots:
         app.command("N22");
         QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::SaveFile);
         QCOMPARE(app.dialogs.calls().last().filter, kSaveFilter);
+        QCOMPARE(app.dialogs.calls().last().defaultSuffix, QStringLiteral("txt"));
         QFile file(base + QStringLiteral(".txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
