@@ -1,14 +1,15 @@
-// The Excel import of a 75,000-row .xlsx (read and fill the catalogue), against reading
-// the same workbook's XML with QXmlStreamReader without building any value.
+// The Excel import of the 75,000-row .xlsx the export writes (read and fill the catalogue),
+// against reading the same workbook's XML with QXmlStreamReader without building any value.
+#include "big_catalogue.h"
 #include "core/office/excel_import.h"
 #include "core/office/xlsx_reader.h"
+#include "core/office/xlsx_writer.h"
 #include "core/office/zip_archive.h"
 
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
 #include <cstdlib>
 
@@ -16,44 +17,17 @@ using namespace songrove;
 
 namespace {
 
-constexpr int kRows = 75000;
+using bench::kRows;
 
-// A workbook of the export's shape: the header, kRows numbered rows of ten columns, and the
-// information block below. Written once per run.
+// The export of the benchmark collection with the shipped options: the header, kRows
+// numbered, formatted rows and the information block below. Written once per run.
 const QString &workbookPath()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("catalogue.xlsx"));
-        lxw_workbook *workbook = workbook_new(p.toLocal8Bit().constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, "List of Karaoke files");
-        const char *headers[] = {"#", "Name", "Location", "Name of song", "Group or singer", "Made by...",
-                                 "Comments", "Size (bytes)", "Date", "Time"};
-        for (int c = 0; c < 10; ++c)
-            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headers[c], nullptr);
-        for (int r = 1; r <= kRows; ++r) {
-            const QByteArray row[] = {
-                QByteArray::number(r),
-                "song_" + QByteArray::number(r) + ".kar",
-                "/home/user/Karaoke/" + QByteArray::number(r % 97) + "/",
-                QStringLiteral("Песня номер %1").arg(r).toUtf8(),
-                QStringLiteral("Исполнитель %1").arg(r % 500).toUtf8(),
-                "Karaoke maker",
-                r % 3 ? QByteArray() : QByteArray("A comment on the song"),
-                QByteArray::number(20000 + r * 7),
-                "12.03.2004",
-                "10:15:" + QByteArray::number(10 + r % 50),
-            };
-            for (int c = 0; c < 10; ++c) {
-                if (!row[c].isEmpty())
-                    worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                           row[c].constData(), nullptr);
-            }
-        }
-        worksheet_write_string(sheet, kRows + 2, 1, "Additional information:", nullptr);
-        worksheet_write_string(sheet, kRows + 3, 1, "31.Dec.2026", nullptr);
-        worksheet_write_string(sheet, kRows + 3, 2, "Made in Earth", nullptr);
-        if (workbook_close(workbook) != LXW_NO_ERROR)
+        const QString p = dir.filePath(QStringLiteral("List of Karaoke files.xlsx"));
+        const ExcelExportResult built = buildExportSheet(bench::bigCatalogue(), bench::exportInput());
+        if (!built.sheet || !writeXlsx(*built.sheet, p).ok())
             std::abort();
         return p;
     }();
@@ -65,7 +39,7 @@ int measureChars(const QString &text)
     return static_cast<int>(text.size()) * 7;
 }
 
-// Baseline: unzip the shared strings and the worksheet and walk their XML tokens.
+// Baseline: unzip the worksheet (and shared texts, if any) and walk their XML tokens.
 void BM_UnzipAndScanXml(benchmark::State &state)
 {
     const QString path = workbookPath();
@@ -77,6 +51,8 @@ void BM_UnzipAndScanXml(benchmark::State &state)
         }
         qint64 tokens = 0;
         for (const char *part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+            if (!archive.contains(QString::fromLatin1(part)))
+                continue; // texts stand inline in the worksheet
             auto device = archive.openEntry(QString::fromLatin1(part), qint64(512) << 20);
             if (!device) {
                 fprintf(stderr, "%s: %s\n", part, qPrintable(archive.errorString()));

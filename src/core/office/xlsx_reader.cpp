@@ -1,6 +1,7 @@
 #include "core/office/xlsx_reader.h"
 
 #include "core/office/import_messages.h"
+#include "core/office/xlsx_sheet_scan.h"
 #include "core/office/zip_archive.h"
 
 #include <QHash>
@@ -21,8 +22,8 @@ struct PartError {
 class XlsxReader
 {
 public:
-    XlsxReader(ZipArchive &archive, const QString &path, const ReadLimits &limits)
-        : m_archive(archive), m_path(path), m_limits(limits)
+    XlsxReader(ZipArchive &archive, const QString &path, const ReadLimits &limits, XlsxSheetScan scan)
+        : m_archive(archive), m_path(path), m_limits(limits), m_scan(scan)
     {
     }
 
@@ -34,6 +35,24 @@ private:
     bool readSharedStrings();
     bool readStyles();
     bool readSheet(SheetResult &result);
+    bool readSheetXml(const QByteArray &bytes, ValueArray &values);
+
+    // Where the next cell without a reference goes.
+    struct SheetCursor {
+        int row = 0;
+        int column = 0;
+    };
+    // A <c> element's attributes and content, as either sheet reader found them.
+    struct CellContent {
+        QString ref;
+        QString type;
+        QString style;
+        bool haveV = false;
+        QString v;
+        std::optional<QString> inlineText;
+    };
+    bool startRow(QStringView r, SheetCursor &at);
+    bool addCell(const CellContent &cell, SheetCursor &at, ValueArray &values);
 
     // Opens a part as XML; false (with the error set) when it is missing and required.
     std::unique_ptr<ZipEntryDevice> openPart(const QString &name);
@@ -46,6 +65,7 @@ private:
     ZipArchive &m_archive;
     QString m_path;
     ReadLimits m_limits;
+    XlsxSheetScan m_scan;
     std::optional<PartError> m_error;
 
     bool m_date1904 = false;
@@ -101,45 +121,26 @@ bool parseReference(QStringView ref, int *row, int *column)
     return true;
 }
 
-int hexDigit(QChar ch)
-{
-    const char16_t u = ch.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
+// The t attribute of a cell.
+enum class CellType { Number, Shared, InlineString, FormulaText, Truth, Error, Date };
 
-// Texts of the format write a character that XML cannot carry as "_xHHHH_", and an
-// underscore that would begin such a sequence as "_x005F_". Decoded left to right, so
-// that what an escaped underscore introduces stays as it stands.
-QString decodeEscapes(QString text)
+CellType cellType(QStringView t)
 {
-    if (!text.contains(QLatin1String("_x")))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            int code = 0;
-            bool hex = true;
-            for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
-                const int digit = hexDigit(text[k]);
-                hex = digit >= 0;
-                code = code * 16 + digit;
-            }
-            if (hex) {
-                out += QChar(static_cast<char16_t>(code));
-                i += 6;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+    if (t.isEmpty() || t == u"n")
+        return CellType::Number;
+    if (t == u"s")
+        return CellType::Shared;
+    if (t == u"inlineStr")
+        return CellType::InlineString;
+    if (t == u"str")
+        return CellType::FormulaText;
+    if (t == u"b")
+        return CellType::Truth;
+    if (t == u"e")
+        return CellType::Error;
+    if (t == u"d")
+        return CellType::Date;
+    return CellType::Number;
 }
 
 bool parseNumber(QStringView text, double *value)
@@ -305,7 +306,7 @@ QString XlsxReader::readRichText(QXmlStreamReader &xml)
                 ++phonetic;
                 ++depth;
             } else if (xml.name() == u"t" && phonetic == 0) {
-                text += decodeEscapes(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                text += decodeXlsxEscapes(xml.readElementText(QXmlStreamReader::IncludeChildElements));
             } else {
                 ++depth;
             }
@@ -370,15 +371,76 @@ bool XlsxReader::readStyles()
     return finishPart(xml, *device, m_stylesPart);
 }
 
-bool XlsxReader::readSheet(SheetResult &result)
+bool XlsxReader::startRow(QStringView r, SheetCursor &at)
 {
-    auto device = openPart(m_sheetPart);
-    if (!device)
-        return false;
-    QXmlStreamReader xml(device.get());
-    ValueArray &values = result.values;
-    int row = 0;
-    int column = 0;
+    bool ok = false;
+    const int number = r.isEmpty() ? at.row + 1 : r.toInt(&ok);
+    if (!r.isEmpty() && (!ok || number < 1))
+        return fail(QStringLiteral("bad row number \"%1\"").arg(r));
+    at.row = number;
+    at.column = 0;
+    return true;
+}
+
+bool XlsxReader::addCell(const CellContent &cell, SheetCursor &at, ValueArray &values)
+{
+    if (cell.ref.isEmpty()) {
+        ++at.column;
+        if (at.row == 0)
+            at.row = 1;
+    } else if (!parseReference(cell.ref, &at.row, &at.column)) {
+        return fail(QStringLiteral("bad cell reference \"%1\"").arg(cell.ref));
+    }
+    const CellType type = cellType(cell.type);
+    const QString &v = cell.v;
+
+    CellValue value;
+    const auto where = [&] { return cellName(at.row, at.column); };
+    if (type == CellType::InlineString) {
+        value = CellValue::ofText(cell.inlineText.value_or(v));
+    } else if (!cell.haveV) {
+        if (cell.inlineText)
+            value = CellValue::ofText(*cell.inlineText);
+    } else if (type == CellType::Shared) {
+        bool ok = false;
+        const qint64 index = v.trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= static_cast<qint64>(m_sharedStrings.size()))
+            return fail(QStringLiteral("cell %1 refers to a shared text that does not exist").arg(where()));
+        value = CellValue::ofText(m_sharedStrings[static_cast<size_t>(index)]);
+    } else if (type == CellType::FormulaText) {
+        value = CellValue::ofText(decodeXlsxEscapes(v));
+    } else if (type == CellType::Truth) {
+        value = CellValue::ofTruth(v.trimmed() == u"1" || v.trimmed() == u"true");
+    } else if (type == CellType::Error) {
+        value = CellValue::ofError(v);
+    } else if (type == CellType::Date) {
+        const auto serial = parseIsoDate(v.trimmed());
+        if (!serial)
+            return fail(QStringLiteral("cell %1 holds a bad date \"%2\"").arg(where(), v));
+        value = CellValue::ofDate(*serial);
+    } else {
+        double number = 0;
+        if (!parseNumber(v, &number))
+            return fail(QStringLiteral("cell %1 holds a bad number \"%2\"").arg(where(), v));
+        const int style = cell.style.toInt();
+        if (style >= 0 && style < static_cast<int>(m_dateStyles.size()) && m_dateStyles[static_cast<size_t>(style)])
+            value = CellValue::ofDate(m_date1904 ? number + 1462 : number);
+        else
+            value = CellValue::ofNumber(number);
+    }
+    if (value.isEmpty())
+        return true;
+    if (at.row > m_limits.maxRows || at.column > m_limits.maxColumns)
+        return fail(importmsg::cellOutOfRange(where()), ImportErrorKind::TooLarge);
+    if (!values.set(at.row, at.column, std::move(value), m_limits))
+        return fail(importmsg::tooLarge(m_limits.maxCells), ImportErrorKind::TooLarge);
+    return true;
+}
+
+bool XlsxReader::readSheetXml(const QByteArray &bytes, ValueArray &values)
+{
+    QXmlStreamReader xml(bytes);
+    SheetCursor at;
     bool inSheetData = false;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -394,33 +456,18 @@ bool XlsxReader::readSheet(SheetResult &result)
         if (!inSheetData)
             continue;
         if (name == u"row") {
-            const auto r = xml.attributes().value(QLatin1String("r"));
-            bool ok = false;
-            const int number = r.isEmpty() ? row + 1 : r.toInt(&ok);
-            if (!r.isEmpty() && (!ok || number < 1))
-                return fail(QStringLiteral("bad row number \"%1\"").arg(r));
-            row = number;
-            column = 0;
+            if (!startRow(xml.attributes().value(QLatin1String("r")), at))
+                return false;
             continue;
         }
         if (name != u"c")
             continue;
 
         const auto attrs = xml.attributes();
-        const auto ref = attrs.value(QLatin1String("r"));
-        if (ref.isEmpty()) {
-            ++column;
-            if (row == 0)
-                row = 1;
-        } else if (!parseReference(ref, &row, &column)) {
-            return fail(QStringLiteral("bad cell reference \"%1\"").arg(ref));
-        }
-        const QString type = attrs.value(QLatin1String("t")).toString();
-        const int style = attrs.value(QLatin1String("s")).toInt();
-
-        QString v;
-        bool haveV = false;
-        std::optional<QString> inlineText;
+        CellContent cell;
+        cell.ref = attrs.value(QLatin1String("r")).toString();
+        cell.type = attrs.value(QLatin1String("t")).toString();
+        cell.style = attrs.value(QLatin1String("s")).toString();
         while (!xml.atEnd()) {
             const auto t = xml.readNext();
             if (t == QXmlStreamReader::EndElement && xml.name() == u"c")
@@ -428,59 +475,65 @@ bool XlsxReader::readSheet(SheetResult &result)
             if (t != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"v") {
-                v = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                haveV = true;
+                cell.v = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                cell.haveV = true;
             } else if (xml.name() == u"is") {
-                inlineText = readRichText(xml);
+                cell.inlineText = readRichText(xml);
             } else {
                 xml.skipCurrentElement();
             }
         }
         if (xml.hasError())
             break;
-
-        CellValue value;
-        const QString where = cellName(row, column);
-        if (type == u"inlineStr") {
-            value = CellValue::ofText(inlineText.value_or(v));
-        } else if (!haveV) {
-            if (inlineText)
-                value = CellValue::ofText(*inlineText);
-        } else if (type == u"s") {
-            bool ok = false;
-            const qint64 index = v.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= static_cast<qint64>(m_sharedStrings.size()))
-                return fail(QStringLiteral("cell %1 refers to a shared text that does not exist").arg(where));
-            value = CellValue::ofText(m_sharedStrings[static_cast<size_t>(index)]);
-        } else if (type == u"str") {
-            value = CellValue::ofText(decodeEscapes(v));
-        } else if (type == u"b") {
-            value = CellValue::ofTruth(v.trimmed() == u"1" || v.trimmed() == u"true");
-        } else if (type == u"e") {
-            value = CellValue::ofError(v);
-        } else if (type == u"d") {
-            const auto serial = parseIsoDate(v.trimmed());
-            if (!serial)
-                return fail(QStringLiteral("cell %1 holds a bad date \"%2\"").arg(where, v));
-            value = CellValue::ofDate(*serial);
-        } else {
-            double number = 0;
-            if (!parseNumber(v, &number))
-                return fail(QStringLiteral("cell %1 holds a bad number \"%2\"").arg(where, v));
-            if (style >= 0 && style < static_cast<int>(m_dateStyles.size())
-                && m_dateStyles[static_cast<size_t>(style)])
-                value = CellValue::ofDate(m_date1904 ? number + 1462 : number);
-            else
-                value = CellValue::ofNumber(number);
-        }
-        if (value.isEmpty())
-            continue;
-        if (row > m_limits.maxRows || column > m_limits.maxColumns)
-            return fail(importmsg::cellOutOfRange(where), ImportErrorKind::TooLarge);
-        if (!values.set(row, column, std::move(value), m_limits))
-            return fail(importmsg::tooLarge(m_limits.maxCells), ImportErrorKind::TooLarge);
+        if (!addCell(cell, at, values))
+            return false;
     }
-    return finishPart(xml, *device, m_sheetPart);
+    if (xml.hasError())
+        return fail(QStringLiteral("%1, line %2: %3").arg(m_sheetPart).arg(xml.lineNumber()).arg(xml.errorString()));
+    return true;
+}
+
+bool XlsxReader::readSheet(SheetResult &result)
+{
+    auto device = openPart(m_sheetPart);
+    if (!device)
+        return false;
+    QByteArray bytes;
+    char buffer[65536];
+    for (qint64 got; (got = device->read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    if (device->exceededLimit())
+        return fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)), ImportErrorKind::TooLarge);
+    if (device->failed())
+        return fail(QStringLiteral("%1: %2").arg(m_sheetPart, device->errorString()));
+
+    // The plain shape that spreadsheet programs write is read by the fast scanner; any
+    // other goes through the full XML reader, which also words what is wrong with it.
+    SheetCursor at;
+    CellContent content;
+    const SheetScanHandler handler{
+        [&](QByteArrayView r) { return startRow(QString::fromUtf8(r), at); },
+        [&](ScannedCell &cell) {
+            content.ref = QString::fromUtf8(cell.ref);
+            content.type = QString::fromUtf8(cell.type);
+            content.style = QString::fromUtf8(cell.style);
+            content.haveV = cell.haveV;
+            content.v = std::move(cell.v);
+            content.inlineText = std::move(cell.inlineText);
+            return addCell(content, at, result.values);
+        }};
+    if (m_scan == XlsxSheetScan::Fast) {
+        switch (scanSheetCells(bytes, handler)) {
+        case SheetScan::Complete:
+            return true;
+        case SheetScan::Stopped:
+            return false;
+        case SheetScan::Unsupported:
+            break;
+        }
+        result.values = ValueArray();
+    }
+    return readSheetXml(bytes, result.values);
 }
 
 SheetResult XlsxReader::read()
@@ -498,9 +551,9 @@ SheetResult XlsxReader::read()
     return result;
 }
 
-SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits)
+SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits, XlsxSheetScan scan)
 {
-    return XlsxReader(archive, path, limits).read();
+    return XlsxReader(archive, path, limits, scan).read();
 }
 
 SheetResult readXlsxFile(const QString &path, const ReadLimits &limits)

@@ -6,8 +6,13 @@ namespace songrove {
 
 class ZipArchive;
 
+// How the worksheet part is read: by the fast scanner wherever it can (falling back to the
+// full XML reader), or by the full XML reader alone (to compare the two).
+enum class XlsxSheetScan { Fast, XmlReaderOnly };
+
 // Office Open XML spreadsheets (.xlsx): the first worksheet of the workbook.
-SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits = {});
+SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits = {},
+                     XlsxSheetScan scan = XlsxSheetScan::Fast);
 SheetResult readXlsxFile(const QString &path, const ReadLimits &limits = {});
 
 // True when a number format (built-in id or format code) shows a date or time.

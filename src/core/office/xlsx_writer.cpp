@@ -196,7 +196,12 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     }
     ::close(fd);
 
-    lxw_workbook *workbook = workbook_new(temp.path.constData());
+    // Rows go out one after another as they are written (the sheet model holds them all
+    // already), with their texts inline: much faster for large sheets than a table of
+    // shared texts, and read alike by every spreadsheet.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(temp.path.constData(), &options);
     if (!workbook)
         return fail(OfficeErrorKind::CannotWrite, QStringLiteral("the workbook could not be created"));
 
@@ -210,7 +215,6 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     FormatCache formats(workbook);
     const CellFormat &columnFormat = sheet.columnFormat();
     lxw_format *columnLxw = columnFormat == CellFormat{} ? nullptr : formats.get(columnFormat);
-    columnLayout(worksheet, sheet, columnLxw);
 
     OfficeResult result;
     QByteArray utf8;
@@ -242,6 +246,11 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
             }
         }
     }
+
+    // The columns go last: laid out over the whole sheet before the rows, they would make
+    // the library walk every column of the sheet for every row it writes.
+    if (result.ok())
+        columnLayout(worksheet, sheet, columnLxw);
 
     const lxw_error closed = workbook_close(workbook);
     if (!result.ok())

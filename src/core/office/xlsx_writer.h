@@ -5,9 +5,9 @@
 
 #include <QString>
 
-// Writes a sheet as a one-sheet .xlsx workbook. Cell texts stay texts. Equal cell formats
-// share one style. The file appears whole or not at all: the workbook is written to a
-// temporary file in the target's folder and renamed into place.
+// Writes a sheet as a one-sheet .xlsx workbook. Cell texts stay texts (inline strings).
+// Equal cell formats share one style. The file appears whole or not at all: the workbook
+// is written to a temporary file in the target's folder and renamed into place.
 namespace songrove {
 
 OfficeResult writeXlsx(const Sheet &sheet, const QString &path);

@@ -72,7 +72,7 @@ TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
     const QString out = dir.filePath(QStringLiteral("default.xlsx"));
     CliRun run = cli({QStringLiteral("export-xlsx"), list, out}, config);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const auto strings = zipEntry(out, "xl/sharedStrings.xml");
+    const auto strings = zipEntry(out, "xl/worksheets/sheet1.xml");
     ASSERT_TRUE(strings);
     EXPECT_TRUE(strings->contains("<t>Made in Earth</t>"));
     EXPECT_TRUE(strings->contains("<t>#</t>"));

@@ -84,11 +84,11 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     // Texts are stored as strings, never as numbers.
     const auto sheetXml = zipEntry(path, "xl/worksheets/sheet1.xml");
     ASSERT_TRUE(sheetXml);
-    EXPECT_GT(sheetXml->count("<v>"), 40);
-    const auto strings = zipEntry(path, "xl/sharedStrings.xml");
-    ASSERT_TRUE(strings);
-    EXPECT_TRUE(strings->contains("_x005F_x0041_x005F_x0042_ _x0001_")) << strings->toStdString();
-    EXPECT_EQ(sheetXml->count("<v>"), sheetXml->count("t=\"s\""));
+    const qsizetype texts = sheetXml->count("<is><t>");
+    EXPECT_GT(texts, 40);
+    EXPECT_EQ(sheetXml->count("<v>"), 0);
+    EXPECT_EQ(sheetXml->count("t=\"inlineStr\""), texts);
+    EXPECT_TRUE(sheetXml->contains("_x005F_x0041_x005F_x0042_ _x0001_")) << sheetXml->toStdString();
 }
 
 TEST(XlsxWriter, EqualFormatsShareOneStyleAndCarryTheirLooks)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A fast reader of the cells of an .xlsx worksheet part, for the plain UTF-8 shape that
+// spreadsheet programs write. It takes no chances: whatever it does not know exactly
+// (comments, other encodings, prefixed names, unknown entities, elements it does not
+// expect) makes it give up, and the caller reads the part with the full XML reader.
+namespace songrove {
+
+// One <c> element as it stands: its attributes r, t and s, and its content.
+struct ScannedCell {
+    QByteArrayView ref;
+    QByteArrayView type;
+    QByteArrayView style;
+    bool haveV = false;
+    QString v;                        // the text of <v>
+    std::optional<QString> inlineText; // the text of <is>
+};
+
+struct SheetScanHandler {
+    // A <row> element begins; `r` is its r attribute (empty when it has none).
+    std::function<bool(QByteArrayView r)> row;
+    std::function<bool(ScannedCell &cell)> cell;
+};
+
+enum class SheetScan {
+    Complete,    // every cell up to </sheetData> was handed over
+    Stopped,     // a handler returned false
+    Unsupported, // the part needs the full XML reader; what was handed over is void
+};
+
+// The texts of inline strings come decoded (see decodeXlsxEscapes).
+SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler);
+
+// Texts of the format write a character that XML cannot carry as "_xHHHH_", and an
+// underscore that would begin such a sequence as "_x005F_". Decoded left to right, so
+// that what an escaped underscore introduces stays as it stands.
+QString decodeXlsxEscapes(QString text);
+
+} // namespace songrove
