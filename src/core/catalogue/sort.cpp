@@ -1,9 +1,9 @@
 #include "core/catalogue/sort.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/decimal.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,30 +248,7 @@ std::optional<qint32> sizeSortKey(QStringView cell)
         ++begin;
     while (end > begin && isTrimmed(cell[end - 1]))
         --end;
-    const QStringView text = cell.mid(begin, end - begin);
-
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
-        return std::nullopt;
-    return static_cast<qint32>(value);
+    return decimalInteger(cell.mid(begin, end - begin));
 }
 
 QString textSortStart()

@@ -1,9 +1,9 @@
 #include "core/listfile/list_file.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/decimal.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace songrove::listfile {
@@ -25,33 +25,6 @@ QString asOneLine(const QString &text)
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
-}
-
-// A decimal integer: an optional sign and at least one digit, within 32 bits.
-std::optional<int> toInteger(QStringView text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return static_cast<int>(value);
 }
 
 // Reads a decoded text line by line.
@@ -166,7 +139,7 @@ ReadResult parse(const QByteArray &bytes)
     }
 
     const QString rowLine = lines.next();
-    const auto rows = toInteger(rowLine);
+    const auto rows = decimalInteger(rowLine);
     if (!rows) {
         result.stage = ReadResult::Stage::BadRowCount;
         result.offendingLine = rowLine;
@@ -178,7 +151,7 @@ ReadResult parse(const QByteArray &bytes)
     const qint64 limit = lines.remainingLines() + kMaxMissingRows;
     result.dataRows = static_cast<int>(std::clamp<qint64>(qint64(*rows) - 1, 0, limit));
 
-    const auto columns = toInteger(columnLine);
+    const auto columns = decimalInteger(columnLine);
     if (!columns) {
         result.stage = ReadResult::Stage::BadColumnCount;
         result.offendingLine = columnLine;
