@@ -30,19 +30,21 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// Rows like a real collection: unique names, a few folders, varied song texts.
-void fill(Catalogue &cat, int rows)
+// Rows like a real collection: unique names, a few folders, varied song texts. A
+// different `collection` gives texts of which none was in the one before.
+void fill(Catalogue &cat, int rows, int collection = 0)
 {
     cat.rowStore().clear();
+    const QString tag = collection ? QStringLiteral(" %1").arg(collection) : QString();
     for (int r = 1; r <= rows; ++r) {
         StoredRow row;
-        row[0] = QStringLiteral("song_%1_%2.kar").arg(r).arg(QString(r % 13, QLatin1Char('x')));
-        row[1] = QStringLiteral("/home/user/karaoke/folder%1/").arg(r % 97);
-        row[2] = QStringLiteral("Song title number %1").arg(r % 5000);
-        row[3] = QStringLiteral("Группа %1").arg(r % 700);
-        row[4] = r % 3 ? QStringLiteral("maked by kar@example.net") : QString();
-        row[5] = r % 5 ? QString() : QStringLiteral("comment %1").arg(r);
-        row[6] = QString::number(20000 + r * 7);
+        row[0] = QStringLiteral("song_%1_%2.kar").arg(r).arg(QString(r % 13, QLatin1Char('x'))) + tag;
+        row[1] = QStringLiteral("/home/user/karaoke/folder%1/").arg(r % 97) + tag;
+        row[2] = QStringLiteral("Song title number %1").arg(r % 5000) + tag;
+        row[3] = QStringLiteral("Группа %1").arg(r % 700) + tag;
+        row[4] = r % 3 ? QStringLiteral("maked by kar@example.net") + tag : QString();
+        row[5] = r % 5 ? QString() : QStringLiteral("comment %1").arg(r) + tag;
+        row[6] = QString::number(20000 + r * 7 + collection);
         row[7] = QStringLiteral("01.02.2004");
         row[8] = QStringLiteral("10:11:%1").arg(r % 60, 2, 10, QLatin1Char('0'));
         cat.appendStoredRow(row);
@@ -107,6 +109,26 @@ void BM_ActivationStep(benchmark::State &state)
     state.SetLabel(state.range(0) == 0 ? "fixed" : state.range(0) == 1 ? "user" : "widest");
 }
 BENCHMARK(BM_ActivationStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The first activation step after a scan of another collection: the texts are new, so
+// mode 2 and the widest-cell lengths measure each distinct one.
+void BM_FirstActivationAfterScan(benchmark::State &state)
+{
+    Program &program = loadedProgram();
+    Catalogue &cat = program.shell->catalogue();
+    cat.widthMode = WidthMode::Widest;
+    int collection = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(cat, kRows, ++collection);
+        state.ResumeTiming();
+        program.main()->FormActivate();
+        benchmark::DoNotOptimize(cat.widestLengths);
+    }
+    state.counters["rows"] = cat.rowCount();
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_FirstActivationAfterScan)->Unit(benchmark::kMillisecond);
 
 // Scrolling through the whole table and editing a cell: the view asks only for what it shows.
 void BM_ScrollAndEdit(benchmark::State &state)

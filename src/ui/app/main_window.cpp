@@ -203,6 +203,7 @@ void TForm4::FormActivate()
     m_table->reloadKeepingCursor();
     // 6. Column widths and the widest-cell lengths.
     cat.applyWidthsAndRecordWidest([this](const QString &text) { return m_table->measuredWidth(text); });
+    m_table->finishMeasuring();
     ColumnWidths shown = cat.widths;
     if (cat.widthMode == WidthMode::Widest) {
         for (int c = 1; c < kColumnCount; ++c)

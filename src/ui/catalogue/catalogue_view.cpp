@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -111,7 +112,8 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
       m_model(model),
       m_header(new TableHeader(Qt::Horizontal, this)),
       m_numbers(new TableHeader(Qt::Vertical, this)),
-      m_cellHint(new HintWindow(this))
+      m_cellHint(new HintWindow(this)),
+      m_hashSeed(size_t(QRandomGenerator::global()->generate64()))
 {
     setObjectName(QStringLiteral("StringGrid1"));
     setAccessibleName(QStringLiteral("Catalogue table"));
@@ -203,16 +205,37 @@ int CatalogueView::measuredWidth(const QString &text)
         m_widthCacheFont = font();
         m_metrics.emplace(m_widthCacheFont);
     }
-    const auto it = m_widthCache.constFind(text.constData());
-    if (it != m_widthCache.constEnd() && it->text.size() == text.size())
+    // Keyed by a seeded 64-bit hash of the text: two texts of one table sharing a key is
+    // as good as impossible, and the cache keeps no text alive.
+    const size_t key = qHash(text, m_hashSeed);
+    const auto it = m_widthCache.find(key);
+    if (it != m_widthCache.end()) {
+        if (it->pass != m_pass) {
+            it->pass = m_pass;
+            ++m_passTexts;
+        }
         return it->width;
-    // Texts of tables shown before: dropped once they far outnumber the cells of this one.
-    const qsizetype cells = qsizetype(m_model->rowCount() + 1) * kColumnCount;
-    if (m_widthCache.size() > 4 * cells + 65536)
-        m_widthCache.clear();
+    }
     const int width = m_metrics->horizontalAdvance(text);
-    m_widthCache.insert(text.constData(), MeasuredText{text, width});
+    m_widthCache.insert(key, MeasuredText{width, m_pass});
+    ++m_passTexts;
     return width;
+}
+
+void CatalogueView::finishMeasuring()
+{
+    // Texts that this pass did not meet are gone from the table: once they are many,
+    // they are dropped, so the cache follows the table instead of every table shown.
+    if (m_widthCache.size() > 2 * m_passTexts + 4096) {
+        for (auto it = m_widthCache.begin(); it != m_widthCache.end();) {
+            if (it->pass != m_pass)
+                it = m_widthCache.erase(it);
+            else
+                ++it;
+        }
+    }
+    ++m_pass;
+    m_passTexts = 0;
 }
 
 void CatalogueView::showWidths(const ColumnWidths &widths)

@@ -64,9 +64,11 @@ public:
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Pixel width of a text in the table's font. A text is measured once and its width
-    // reused for as long as the text lives unchanged (the table shares its texts with the
-    // row store, so an activation step measures only what changed since the last one).
+    // reused while it stays in the table, so an activation step measures only the texts
+    // that are new since the last one.
     int measuredWidth(const QString &text);
+    // The end of a measuring pass (one activation step): texts no longer met are let go.
+    void finishMeasuring();
     // Puts the catalogue's ten widths on the columns (column 0: the number cells).
     void showWidths(const ColumnWidths &widths);
     // The ten widths as shown now.
@@ -119,13 +121,15 @@ private:
     QWidget *m_corner = nullptr;
     HintWindow *m_cellHint;
     QPersistentModelIndex m_hintCell;
-    // Measured texts by the address of their characters; the entry keeps the text alive,
-    // so that address cannot come to hold another text while the entry exists.
+    // Measured widths by text, and the measuring pass that last met each text.
     struct MeasuredText {
-        QString text;
         int width = 0;
+        quint32 pass = 0;
     };
-    QHash<const QChar *, MeasuredText> m_widthCache;
+    QHash<size_t, MeasuredText> m_widthCache;
+    size_t m_hashSeed = 0;
+    quint32 m_pass = 0;
+    qsizetype m_passTexts = 0;
     QFont m_widthCacheFont;
     std::optional<QFontMetrics> m_metrics;
     // The table has received the focus since the window last lost its activation.
