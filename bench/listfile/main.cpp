@@ -4,11 +4,11 @@
 #include "core/listfile/list_commands.h"
 #include "core/listfile/list_file.h"
 
+#include "fixtures/collection.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QStringList>
 #include <QTemporaryDir>
 
 using namespace songrove;
@@ -17,69 +17,10 @@ namespace {
 
 constexpr int kRows = 75000;
 
-// A collection as a scan leaves it: names and singers repeat, a third of the words are
-// Cyrillic, some cells are empty, a few rows are marked. With `wide`, one comment in a
-// hundred holds a character Windows-1251 lacks, so the list is written in UTF-8.
-Catalogue collection(int n, bool wide)
-{
-    QRandomGenerator random(20261231);
-    const QString latin = QStringLiteral("bcdfghklmnprstvzBCDFGHKLMNPRSTVZ");
-    const QString vowels = QStringLiteral("aeiouy");
-    const QString cyrillic = QStringLiteral("бвгдзклмнпрстфхчБВГДЗКЛМН");
-    const QString cyrVowels = QStringLiteral("аеиоуыяё");
-    auto word = [&] {
-        const bool russian = random.bounded(3) == 0;
-        const QString &c = russian ? cyrillic : latin;
-        const QString &v = russian ? cyrVowels : vowels;
-        QString w;
-        const int syllables = 1 + int(random.bounded(4));
-        for (int s = 0; s < syllables; ++s) {
-            w += c[int(random.bounded(int(c.size())))];
-            w += v[int(random.bounded(int(v.size())))];
-        }
-        return w;
-    };
-    QStringList singers;
-    for (int i = 0; i < 2000; ++i)
-        singers << word() + QLatin1Char(' ') + word();
-    QStringList folders;
-    for (int i = 0; i < 300; ++i)
-        folders << QStringLiteral("/home/user/karaoke/") + word() + QLatin1Char('/');
-
-    Catalogue c;
-    c.setRowCount(n);
-    for (int r = 1; r <= n; ++r) {
-        const QString singer = singers[int(random.bounded(int(singers.size())))];
-        const QString song = word() + QLatin1Char(' ') + word();
-        c.setCell(Column::Name, r, singer + QStringLiteral(" - ") + song + QStringLiteral(".kar"));
-        c.setCell(Column::Location, r, folders[int(random.bounded(int(folders.size())))]);
-        c.setCell(Column::SongName, r, song);
-        c.setCell(Column::Singer, r, random.bounded(5) ? singer : QString());
-        c.setCell(Column::MadeBy, r, random.bounded(3) ? word() : QString());
-        QString comment = random.bounded(4) ? QString() : word() + QLatin1Char(' ') + word();
-        if (wide && random.bounded(100) == 0)
-            comment += QStringLiteral(" ♫");
-        c.setCell(Column::Comments, r, comment);
-        c.setCell(Column::Size, r, QString::number(20000 + random.bounded(200000)));
-        c.setCell(Column::Date, r, QStringLiteral("%1.%2.%3")
-                                       .arg(1 + random.bounded(28), 2, 10, QLatin1Char('0'))
-                                       .arg(1 + random.bounded(12), 2, 10, QLatin1Char('0'))
-                                       .arg(1998 + random.bounded(28)));
-        c.setCell(Column::Time, r, QStringLiteral("%1:%2:%3")
-                                       .arg(random.bounded(24), 2, 10, QLatin1Char('0'))
-                                       .arg(random.bounded(60), 2, 10, QLatin1Char('0'))
-                                       .arg(random.bounded(60), 2, 10, QLatin1Char('0')));
-        if (random.bounded(10) == 0)
-            c.ToggleMark(r);
-    }
-    c.StoreTable();
-    return c;
-}
-
 const Catalogue &table(bool wide)
 {
-    static const Catalogue narrow = collection(kRows, false);
-    static const Catalogue utf8 = collection(kRows, true);
+    static const Catalogue narrow = fixtures::randomCollection(kRows, false);
+    static const Catalogue utf8 = fixtures::randomCollection(kRows, true);
     return wide ? utf8 : narrow;
 }
 
