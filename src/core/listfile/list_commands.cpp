@@ -2,10 +2,10 @@
 
 #include "core/listfile/list_file.h"
 #include "core/listfile/messages.h"
+#include "core/text/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -85,18 +85,11 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
 Outcome writeListFile(Catalogue &catalogue, const QString &fileName)
 {
     const QByteArray bytes = serialize(catalogue);
-    QSaveFile file(fileName);
-    // Unbuffered, so that a short write (a full disc) shows in write()'s count: through
-    // its buffer, QSaveFile can lose the end of a small file and still commit the rest.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(Failure::Kind::Write, kCannotCreate.arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(Failure::Kind::Write, kCannotWrite.arg(fileName, reason));
+    if (const auto failure = saveFileAtomically(fileName, bytes)) {
+        const QString &message = failure->stage == SaveFailure::Stage::Create ? kCannotCreate
+                                                                              : kCannotWrite;
+        return failed(Failure::Kind::Write, message.arg(fileName, failure->reason));
     }
-    if (!file.commit())
-        return failed(Failure::Kind::Write, kCannotWrite.arg(fileName, file.errorString()));
 
     catalogue.listFileName = fileName;
     catalogue.modified = false;

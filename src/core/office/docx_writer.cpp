@@ -1,9 +1,10 @@
 #include "core/office/docx_writer.h"
 
+#include "core/text/save_file.h"
+
 #include <zip.h>
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -177,16 +178,8 @@ OfficeResult writeDocx(const QString &text, const QString &path)
 
     // Written beside the target and renamed into place: a failure leaves an existing file
     // as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(*package) != package->size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return fail(error);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (const auto failure = saveFileAtomically(path, *package))
+        return fail(failure->reason);
     return OfficeResult::success();
 }
 

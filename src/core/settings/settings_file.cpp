@@ -1,11 +1,11 @@
 #include "core/settings/settings_file.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -441,16 +441,7 @@ std::optional<settingsmsg::Message> saveSettings(const QString &path, const Sett
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return error(settingsmsg::writeFailed());
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disc) shows in write()'s count: a buffered
-    // QSaveFile can lose the rest of its buffer and still commit the shortened file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return error(settingsmsg::writeFailed());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return error(settingsmsg::writeFailed());
-    }
-    if (!file.commit())
+    if (saveFileAtomically(path, bytes))
         return error(settingsmsg::writeFailed());
     return std::nullopt;
 }

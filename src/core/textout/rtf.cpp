@@ -2,9 +2,9 @@
 
 #include "core/text/cp1251.h"
 #include "core/text/file_names.h"
+#include "core/text/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -509,12 +509,12 @@ std::variant<RichText, Failure> loadTextFile(const QString &path, CharFormat pla
 std::optional<Failure> saveRtfFile(const QString &path, const RichText &text,
                                    const QString &fontFamily)
 {
-    QSaveFile file(QFile::decodeName(filenames::nativePath(path)));
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{Failure::Kind::Write, kCannotCreate.arg(path, file.errorString())};
     const QByteArray bytes = writeRtf(text, fontFamily);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{Failure::Kind::Write, kCannotWrite.arg(path, file.errorString())};
+    if (const auto failure = saveFileAtomically(QFile::decodeName(filenames::nativePath(path)), bytes)) {
+        const QString &message = failure->stage == SaveFailure::Stage::Create ? kCannotCreate
+                                                                              : kCannotWrite;
+        return Failure{Failure::Kind::Write, message.arg(path, failure->reason)};
+    }
     return std::nullopt;
 }
 
