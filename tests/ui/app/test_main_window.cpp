@@ -152,8 +152,10 @@ private slots:
     {
         TestApp app(freshSettings());
         app.start();
+        // Those of this window, and those the text output attaches (its window is created
+        // with the others).
         const QStringList wiredTableCommands = {"N29", "N9", "N23", "N11", "N48", "N17", "N37",
-                                                "ToolButton25", "N38"};
+                                                "ToolButton25", "N38", "N22", "N51", "N26"};
         for (const QString &name : wiredTableCommands)
             QVERIFY2(!app.main->action(name)->isEnabled(), qPrintable(name));
         QVERIFY(app.main->action(QStringLiteral("N4"))->isEnabled());
