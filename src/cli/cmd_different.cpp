@@ -46,59 +46,38 @@ QString parseColumns(const QString &value, DifferentOptions &options)
 // Parses the arguments; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, DifferentArgs &parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        std::optional<QString> inlineValue;
-        if (const qsizetype eq = arg.indexOf(QLatin1Char('=')); arg.startsWith(QLatin1String("--")) && eq > 0) {
-            inlineValue = arg.mid(eq + 1);
-            arg.truncate(eq);
-        }
-        auto value = [&](QString &out) -> bool {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
-        QString v;
-        if (arg == QLatin1String("--significance")) {
-            if (!value(v))
-                return QStringLiteral("--significance needs a value");
-            bool ok = false;
-            const int s = v.toInt(&ok);
-            if (!ok || s < 0 || s > 100)
-                return QStringLiteral("the significance must be a whole number from 0 to 100, not '%1'").arg(v);
-            parsed.significance = s;
-        } else if (arg == QLatin1String("--columns")) {
-            if (!value(v))
-                return QStringLiteral("--columns needs a value");
-            if (const QString error = parseColumns(v, parsed.options); !error.isEmpty())
-                return error;
-        } else if (arg == QLatin1String("--seed")) {
-            if (!value(v))
-                return QStringLiteral("--seed needs a value");
-            bool ok = false;
-            const quint32 seed = v.toUInt(&ok);
-            if (!ok)
-                return QStringLiteral("the seed must be a whole number from 0 to 4294967295, not '%1'").arg(v);
-            parsed.seed = seed;
-        } else if (arg == QLatin1String("--case-sensitive") && !inlineValue) {
-            parsed.options.caseSensitive = true;
-        } else if (arg == QLatin1String("--keep-quotes") && !inlineValue) {
-            parsed.options.ignoreQuotes = false;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option '%1'").arg(args[i]);
-        } else if (parsed.listFile.isEmpty()) {
-            parsed.listFile = arg;
-        } else {
-            return QStringLiteral("more than one list file given");
-        }
+    Arguments a;
+    const QStringList valueOptions = {QStringLiteral("--significance"), QStringLiteral("--columns"),
+                                      QStringLiteral("--seed")};
+    const QStringList switches = {QStringLiteral("--case-sensitive"), QStringLiteral("--keep-quotes")};
+    if (QString error = sortOutArguments(args, valueOptions, switches, a); !error.isEmpty())
+        return error;
+    if (const auto v = a.value(QStringLiteral("--significance"))) {
+        bool ok = false;
+        const int s = v->toInt(&ok);
+        if (!ok || s < 0 || s > 100)
+            return QStringLiteral("the significance must be a whole number from 0 to 100, not '%1'").arg(*v);
+        parsed.significance = s;
     }
-    if (parsed.listFile.isEmpty())
+    if (const auto v = a.value(QStringLiteral("--columns"))) {
+        if (const QString error = parseColumns(*v, parsed.options); !error.isEmpty())
+            return error;
+    }
+    if (const auto v = a.value(QStringLiteral("--seed"))) {
+        bool ok = false;
+        const quint32 seed = v->toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("the seed must be a whole number from 0 to 4294967295, not '%1'").arg(*v);
+        parsed.seed = seed;
+    }
+    parsed.options.caseSensitive = a.has(QStringLiteral("--case-sensitive"));
+    if (a.has(QStringLiteral("--keep-quotes")))
+        parsed.options.ignoreQuotes = false;
+    if (a.positional.isEmpty())
         return QStringLiteral("no list file given");
+    if (a.positional.size() > 1)
+        return QStringLiteral("more than one list file given");
+    parsed.listFile = a.positional[0];
     if (!parsed.significance)
         return QStringLiteral("--significance is required");
     return {};
@@ -107,11 +86,8 @@ QString parseArgs(const QStringList &args, DifferentArgs &parsed)
 int runDifferent(const QStringList &args, Io &io)
 {
     DifferentArgs parsed;
-    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
-        io.err << "songrove-cli " << kCommand << ": " << error << "\nusage: " << registry().at(kCommand).usage
-               << "\n";
-        return kExitFailure;
-    }
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(kCommand, error, io);
     parsed.options.significance = *parsed.significance;
 
     Catalogue catalogue;

@@ -28,23 +28,14 @@ struct ExportArgs {
 // Parses "LIST.sgl OUT [--settings PROP.DAT]"; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, ExportArgs &parsed)
 {
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--settings")) {
-            if (i + 1 == args.size())
-                return QStringLiteral("--settings needs a file name");
-            parsed.settingsFile = args[++i];
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option '%1'").arg(arg);
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 2)
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--settings")}, {}, a); !error.isEmpty())
+        return error;
+    if (a.positional.size() != 2)
         return QStringLiteral("a list file and an output file are needed");
-    parsed.list = positional[0];
-    parsed.out = positional[1];
+    parsed.list = a.positional[0];
+    parsed.out = a.positional[1];
+    parsed.settingsFile = a.value(QStringLiteral("--settings")).value_or(QString());
     return {};
 }
 
@@ -76,12 +67,6 @@ bool openList(Catalogue &catalogue, const QString &path, Io &io)
     catalogue.RefreshTable();
     catalogue.applyWidthsAndRecordWidest(characterWidth);
     return true;
-}
-
-int usageError(const QString &command, const QString &error, Io &io)
-{
-    io.err << "songrove-cli " << command << ": " << error << "\nusage: " << registry().at(command).usage << "\n";
-    return kExitFailure;
 }
 
 int runExportXlsx(const QStringList &args, Io &io)

@@ -20,24 +20,15 @@ struct ImportArgs {
 // Parses "import WORKBOOK [--out OUT.sgl] [--tsv]"; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, ImportArgs &parsed)
 {
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--out")) {
-            if (i + 1 == args.size())
-                return QStringLiteral("--out needs a file name");
-            parsed.out = args[++i];
-        } else if (arg == QLatin1String("--tsv")) {
-            parsed.tsv = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option '%1'").arg(arg);
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 1)
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {QStringLiteral("--tsv")}, a);
+        !error.isEmpty())
+        return error;
+    if (a.positional.size() != 1)
         return QStringLiteral("one workbook is needed");
-    parsed.workbook = positional[0];
+    parsed.workbook = a.positional[0];
+    parsed.out = a.value(QStringLiteral("--out")).value_or(QString());
+    parsed.tsv = a.has(QStringLiteral("--tsv"));
     if (parsed.out.isEmpty() && !parsed.tsv)
         return QStringLiteral("give --out OUT.sgl, --tsv or both");
     return {};
@@ -56,11 +47,8 @@ QString tsvCell(QString text)
 int runImport(const QStringList &args, Io &io)
 {
     ImportArgs parsed;
-    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
-        io.err << "songrove-cli import: " << error
-               << "\nusage: " << registry().at(QStringLiteral("import")).usage << "\n";
-        return kExitFailure;
-    }
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(QStringLiteral("import"), error, io);
 
     // Without a window there is no table font: a character counts as one unit of width.
     const MeasureText measure = [](const QString &text) { return static_cast<int>(text.size()); };

@@ -21,23 +21,17 @@ struct ScanArgs {
 // Parses "scan [--plenty] DIR [--out FILE.sgl]"; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, ScanArgs &parsed)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--out")) {
-            if (i + 1 == args.size())
-                return QStringLiteral("--out needs a file name");
-            parsed.out = args[++i];
-        } else if (arg == QLatin1String("--plenty"))
-            parsed.options.plentyOfFiles = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return QStringLiteral("unknown option '%1'").arg(arg);
-        else if (parsed.folder.isEmpty())
-            parsed.folder = arg;
-        else
-            return QStringLiteral("more than one folder given");
-    }
-    if (parsed.folder.isEmpty())
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {QStringLiteral("--plenty")}, a);
+        !error.isEmpty())
+        return error;
+    if (a.positional.isEmpty())
         return QStringLiteral("no folder given");
+    if (a.positional.size() > 1)
+        return QStringLiteral("more than one folder given");
+    parsed.folder = a.positional[0];
+    parsed.out = a.value(QStringLiteral("--out")).value_or(QString());
+    parsed.options.plentyOfFiles = a.has(QStringLiteral("--plenty"));
     return {};
 }
 
@@ -74,11 +68,8 @@ void printTable(const Catalogue &catalogue, QTextStream &out)
 int runScan(const QStringList &args, Io &io)
 {
     ScanArgs parsed;
-    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
-        io.err << "songrove-cli scan: " << error << "\nusage: " << registry().at(QStringLiteral("scan")).usage
-               << "\n";
-        return kExitFailure;
-    }
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(QStringLiteral("scan"), error, io);
 
     Catalogue catalogue;
     const ScanResult result = scanCollection(catalogue, parsed.folder, parsed.options);

@@ -18,25 +18,16 @@ struct SortArgs {
 // Parses "sort FILE.sgl COMMAND --out OUT.sgl"; returns an error text on bad usage.
 QString parseArgs(const QStringList &args, SortArgs &parsed)
 {
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--out")) {
-            if (i + 1 == args.size())
-                return QStringLiteral("--out needs a file name");
-            parsed.out = args[++i];
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option '%1'").arg(arg);
-        } else {
-            positional << arg;
-        }
-    }
-    if (positional.size() != 2)
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {}, a); !error.isEmpty())
+        return error;
+    if (a.positional.size() != 2)
         return QStringLiteral("a list file and a sort command are needed");
-    parsed.in = positional[0];
-    parsed.command = sortCommandFromName(positional[1]);
+    parsed.in = a.positional[0];
+    parsed.command = sortCommandFromName(a.positional[1]);
     if (!parsed.command)
-        return QStringLiteral("unknown sort command '%1'").arg(positional[1]);
+        return QStringLiteral("unknown sort command '%1'").arg(a.positional[1]);
+    parsed.out = a.value(QStringLiteral("--out")).value_or(QString());
     if (parsed.out.isEmpty())
         return QStringLiteral("no --out file given");
     return {};
@@ -45,11 +36,8 @@ QString parseArgs(const QStringList &args, SortArgs &parsed)
 int runSort(const QStringList &args, Io &io)
 {
     SortArgs parsed;
-    if (const QString error = parseArgs(args, parsed); !error.isEmpty()) {
-        io.err << "songrove-cli sort: " << error
-               << "\nusage: " << registry().at(QStringLiteral("sort")).usage << "\n";
-        return kExitFailure;
-    }
+    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
+        return usageError(QStringLiteral("sort"), error, io);
 
     // What the program does: open the list, the activation step, the sort (which runs the
     // activation step itself), then Save list as.

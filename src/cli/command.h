@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <QSet>
+
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace songrove::cli {
 
@@ -30,5 +33,28 @@ bool registerCommand(const QString &name, Command command);
 
 // Exit status for bad usage or bad input.
 inline constexpr int kExitFailure = 2;
+
+// A command's arguments sorted out: options with a value ("--out FILE" or "--out=FILE"),
+// switches ("--tsv") and the rest in their order.
+struct Arguments {
+    QStringList positional;
+    std::map<QString, QString> values;
+    QSet<QString> switches;
+
+    std::optional<QString> value(const QString &option) const
+    {
+        const auto it = values.find(option);
+        return it == values.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    bool has(const QString &option) const { return switches.contains(option); }
+};
+
+// Sorts out the arguments by the options the command knows; returns an error text on bad
+// usage (an unknown option, an option without its value).
+QString sortOutArguments(const QStringList &args, const QStringList &valueOptions,
+                         const QStringList &switchOptions, Arguments &out);
+
+// Prints "songrove-cli COMMAND: error" and the command's usage; returns kExitFailure.
+int usageError(const QString &command, const QString &error, Io &io);
 
 } // namespace songrove::cli

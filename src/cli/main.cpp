@@ -18,6 +18,40 @@ bool registerCommand(const QString &name, Command command)
     return true;
 }
 
+QString sortOutArguments(const QStringList &args, const QStringList &valueOptions,
+                         const QStringList &switchOptions, Arguments &out)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            out.positional << arg;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        const QString name = eq > 0 ? arg.left(eq) : arg;
+        if (valueOptions.contains(name)) {
+            if (eq > 0)
+                out.values[name] = arg.mid(eq + 1);
+            else if (i + 1 < args.size())
+                out.values[name] = args[++i];
+            else
+                return QStringLiteral("%1 needs a value").arg(name);
+        } else if (eq < 0 && switchOptions.contains(name)) {
+            out.switches.insert(name);
+        } else {
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        }
+    }
+    return {};
+}
+
+int usageError(const QString &command, const QString &error, Io &io)
+{
+    io.err << "songrove-cli " << command << ": " << error << "\nusage: " << registry().at(command).usage
+           << "\n";
+    return kExitFailure;
+}
+
 } // namespace songrove::cli
 
 int main(int argc, char *argv[])
