@@ -4,10 +4,11 @@
 #include "core/textout/messages.h"
 #include "office_test_support.h"
 
+#include "support/cli_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,24 +16,6 @@ using namespace songrove;
 using namespace songrove::testing;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString err;
-    QString out;
-};
-
-CliRun cli(const QStringList &args, const QString &configHome)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SONGROVE_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
-            QString::fromUtf8(process.readAllStandardOutput())};
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -70,8 +53,8 @@ protected:
 TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
 {
     const QString out = dir.filePath(QStringLiteral("default.xlsx"));
-    CliRun run = cli({QStringLiteral("export-xlsx"), list, out}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    CliRun run = runCli({QStringLiteral("export-xlsx"), list, out}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto strings = zipEntry(out, "xl/worksheets/sheet1.xml");
     ASSERT_TRUE(strings);
     EXPECT_TRUE(strings->contains("<t>Made in Earth</t>"));
@@ -84,8 +67,8 @@ TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
     const QString prop = dir.filePath(QStringLiteral("prop.dat"));
     writeBytes(prop, settingsfile::writeSettings(settings, QDateTime::currentDateTime()));
     const QString custom = dir.filePath(QStringLiteral("custom.xlsx"));
-    run = cli({QStringLiteral("export-xlsx"), list, custom, QStringLiteral("--settings"), prop}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    run = runCli({QStringLiteral("export-xlsx"), list, custom, QStringLiteral("--settings"), prop}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     QString error;
     const QString csv = convertWithOffice(custom, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
@@ -102,8 +85,8 @@ TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
 TEST_F(ExportCli, DocumentOfTheExportView)
 {
     const QString out = dir.filePath(QStringLiteral("list.docx"));
-    const CliRun run = cli({QStringLiteral("export-docx"), list, out}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const CliRun run = runCli({QStringLiteral("export-docx"), list, out}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QString error;
     const QString txt = convertWithOffice(out, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
                                           dir.path(), &error);
@@ -121,28 +104,28 @@ TEST_F(ExportCli, DocumentOfTheExportView)
 TEST_F(ExportCli, FailuresAreReported)
 {
     const QString out = dir.filePath(QStringLiteral("x.xlsx"));
-    CliRun run = cli({QStringLiteral("export-xlsx"), dir.filePath(QStringLiteral("missing.sgl")), out}, config);
-    EXPECT_EQ(run.status, 2);
+    CliRun run = runCli({QStringLiteral("export-xlsx"), dir.filePath(QStringLiteral("missing.sgl")), out}, config);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
 
-    run = cli({QStringLiteral("export-xlsx"), empty, out}, config);
-    EXPECT_EQ(run.status, 2);
+    run = runCli({QStringLiteral("export-xlsx"), empty, out}, config);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("no rows to export"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
-    run = cli({QStringLiteral("export-docx"), list, dir.filePath(QStringLiteral("no folder/x.docx"))}, config);
-    EXPECT_EQ(run.status, 2);
+    run = runCli({QStringLiteral("export-docx"), list, dir.filePath(QStringLiteral("no folder/x.docx"))}, config);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("no folder/x.docx"))) << run.err.toStdString();
 
-    run = cli({QStringLiteral("export-docx"), list}, config);
-    EXPECT_EQ(run.status, 2);
+    run = runCli({QStringLiteral("export-docx"), list}, config);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("usage:")));
 
     // With no table the document holds the text window's no-data text.
     const QString noData = dir.filePath(QStringLiteral("empty.docx"));
-    run = cli({QStringLiteral("export-docx"), empty, noData}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    run = runCli({QStringLiteral("export-docx"), empty, noData}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto document = zipEntry(noData, "word/document.xml");
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->contains(textout::kNoData.toUtf8()));
@@ -156,12 +139,12 @@ TEST_F(ExportCli, ImportOfTheExportedWorkbookGivesTheListBack)
     original.setCell(Column::Comments, 9, QString());
     writeBytes(list, listfile::serialize(original));
     const QString workbook = dir.filePath(QStringLiteral("list.xlsx"));
-    CliRun run = cli({QStringLiteral("export-xlsx"), list, workbook}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    CliRun run = runCli({QStringLiteral("export-xlsx"), list, workbook}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QString back = dir.filePath(QStringLiteral("back.sgl"));
-    run = cli({QStringLiteral("import"), workbook, QStringLiteral("--out"), back}, config);
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    run = runCli({QStringLiteral("import"), workbook, QStringLiteral("--out"), back}, config);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("Import from Ms Excel file 40 record(s)"));
     Catalogue imported;
     ASSERT_TRUE(listfile::openListFile(imported, back).ok());
@@ -174,8 +157,8 @@ TEST_F(ExportCli, ImportOfTheExportedWorkbookGivesTheListBack)
 
     // A file that is no workbook is reported, and nothing is written.
     const QString none = dir.filePath(QStringLiteral("none.sgl"));
-    run = cli({QStringLiteral("import"), list, QStringLiteral("--out"), none}, config);
-    EXPECT_EQ(run.status, 2);
+    run = runCli({QStringLiteral("import"), list, QStringLiteral("--out"), none}, config);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("is not an Excel"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(none));
 }

@@ -1,34 +1,17 @@
 // songrove-cli sort: open a list, the activation step, the sort, save.
 #include "core/listfile/list_file.h"
 
+#include "support/cli_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace songrove;
+using namespace songrove::testing;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(SONGROVE_CLI_PATH), args);
-    CliRun run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // A list file of the given rows, each ten cells.
 QByteArray listOf(const std::vector<QStringList> &rows)
