@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -431,6 +432,13 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
         return true;
+    }
+    if (watched == m_corner && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // The button takes the second press as a click of its own (clearing the sort
+        // marks, sorting nothing); the double click toggles as on the other headers.
+        hideCellHint();
+        emit doubleClicked();
     }
     if (watched != m_corner && watched->isWidgetType()) {
         if (event->type() == QEvent::KeyPress && isTypedCharacter(static_cast<QKeyEvent *>(event)))

@@ -211,6 +211,15 @@ private slots:
         QCOMPARE(sorts, 2);
         QCOMPARE(app.catalogue().cell(Column::Name, 0), QStringLiteral("Name*"));
         QCOMPARE(app.number(2), QStringLiteral("V 2"));
+        // On the corner "#": the marks are cleared, nothing is sorted, the row toggles.
+        auto *corner = app.table()->findChild<QAbstractButton *>();
+        const QPoint middle = corner->rect().center();
+        QTest::mouseClick(corner, Qt::LeftButton, {}, middle);
+        QTest::mouseDClick(corner, Qt::LeftButton, {}, middle);
+        QTest::mouseRelease(corner, Qt::LeftButton, {}, middle);
+        QCOMPARE(sorts, 2);
+        QCOMPARE(app.catalogue().cell(Column::Name, 0), QStringLiteral("Name"));
+        QCOMPARE(app.number(2), QStringLiteral("2"));
     }
 
     void dividerDragIsNoClick()
