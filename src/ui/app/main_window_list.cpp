@@ -32,18 +32,24 @@ void TForm4::OpenListFile()
                                                 listfile::kOpenFilter);
     if (name.isEmpty())
         return;
-    m_table->commitPendingEdit();
+    // What was typed since the last store is kept if the file cannot be loaded.
+    StoreTable();
     const listfile::Outcome outcome = listfile::openListFile(catalogue(), name);
-    // The table as loaded (or as far as the load got), with the list's own widths and
-    // headers; the next activation step rebuilds it from the stores.
+    if (outcome.status == listfile::Outcome::Status::Failed) {
+        // A damaged or foreign file loses nothing: the catalogue comes back from the
+        // stores, which the load has not touched, before the message tells why.
+        FormActivate();
+        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
+                          MessageIcon::Critical);
+        return;
+    }
+    // The table as loaded, with the list's own widths and headers; the next activation
+    // step rebuilds it from the stores.
     m_table->reloadKeepingCursor();
     if (catalogue().rowCount() > 0)
         m_table->setCursorCell(1, 1);
     m_table->showWidths(catalogue().widths);
     applyStatusAndVisibility();
-    if (outcome.status == listfile::Outcome::Status::Failed)
-        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
-                          MessageIcon::Critical);
 }
 
 void TForm4::SaveListAs()

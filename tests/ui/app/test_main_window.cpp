@@ -492,12 +492,23 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Songrove File..\r\n2\r\n10\r\n");
         file.close();
+        // A mark and an edit not stored yet.
+        app.main->table()->setCursorCell(2, 3);
+        emit app.main->table()->doubleClicked();
+        app.main->model()->setData(app.main->model()->index(4, 2), QStringLiteral("typed"));
         app.dialogs.queueFile(bad);
         app.main->OpenListFile();
         QCOMPARE(app.dialogs.calls()[0].filter,
                  QStringLiteral("List files (Songrove) (*.sgl);;All files (*)"));
         QCOMPARE(app.dialogs.messages(),
                  QStringList{QStringLiteral("This file is not Songrove file.\n\rOr file was damaged.")});
+        // Nothing is lost.
+        QCOMPARE(app.catalogue().rowCount(), 12);
+        QCOMPARE(app.catalogue().cell(Column::Number, 3), QStringLiteral("V 3"));
+        QCOMPARE(app.catalogue().cell(Column::SongName, 5), QStringLiteral("typed"));
+        QVERIFY(!app.catalogue().cell(Column::Name, 12).isEmpty());
+        QCOMPARE(app.catalogue().cell(Column::Name, 0), QStringLiteral("Name"));
+        QVERIFY(app.main->tableShown());
     }
 
     void tableHintRule_data()
