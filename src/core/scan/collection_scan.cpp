@@ -20,6 +20,8 @@ namespace songrove {
 
 namespace {
 
+constexpr size_t kRowStoreReserve = 75002;
+
 // A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
 bool isKaraokeName(const char *name, size_t length)
 {
@@ -35,62 +37,6 @@ bool isKaraokeName(const char *name, size_t length)
 bool isDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Length of the valid UTF-8 sequence that starts at p (at most left bytes), or 0 when the
-// bytes there are not one. Lead byte EF is refused as well: it starts the characters that
-// the file-name mapping escapes, and the byte-order mark.
-int plainUtf8Sequence(const unsigned char *p, qsizetype left)
-{
-    const unsigned char b0 = p[0];
-    int len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0 && b0 != 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < len)
-        return 0;
-    for (int i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-// The text of a file name, exactly as filenames::fromBytes gives it: names in plain ASCII
-// or in valid UTF-8 take Qt's fast decoders, any other name the byte-exact mapping.
-QString nameText(const char *name, qsizetype size)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(name);
-    bool ascii = true;
-    for (qsizetype i = 0; i < size;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const int len = plainUtf8Sequence(p + i, size - i);
-        if (len == 0)
-            return filenames::fromBytes(QByteArray(name, size));
-        ascii = false;
-        i += len;
-    }
-    return ascii ? QString::fromLatin1(name, size) : QString::fromUtf8(name, size);
 }
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -119,9 +65,6 @@ public:
         , m_dotDotLimit(options.effectiveDotDotLimit())
     {
     }
-
-    // Whatever ends the walk, the rows found so far go to the row store.
-    ~Walk() { storeRows(); }
 
     void run(QByteArray root)
     {
@@ -263,38 +206,24 @@ private:
 
         // The row is made where it is kept, so that no text is copied on the way.
         StoredRow &row = newRow();
-        row[size_t(col(Column::Name) - 1)] = nameText(name, qsizetype(length));
         row[size_t(col(Column::Location) - 1)] = location;
-        fillRow(row, m_extractor.extractViews(QByteArrayView(m_block, total)),
-                S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total), qint64(st.st_mtim.tv_sec), m_stamps);
+        fillScannedRow(row, QByteArrayView(name, qsizetype(length)),
+                       m_extractor.extractViews(QByteArrayView(m_block, total)),
+                       S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total), qint64(st.st_mtim.tv_sec), m_stamps);
         ++m_result.filesAdded;
         return true;
     }
 
-    // Rows are gathered in blocks and stored once at the end, when their number is known:
-    // a store that grew row by row would move every row it holds each time it grew.
+    // A new last row of the row store, m raised with it.
     StoredRow &newRow()
     {
-        if (m_rows.empty() || m_rows.back().size() == kRowBlock) {
-            m_rows.emplace_back();
-            m_rows.back().reserve(kRowBlock);
-        }
-        return m_rows.back().emplace_back();
-    }
-
-    void storeRows()
-    {
         std::vector<StoredRow> &store = m_catalogue.rowStore();
-        store.reserve(size_t(m_catalogue.storedCount()) + size_t(m_result.filesAdded));
-        for (std::vector<StoredRow> &block : m_rows) {
-            for (StoredRow &row : block)
-                m_catalogue.appendStoredRow(std::move(row));
-            block = {};
-        }
-        m_rows.clear();
+        if (store.size() != size_t(m_catalogue.storedCount()))
+            store.resize(size_t(m_catalogue.storedCount()));
+        StoredRow &row = store.emplace_back();
+        m_catalogue.setStoredCount(int(store.size()));
+        return row;
     }
-
-    static constexpr size_t kRowBlock = 1024;
 
     Catalogue &m_catalogue;
     const ScanOptions &m_options;
@@ -304,7 +233,6 @@ private:
     StampTexts m_stamps;
     const int m_dotDotLimit;
     std::deque<QByteArray> m_queue;
-    std::vector<std::vector<StoredRow>> m_rows;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     int m_dotDotCount = 0;
     int m_progressCount = 0;
@@ -330,6 +258,10 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
 
     catalogue.listFileName.reset();
     catalogue.clearForScan();
+    // Room for the rows of a large collection is reserved at once: its pages are only
+    // committed as rows are written, and the rows do not move while the store fills. A
+    // larger collection makes the store grow as usual.
+    catalogue.rowStore().reserve(kRowStoreReserve);
     Walk(catalogue, options, progress, result).run(root);
     return result;
 }

@@ -1,6 +1,8 @@
 #include "core/scan/extraction.h"
 
+#include "core/scan/packed_texts.h"
 #include "core/text/cp1251.h"
+#include "core/text/file_names.h"
 
 #include <algorithm>
 #include <array>
@@ -237,18 +239,125 @@ const DecodeTable &decodeTable()
     return table;
 }
 
-// The decimal digits of a file size.
-QString sizeText(qint64 size)
+// Writes the Windows-1251 characters of bytes at out; returns their number.
+qsizetype writeDecoded(char16_t *out, QByteArrayView bytes)
 {
-    if (size < 0)
-        return QString::number(size);
-    char16_t digits[20];
-    qsizetype begin = 20;
+    const std::array<char16_t, 256> &chars = decodeTable().chars;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = chars[at(bytes, i)];
+    return n;
+}
+
+// Writes the decimal digits of a number at out (at most 20 digits and a sign); returns
+// their number.
+qsizetype writeDigits(char16_t *out, qint64 value)
+{
+    char16_t digits[21];
+    qsizetype begin = 21;
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
     do {
-        digits[--begin] = char16_t(u'0' + size % 10);
-        size /= 10;
-    } while (size > 0);
-    return QString(reinterpret_cast<const QChar *>(digits + begin), 20 - begin);
+        digits[--begin] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        digits[--begin] = u'-';
+    std::copy(digits + begin, digits + 21, out);
+    return 21 - begin;
+}
+
+constexpr qsizetype kDigitsRoom = 22; // digits, sign and terminator
+
+// Length of the valid UTF-8 sequence of two to four bytes that starts at p (at most left
+// bytes), or 0 when the bytes there are not one. Lead byte EF is refused as well: it starts
+// the characters that the file-name mapping escapes, and the byte-order mark.
+int utf8Sequence(const unsigned char *p, qsizetype left, char32_t &cp)
+{
+    const unsigned char b0 = p[0];
+    int len = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0 && b0 != 0xEF) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < len)
+        return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+// Writes the UTF-16 text of a file name at out (room for as many units as the name has
+// bytes) and returns its length, for names in plain UTF-8; -1 for a name that needs the
+// byte-exact mapping of filenames::fromBytes.
+qsizetype writeFileName(char16_t *out, QByteArrayView name)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(name.data());
+    const qsizetype size = name.size();
+    char16_t *o = out;
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            *o++ = p[i++];
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = utf8Sequence(p + i, size - i, cp);
+        if (len == 0)
+            return -1;
+        if (cp >= 0x10000) {
+            *o++ = QChar::highSurrogate(cp);
+            *o++ = QChar::lowSurrogate(cp);
+        } else {
+            *o++ = char16_t(cp);
+        }
+        i += len;
+    }
+    return o - out;
+}
+
+// Columns 3 to 7 and, when name is given, column 1: all in one shared block.
+void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts, qint64 size)
+{
+    auto at = [&row](Column c) { return &row[size_t(col(c) - 1)]; };
+    const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size() + texts.group.size()
+                               + texts.madeBy.size() + texts.comments.size() + 4 + kDigitsRoom;
+    PackedTexts packed(capacity);
+    packed.end(writeDecoded(packed.next(), texts.song));
+    packed.end(writeDecoded(packed.next(), texts.group));
+    packed.end(writeDecoded(packed.next(), texts.madeBy));
+    packed.end(writeDecoded(packed.next(), texts.comments));
+    packed.end(writeDigits(packed.next(), size));
+    if (!name) {
+        packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
+                       at(Column::Size)});
+        return;
+    }
+    const qsizetype length = writeFileName(packed.next(), *name);
+    if (length < 0) {
+        *at(Column::Name) = filenames::fromBytes(name->toByteArray());
+        packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
+                       at(Column::Size)});
+        return;
+    }
+    packed.end(length);
+    packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
+                   at(Column::Size), at(Column::Name)});
 }
 
 } // namespace
@@ -260,16 +369,13 @@ QByteArray cleanUpText(QByteArray text)
     return text;
 }
 
-QString decodeText(QByteArrayView bytes)
+QString fileNameText(QByteArrayView name)
 {
-    if (bytes.isEmpty())
-        return {};
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const std::array<char16_t, 256> &chars = decodeTable().chars;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = chars[at(bytes, i)];
+    QString text(name.size(), Qt::Uninitialized);
+    const qsizetype length = writeFileName(reinterpret_cast<char16_t *>(text.data()), name);
+    if (length < 0)
+        return filenames::fromBytes(name.toByteArray());
+    text.truncate(length);
     return text;
 }
 
@@ -395,15 +501,11 @@ DescriptiveViews KaraokeTextExtractor::extractViews(QByteArrayView block) const
     return texts;
 }
 
-void fillRow(StoredRow &row, const DescriptiveViews &texts, qint64 size, qint64 modifiedSecs, StampTexts &stamps)
+void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
+                    qint64 modifiedSecs, StampTexts &stamps)
 {
-    auto at = [&row](Column c) -> QString & { return row[size_t(col(c) - 1)]; };
-    at(Column::SongName) = decodeText(texts.song);
-    at(Column::Singer) = decodeText(texts.group);
-    at(Column::MadeBy) = decodeText(texts.madeBy);
-    at(Column::Comments) = decodeText(texts.comments);
-    at(Column::Size) = sizeText(size);
-    stamps.format(modifiedSecs, at(Column::Date), at(Column::Time));
+    packTexts(row, &name, texts, size);
+    stamps.format(modifiedSecs, row[size_t(col(Column::Date) - 1)], row[size_t(col(Column::Time) - 1)]);
 }
 
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps)
@@ -411,7 +513,8 @@ StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTex
     StoredRow row;
     row[size_t(col(Column::Name) - 1)] = file.name;
     row[size_t(col(Column::Location) - 1)] = file.location;
-    fillRow(row, texts, file.size, file.modifiedSecs, stamps);
+    packTexts(row, nullptr, texts, file.size);
+    stamps.format(file.modifiedSecs, row[size_t(col(Column::Date) - 1)], row[size_t(col(Column::Time) - 1)]);
     return row;
 }
 

@@ -59,8 +59,9 @@ private:
 // (with the tail rule for mainly Latin texts). Exposed for tests.
 QByteArray cleanUpText(QByteArray text);
 
-// A karaoke text decoded from Windows-1251, one character per byte.
-QString decodeText(QByteArrayView bytes);
+// The text of a file name, the same as filenames::fromBytes gives, quicker for names in
+// plain UTF-8.
+QString fileNameText(QByteArrayView name);
 
 // What the directory entry of one file tells.
 struct FileFacts {
@@ -77,8 +78,10 @@ inline QString locationOf(const QString &folder) { return folder + QLatin1Char('
 // from Windows-1251, the name, location, size in decimal digits, date and time.
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps);
 
-// Columns 3 to 9 of a row that has its name and location: the texts, size, date and time.
-void fillRow(StoredRow &row, const DescriptiveViews &texts, qint64 size, qint64 modifiedSecs, StampTexts &stamps);
+// The row of a scanned file but for its location (column 2): the name from its bytes, the
+// texts, size, date and time. The texts of one row share one allocation.
+void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
+                    qint64 modifiedSecs, StampTexts &stamps);
 
 // Both steps at once: the row of a file whose first bytes are block.
 StoredRow extractRow(QByteArrayView block, const FileFacts &file,

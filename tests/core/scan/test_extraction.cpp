@@ -1,5 +1,6 @@
 #include "core/scan/extraction.h"
 
+#include "core/text/file_names.h"
 #include "fixtures/kar_builder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <random>
 
 using namespace songrove;
 using namespace songrove::fixtures;
@@ -270,6 +272,75 @@ TEST(ExtractionTest, MakesTheRow)
     stamps.format(file.modifiedSecs + 86400 + 1, date, time);
     EXPECT_EQ(date, QStringLiteral("6 Mar 2024"));
     EXPECT_EQ(time, QStringLiteral("14:07:10 UTC"));
+}
+
+// The cells of one row share one block of memory; each still behaves as a string of its own.
+TEST(ExtractionTest, RowCellsAreIndependentStrings)
+{
+    StampTexts stamps(QLocale::c(), QTimeZone::utc());
+    StoredRow row;
+    const QByteArray file = plainKar("Song", "Group", "Made by", "Comments");
+    fillScannedRow(row, "name.kar", KaraokeTextExtractor().extractViews(file), 1234, 0, stamps);
+    auto cell = [&row](Column c) -> QString & { return row[size_t(col(c) - 1)]; };
+    EXPECT_EQ(cell(Column::Name), "name.kar");
+    EXPECT_EQ(cell(Column::Size), "1234");
+    // Each cell ends where its text ends.
+    for (Column c : {Column::Name, Column::SongName, Column::Singer, Column::MadeBy, Column::Comments, Column::Size})
+        EXPECT_EQ(cell(c).utf16()[cell(c).size()], u'\0');
+
+    QString copy = cell(Column::Singer);
+    cell(Column::SongName).append(QStringLiteral(" (live)"));
+    cell(Column::SongName).prepend(QStringLiteral("The "));
+    cell(Column::MadeBy).replace(0, 4, QStringLiteral("Written"));
+    cell(Column::Comments).clear();
+    EXPECT_EQ(cell(Column::SongName), "The Song (live)");
+    EXPECT_EQ(cell(Column::Singer), "Group");
+    EXPECT_EQ(cell(Column::MadeBy), "Written by");
+    EXPECT_EQ(cell(Column::Name), "name.kar");
+    EXPECT_EQ(cell(Column::Size), "1234");
+
+    // The last cell left may grow into the room of the others (the sanitizer build checks it).
+    for (Column c : {Column::Name, Column::SongName, Column::MadeBy, Column::Comments, Column::Size})
+        cell(c) = QString();
+    row = {};
+    copy.append(QString(40, QLatin1Char('x')));
+    copy.prepend(QStringLiteral(">"));
+    EXPECT_EQ(copy, ">Group" + QString(40, QLatin1Char('x')));
+
+    // A file without texts: empty cells, the name and size only.
+    StoredRow bare;
+    fillScannedRow(bare, "x.kar", {}, 0, 0, stamps);
+    EXPECT_EQ(bare[0], "x.kar");
+    EXPECT_TRUE(bare[size_t(col(Column::SongName) - 1)].isEmpty());
+    EXPECT_EQ(bare[size_t(col(Column::Size) - 1)], "0");
+}
+
+// File names come out exactly as the byte-exact mapping gives them, on its fast path too.
+TEST(ExtractionTest, FileNameTextAgreesWithTheMapping)
+{
+    const QByteArray names[] = {
+        "plain name.kar",
+        "",
+        "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.kar", // Cyrillic in UTF-8
+        "\xE2\x82\xAC \xF0\x9F\x8E\xA4.kar",             // three and four bytes
+        "\xEF\xBB\xBF" "bom.kar",                             // byte-order mark
+        "\xEF\x9E\x80 escaped range",                        // U+F780, which the mapping escapes
+        "\xEF\xBF\xBD replacement",
+        "caf\xE9.kar",                                        // Latin-1, not UTF-8
+        "\xC0\xAF overlong", "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high",
+        "cut \xD0", "cut \xE2\x82", "\x80 lone continuation", "\xFF\xFE",
+    };
+    for (const QByteArray &name : names)
+        EXPECT_EQ(fileNameText(name), filenames::fromBytes(name)) << name.toHex().toStdString();
+
+    // And on random bytes, mostly high ones.
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray name;
+        for (int k = int(random() % 12); k > 0; --k)
+            name.append(char(random() % 3 ? 0x80 + random() % 0x80 : random() % 0x80));
+        ASSERT_EQ(fileNameText(name), filenames::fromBytes(name)) << name.toHex().toStdString();
+    }
 }
 
 // The stamps a scan formats quickly come out as QLocale itself writes them.
