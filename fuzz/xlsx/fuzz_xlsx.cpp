@@ -1,12 +1,14 @@
-// The .xlsx reader and the import on arbitrary input. Input that starts like a zip is read
-// as the workbook itself; any other input is split at NUL bytes into the worksheet, shared
-// strings, styles and workbook parts of a stored zip, so that the XML handling is reached
-// without the fuzzer having to keep zip checksums right.
+// The .xlsx reader and the import on arbitrary input, the fast worksheet scanner checked
+// against the full XML reader. Input that starts like a zip is read as the workbook
+// itself; any other input is split at NUL bytes into the worksheet, shared strings, styles
+// and workbook parts of a stored zip, so that the XML handling is reached without the
+// fuzzer having to keep zip checksums right.
 #include "core/office/excel_import.h"
 #include "core/office/xlsx_reader.h"
 #include "core/office/zip_archive.h"
 #include "core/office_import/zip_builder.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,6 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxCells = 1 << 20;
     limits.maxXmlBytes = 16 << 20;
     const SheetResult sheet = readXlsx(archive, QStringLiteral("fuzz.xlsx"), limits);
+    // The fast worksheet scanner and the full XML reader read every worksheet alike.
+    ZipArchive again;
+    if (!again.openBytes(zip))
+        std::abort();
+    const SheetResult full = readXlsx(again, QStringLiteral("fuzz.xlsx"), limits, XlsxSheetScan::XmlReaderOnly);
+    if (sheet.ok() != full.ok())
+        std::abort();
+    if (!sheet.ok() && (sheet.error->kind != full.error->kind || sheet.error->message != full.error->message))
+        std::abort();
+    if (sheet.ok()) {
+        if (sheet.values.lastRow() != full.values.lastRow() || sheet.values.lastColumn() != full.values.lastColumn())
+            std::abort();
+        for (int r = 1; r <= sheet.values.lastRow(); ++r) {
+            for (int c = 1; c <= sheet.values.lastColumn(); ++c) {
+                const CellValue &a = sheet.values.value(r, c);
+                const CellValue &b = full.values.value(r, c);
+                if (a.kind != b.kind || a.text != b.text
+                    || (a.number != b.number && !(std::isnan(a.number) && std::isnan(b.number))))
+                    std::abort();
+            }
+        }
+    }
     if (!sheet.ok()) {
         if (sheet.error->message.isEmpty() || sheet.values.lastRow() != 0)
             std::abort();

@@ -102,7 +102,8 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
         return {};
 
     const int R = catalogue.rowCount() + 1;
-    if (R + 3 > kSheetMaxRows)
+    const bool information = o.addDateTime || o.useList1 || o.useList2 || o.addString;
+    if (R + (information ? 3 : 0) > kSheetMaxRows)
         return {std::nullopt, OfficeResult::failure(OfficeErrorKind::TooLarge, officemsg::tooManyRows(R))};
     const int C = kColumnCount;
 

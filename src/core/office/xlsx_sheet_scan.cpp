@@ -56,9 +56,27 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Names of ASCII letters, digits and the punctuation XML allows; the full reader judges
+// any other.
+bool isNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+
 bool isNameChar(char c)
 {
-    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'';
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// A name at p; empty when none starts there.
+QByteArrayView readName(const char *&p, const char *end)
+{
+    const char *start = p;
+    if (p < end && isNameStart(*p)) {
+        while (p < end && isNameChar(*p))
+            ++p;
+    }
+    return QByteArrayView(start, p - start);
 }
 
 // Appends a code point as UTF-8; false for one XML does not allow.
@@ -132,20 +150,21 @@ bool Scanner::prefixIsPlain(const char *sheetData) const
         if (enc >= 0 && !decl.mid(enc).contains("utf-8"))
             return false;
     }
-    // The part before the sheet data must be well-formed XML that ends inside elements.
-    QXmlStreamReader xml(prefix.toByteArray());
+    // The part before the sheet data must be well-formed XML, inside an element, that the
+    // sheet data element may follow: the full reader must meet it there.
+    QXmlStreamReader xml(prefix.toByteArray() + "<sheetData/>");
     int depth = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"sheetData")
-                return false;
+                return depth >= 1;
             ++depth;
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }
     }
-    return xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && depth >= 1;
+    return false;
 }
 
 bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
@@ -157,10 +176,7 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
     tag.closing = m_p < m_end && *m_p == '/';
     if (tag.closing)
         ++m_p;
-    const char *name = m_p;
-    while (m_p < m_end && isNameChar(*m_p))
-        ++m_p;
-    tag.name = QByteArrayView(name, m_p - name);
+    tag.name = readName(m_p, m_end);
     if (tag.name.isEmpty() || tag.name.contains(':'))
         return false;
     tag.selfClosing = false;
@@ -184,15 +200,12 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
         }
         if (tag.closing || before == m_p) // attributes need blanks before them
             return false;
-        const char *attrName = m_p;
-        while (m_p < m_end && isNameChar(*m_p))
-            ++m_p;
-        const QByteArrayView nameView(attrName, m_p - attrName);
-        if (nameView.isEmpty())
+        const QByteArrayView nameView = readName(m_p, m_end);
+        if (nameView.isEmpty() || nameView.startsWith("xmlns"))
             return false;
         // Prefixed names need their declarations checked: only xml: is known to all.
         const qsizetype colon = nameView.indexOf(':');
-        if (colon >= 0 && nameView.first(colon) != "xml")
+        if (colon >= 0 && (nameView.first(colon) != "xml" || nameView.count(':') > 1 || colon + 1 == nameView.size()))
             return false;
         skipSpace();
         if (m_p >= m_end || *m_p != '=')

@@ -68,6 +68,8 @@ const ScanCase kCases[] = {
     {"bad reference stops", worksheet("<row><c r=\"1A\"><v>1</v></c></row>"), SheetScan::Stopped},
     {"comment before", worksheet(kPlainCells, "<!-- <sheetData> -->"), SheetScan::Unsupported},
     {"processing instruction", worksheet(kPlainCells, "<?pi <sheetData>?>"), SheetScan::Unsupported},
+    {"broken tag before", worksheet(kPlainCells, "<cols></cols"),
+     SheetScan::Unsupported},
     {"comment inside", worksheet("<row r=\"1\"><!-- x --><c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
     {"prefixed names",
      "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"" + kMain + "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\">"
@@ -81,6 +83,9 @@ const ScanCase kCases[] = {
     {"mismatched tags", worksheet("<row><c r=\"A1\"><v>1</c></v></row>"), SheetScan::Unsupported},
     {"unclosed", worksheet("<row><c r=\"A1\"><v>1</v></c>").replace("</sheetData></worksheet>", ""),
      SheetScan::Unsupported},
+    {"bad attribute name", worksheet("<row r=\"1\" custom)ht=\"1\"><c r=\"A1\"><v>1</v></c></row>"),
+     SheetScan::Unsupported},
+    {"namespace declaration", worksheet("<row xmlns:a=\"urn:a\"><c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
     {"repeated attribute", worksheet("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"), SheetScan::Unsupported},
     {"text between cells", worksheet("<row>x<c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
     {"element inside v", worksheet("<row><c r=\"A1\"><v>1<b/></v></c></row>"), SheetScan::Unsupported},
