@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                        softWithWords(TrackBuilder().trackName("Words").text("@TEarly").text("@LENGL").text(
                            "@TLate Title")),
                        "Late Title", "", "", ""},
+        // Marker pairs start at positions 1 to n - 2: "@T" as the last two bytes is no
+        // title (made-by stays), one byte earlier it is (and empties song, group, made-by).
+        ExtractionCase{"@T as the last two bytes", plainKar("Song Title", "", "Made by me") + "@T", "Song Title",
+                       "", "Made by me", ""},
+        ExtractionCase{"@T one byte before the end", plainKar("Song Title", "", "Made by me") + "@Tx", "", "", "",
+                       ""},
         ExtractionCase{"info texts", KarBuilder().track(TrackBuilder().text("@I Info Song ").text("@IInfo Group")
                                                             .text("@Ithird info"))
                                          .bytes(),
