@@ -151,6 +151,8 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
         connect(button, &QAbstractButton::clicked, this, [this] { emit headerClicked(0); });
         button->installEventFilter(this);
     }
+    m_header->viewport()->installEventFilter(this);
+    m_numbers->viewport()->installEventFilter(this);
 
     connect(m_header, &TableHeader::clicked, this,
             [this](int section) { emit headerClicked(CatalogueModel::tableColumn(section)); });
@@ -365,16 +367,21 @@ bool CatalogueView::event(QEvent *event)
     return QTableView::event(event);
 }
 
+void CatalogueView::enterByPress()
+{
+    // The first click into the table (cells or headers) after another window was active
+    // enters it, like focus coming from elsewhere in the window.
+    if (m_entered)
+        return;
+    m_entered = true;
+    m_enteringByPress = true;
+    emit focusEntered();
+}
+
 void CatalogueView::mousePressEvent(QMouseEvent *event)
 {
-    // The first click into the table after another window was active enters it, like
-    // focus coming from elsewhere in the window (which the press may bring as well).
-    if (!m_entered) {
-        m_entered = true;
-        m_enteringByPress = true;
-        emit focusEntered();
-    }
-    QTableView::mousePressEvent(event);
+    enterByPress();
+    QTableView::mousePressEvent(event); // may bring the focus as well: no second entering
     m_enteringByPress = false;
 }
 
@@ -429,6 +436,12 @@ void CatalogueView::leaveEvent(QEvent *event)
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_corner || watched == m_header->viewport()
+            || watched == m_numbers->viewport())) {
+        enterByPress();
+        m_enteringByPress = false;
+    }
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
         return true;

@@ -113,6 +113,7 @@ protected:
 
 private:
     void updateCellHint(const QPoint &viewportPos);
+    void enterByPress();
     void paintCorner(QWidget *corner);
 
     CatalogueModel *m_model;

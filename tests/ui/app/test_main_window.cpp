@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -334,6 +335,19 @@ private slots:
         app.main->Exit();
         QVERIFY(app.window<TConfirmForm>("Confirm")->isVisible());
         app.window<TConfirmForm>("Confirm")->CancelClick();
+
+        // A click on a header enters as well, before it sorts: the sort mark stays when
+        // the cells are clicked next.
+        options->showCentred();
+        activate(options);
+        options->CancelClick();
+        activate(app.main);
+        QHeaderView *header = table->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        QCOMPARE(app.catalogue().cell(Column::Name, 0), QStringLiteral("Name*"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(app.catalogue().cell(Column::Name, 0), QStringLiteral("Name*"));
     }
 
     void enteringTheTableKeepsWhatWasTyped()

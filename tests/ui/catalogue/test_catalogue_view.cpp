@@ -200,7 +200,9 @@ private slots:
     void headerDoubleClickSortsTwiceThenToggles()
     {
         TableApp app(freshSettings(), 4);
-        app.table()->setCursorCell(1, 2);
+        // In the table already (the first click into it runs the activation step).
+        QTest::mouseClick(app.table()->viewport(), Qt::LeftButton, {}, app.cellCentre(1, 2));
+        QCOMPARE(app.table()->cursorRow(), 2);
         int sorts = 0;
         connect(app.main, &TForm4::activated, this, [&] { ++sorts; });
         QWidget *header = app.table()->horizontalHeader()->viewport();
