@@ -244,7 +244,14 @@ void CatalogueView::finishMeasuring()
 void CatalogueView::showWidths(const ColumnWidths &widths)
 {
     m_settingWidths = true;
-    m_numbers->setFixedWidth(std::max(1, widths[0]));
+    // The number cells are drawn at least as wide as a marked number of the last row
+    // needs in this font, so that they stay readable; the catalogue keeps its own width.
+    m_numberWidth = std::max(1, widths[0]);
+    const QString widest = QStringLiteral("V ") + QString::number(std::max(1, m_model->rowCount()));
+    const int readable = m_numbers->fontMetrics().horizontalAdvance(widest)
+                         + 2 * m_numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_numbers)
+                         + 2;
+    m_numbers->setFixedWidth(std::max(m_numberWidth, readable));
     for (int c = 1; c < kColumnCount; ++c) {
         const int section = CatalogueModel::modelColumn(c);
         const int width = std::max(1, widths[static_cast<size_t>(c)]);
@@ -257,7 +264,7 @@ void CatalogueView::showWidths(const ColumnWidths &widths)
 ColumnWidths CatalogueView::currentWidths() const
 {
     ColumnWidths widths{};
-    widths[0] = m_numbers->width();
+    widths[0] = m_numberWidth;
     for (int c = 1; c < kColumnCount; ++c)
         widths[static_cast<size_t>(c)] = m_header->sectionSize(CatalogueModel::modelColumn(c));
     return widths;

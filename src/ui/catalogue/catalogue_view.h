@@ -71,7 +71,7 @@ public:
     void finishMeasuring();
     // Puts the catalogue's ten widths on the columns (column 0: the number cells).
     void showWidths(const ColumnWidths &widths);
-    // The ten widths as shown now.
+    // The ten widths as shown now (the number cells: as the catalogue gave them).
     ColumnWidths currentWidths() const;
 
     // The table rebuilt by reload() keeps its cursor cell and scroll position.
@@ -137,6 +137,7 @@ private:
     bool m_entered = false;
     bool m_enteringByPress = false;
     bool m_settingWidths = false;
+    int m_numberWidth = kFixedWidths[0]; // the catalogue's width of the number cells
 };
 
 } // namespace songrove

@@ -384,6 +384,16 @@ private slots:
         app.main->FormActivate();
         QCOMPARE(app.table()->currentWidths(), kFixedWidths);
     }
+
+    void numberCellsStayReadable()
+    {
+        TableApp app(freshSettings(), 10000);
+        app.catalogue().widthMode = WidthMode::Fixed;
+        app.main->FormActivate();
+        QHeaderView *numbers = app.table()->verticalHeader();
+        QVERIFY(numbers->width() > numbers->fontMetrics().horizontalAdvance(QStringLiteral("V 10000")));
+        QCOMPARE(app.table()->currentWidths()[0], 40); // the catalogue's width is kept
+    }
 };
 
 QTEST_MAIN(TestCatalogueView)
