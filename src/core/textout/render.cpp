@@ -102,46 +102,36 @@ QString dateTimeNumeric(const QDateTime &when)
            + timePart(when.time());
 }
 
-QString exportLine(const Catalogue &catalogue, int row)
+// The row number and what follows it, the location, one cell, a separator, then the
+// trimmed cells from `from` on.
+QString rowLine(const Catalogue &catalogue, int row, QStringView afterNumber, Column second,
+                QChar between, Column from)
 {
     const TableRow &cells = catalogue.row(row);
     QString line;
     line.reserve(lineLength(cells));
     line += QString::number(row);
-    line += kFourBlanks;
+    line += afterNumber;
     line += cells[col(Column::Location)];
-    line += cells[col(Column::Name)];
-    line += QLatin1Char(' ');
-    appendTrimmedCells(line, cells, col(Column::SongName));
+    line += cells[col(second)];
+    line += between;
+    appendTrimmedCells(line, cells, col(from));
     return line;
+}
+
+QString exportLine(const Catalogue &catalogue, int row)
+{
+    return rowLine(catalogue, row, kFourBlanks, Column::Name, QLatin1Char(' '), Column::SongName);
 }
 
 QString saveLine(const Catalogue &catalogue, int row)
 {
-    const TableRow &cells = catalogue.row(row);
-    QString line;
-    line.reserve(lineLength(cells));
-    line += QString::number(row);
-    line += kFourBlanks;
-    line += cells[col(Column::Location)];
-    line += cells[col(Column::SongName)];
-    line += QLatin1Char('\t');
-    appendTrimmedCells(line, cells, col(Column::Singer));
-    return line;
+    return rowLine(catalogue, row, kFourBlanks, Column::SongName, QLatin1Char('\t'), Column::Singer);
 }
 
 QString printLine(const Catalogue &catalogue, int row)
 {
-    const TableRow &cells = catalogue.row(row);
-    QString line;
-    line.reserve(lineLength(cells));
-    line += QString::number(row);
-    line += QStringLiteral(".   ");
-    line += cells[col(Column::Location)];
-    line += cells[col(Column::Name)];
-    line += QLatin1Char(' ');
-    appendTrimmedCells(line, cells, col(Column::SongName));
-    return line;
+    return rowLine(catalogue, row, u".   ", Column::Name, QLatin1Char(' '), Column::SongName);
 }
 
 RichText renderExportView(const Catalogue &catalogue, const RenderContext &context)
