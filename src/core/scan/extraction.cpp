@@ -331,33 +331,38 @@ qsizetype writeFileName(char16_t *out, QByteArrayView name)
     return o - out;
 }
 
-// Columns 3 to 7 and, when name is given, column 1: all in one shared block.
-void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts, qint64 size)
+// Columns 3 to 9 and, when name is given, column 1; all but the date in one shared block.
+void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts, qint64 size,
+               qint64 modifiedSecs, StampTexts &stamps)
 {
     auto at = [&row](Column c) { return &row[size_t(col(c) - 1)]; };
+    const StampTexts::Texts stamp = stamps.texts(modifiedSecs);
+    *at(Column::Date) = stamp.date;
     const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size() + texts.group.size()
-                               + texts.madeBy.size() + texts.comments.size() + 4 + kDigitsRoom;
+                               + texts.madeBy.size() + texts.comments.size() + stamp.time.size() + 5 + kDigitsRoom;
     PackedTexts packed(capacity);
     packed.end(writeDecoded(packed.next(), texts.song));
     packed.end(writeDecoded(packed.next(), texts.group));
     packed.end(writeDecoded(packed.next(), texts.madeBy));
     packed.end(writeDecoded(packed.next(), texts.comments));
     packed.end(writeDigits(packed.next(), size));
+    std::copy(stamp.time.utf16(), stamp.time.utf16() + stamp.time.size(), packed.next());
+    packed.end(stamp.time.size());
+    const std::initializer_list<QString *> cells = {at(Column::SongName), at(Column::Singer), at(Column::MadeBy),
+                                                    at(Column::Comments), at(Column::Size), at(Column::Time)};
     if (!name) {
-        packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
-                       at(Column::Size)});
+        packed.assign(cells);
         return;
     }
     const qsizetype length = writeFileName(packed.next(), *name);
     if (length < 0) {
         *at(Column::Name) = filenames::fromBytes(name->toByteArray());
-        packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
-                       at(Column::Size)});
+        packed.assign(cells);
         return;
     }
     packed.end(length);
     packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
-                   at(Column::Size), at(Column::Name)});
+                   at(Column::Size), at(Column::Time), at(Column::Name)});
 }
 
 } // namespace
@@ -504,8 +509,7 @@ DescriptiveViews KaraokeTextExtractor::extractViews(QByteArrayView block) const
 void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
                     qint64 modifiedSecs, StampTexts &stamps)
 {
-    packTexts(row, &name, texts, size);
-    stamps.format(modifiedSecs, row[size_t(col(Column::Date) - 1)], row[size_t(col(Column::Time) - 1)]);
+    packTexts(row, &name, texts, size, modifiedSecs, stamps);
 }
 
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps)
@@ -513,8 +517,7 @@ StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTex
     StoredRow row;
     row[size_t(col(Column::Name) - 1)] = file.name;
     row[size_t(col(Column::Location) - 1)] = file.location;
-    packTexts(row, nullptr, texts, file.size);
-    stamps.format(file.modifiedSecs, row[size_t(col(Column::Date) - 1)], row[size_t(col(Column::Time) - 1)]);
+    packTexts(row, nullptr, texts, file.size, file.modifiedSecs, stamps);
     return row;
 }
 

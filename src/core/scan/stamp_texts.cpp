@@ -19,7 +19,7 @@ qsizetype repeatCount(const QString &format, qsizetype i)
 }
 
 // A number with at least width digits (leading zeros).
-void appendNumber(QVarLengthArray<char16_t, 64> &out, int value, int width)
+void appendNumber(StampTexts::TimeText &out, int value, int width)
 {
     char16_t digits[12];
     int begin = 12;
@@ -32,7 +32,7 @@ void appendNumber(QVarLengthArray<char16_t, 64> &out, int value, int width)
     out.append(digits + begin, 12 - begin);
 }
 
-void appendText(QVarLengthArray<char16_t, 64> &out, const QString &text)
+void appendText(StampTexts::TimeText &out, const QString &text)
 {
     out.append(reinterpret_cast<const char16_t *>(text.constData()), text.size());
 }
@@ -154,20 +154,25 @@ void StampTexts::formatSlow(qint64 secs, QString &date, QString &time) const
 
 void StampTexts::format(qint64 secs, QString &date, QString &time)
 {
-    if (m_lastSecs == secs) {
-        date = m_lastDate;
-        time = m_lastTime;
-        return;
-    }
+    const Texts stamp = texts(secs);
+    date = stamp.date;
+    time = stamp.time.toString();
+}
+
+StampTexts::Texts StampTexts::texts(qint64 secs)
+{
+    if (m_lastSecs == secs)
+        return {m_lastDate, QStringView(m_lastTime.constData(), m_lastTime.size())};
     m_lastSecs = secs;
+    m_lastTime.clear();
     const std::time_t t = std::time_t(secs);
     std::tm local{};
     if (!m_fast || !localtime_r(&t, &local)) {
-        formatSlow(secs, m_lastDate, m_lastTime);
+        QString time;
+        formatSlow(secs, m_lastDate, time);
         m_lastDayKey.reset();
-        date = m_lastDate;
-        time = m_lastTime;
-        return;
+        appendText(m_lastTime, time);
+        return {m_lastDate, QStringView(m_lastTime.constData(), m_lastTime.size())};
     }
 
     const int dayKey = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
@@ -182,7 +187,7 @@ void StampTexts::format(qint64 secs, QString &date, QString &time)
     }
 
     using Kind = Token::Kind;
-    QVarLengthArray<char16_t, 64> out;
+    TimeText &out = m_lastTime;
     for (const Token &token : m_tokens) {
         switch (token.kind) {
         case Kind::Literal:
@@ -220,9 +225,7 @@ void StampTexts::format(qint64 secs, QString &date, QString &time)
         }
         }
     }
-    m_lastTime = QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
-    date = m_lastDate;
-    time = m_lastTime;
+    return {m_lastDate, QStringView(m_lastTime.constData(), m_lastTime.size())};
 }
 
 } // namespace songrove

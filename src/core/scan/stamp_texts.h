@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <vector>
@@ -23,6 +25,16 @@ public:
 
     // secs: seconds since the epoch (the file's last-modification time).
     void format(qint64 secs, QString &date, QString &time);
+
+    // The same without making a string of the time: the date text, and a view of the time
+    // text that stays valid until the next call.
+    struct Texts {
+        const QString &date;
+        QStringView time;
+    };
+    Texts texts(qint64 secs);
+
+    using TimeText = QVarLengthArray<char16_t, 64>;
 
 private:
     struct Token {
@@ -50,7 +62,7 @@ private:
     std::optional<qint64> m_lastSecs;
     std::optional<int> m_lastDayKey;
     QString m_lastDate;
-    QString m_lastTime;
+    TimeText m_lastTime;
 };
 
 } // namespace songrove
