@@ -4,6 +4,7 @@
 #include "core/office/ods_reader.h"
 #include "core/office/zip_archive.h"
 #include "core/office_import/zip_builder.h"
+#include "../workbook_checks.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,18 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxCells = 1 << 20;
     limits.maxXmlBytes = 16 << 20;
     const SheetResult sheet = readOds(archive, QStringLiteral("fuzz.ods"), limits);
-    if (!sheet.ok()) {
-        if (sheet.error->message.isEmpty() || sheet.values.lastRow() != 0)
-            std::abort();
-        return 0;
-    }
-    if (sheet.values.cellCount() > limits.maxCells || sheet.values.lastRow() > limits.maxRows
-        || sheet.values.lastColumn() > limits.maxColumns)
-        std::abort();
-    Catalogue catalogue;
-    const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(),
-                                               [](const QString &t) { return static_cast<int>(t.size()); });
-    if (imported.ok() && imported.records != catalogue.rowCount())
-        std::abort();
+    fuzzing::checkBoundedSheetAndImport(sheet, limits);
     return 0;
 }

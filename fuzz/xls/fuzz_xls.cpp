@@ -2,6 +2,7 @@
 // written to one temporary file per process.
 #include "core/office/excel_import.h"
 #include "core/office/xls_reader.h"
+#include "../workbook_checks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,17 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReadLimits limits;
     limits.maxCells = 1 << 20;
     const SheetResult sheet = readXls(path, limits);
-    if (!sheet.ok()) {
-        if (sheet.error->message.isEmpty() || sheet.values.lastRow() != 0)
-            std::abort();
-        return 0;
-    }
-    if (sheet.values.cellCount() > limits.maxCells)
-        std::abort();
-    Catalogue catalogue;
-    const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(),
-                                               [](const QString &t) { return static_cast<int>(t.size()); });
-    if (imported.ok() && imported.records != catalogue.rowCount())
-        std::abort();
+    fuzzing::checkSheetAndImport(sheet, limits);
     return 0;
 }
