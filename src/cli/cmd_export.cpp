@@ -69,16 +69,26 @@ bool openList(Catalogue &catalogue, const QString &path, Io &io)
     return true;
 }
 
-int runExportXlsx(const QStringList &args, Io &io)
+// What both exports start with: the arguments, the options and the opened list. Returns
+// the exit status when that fails.
+std::optional<int> prepareExport(const QString &command, const QStringList &args, Io &io,
+                                 ExportArgs &parsed, Settings &settings, Catalogue &catalogue)
 {
-    const QString command = QStringLiteral("export-xlsx");
-    ExportArgs parsed;
     if (const QString error = parseArgs(args, parsed); !error.isEmpty())
         return usageError(command, error, io);
-    const Settings settings = loadOptions(parsed, io);
-    Catalogue catalogue;
+    settings = loadOptions(parsed, io);
     if (!openList(catalogue, parsed.list, io))
         return kExitFailure;
+    return std::nullopt;
+}
+
+int runExportXlsx(const QStringList &args, Io &io)
+{
+    ExportArgs parsed;
+    Settings settings;
+    Catalogue catalogue;
+    if (const auto status = prepareExport(QStringLiteral("export-xlsx"), args, io, parsed, settings, catalogue))
+        return *status;
 
     ExcelExportInput input;
     input.options = settings.excel;
@@ -104,14 +114,11 @@ int runExportXlsx(const QStringList &args, Io &io)
 
 int runExportDocx(const QStringList &args, Io &io)
 {
-    const QString command = QStringLiteral("export-docx");
     ExportArgs parsed;
-    if (const QString error = parseArgs(args, parsed); !error.isEmpty())
-        return usageError(command, error, io);
-    const Settings settings = loadOptions(parsed, io);
+    Settings settings;
     Catalogue catalogue;
-    if (!openList(catalogue, parsed.list, io))
-        return kExitFailure;
+    if (const auto status = prepareExport(QStringLiteral("export-docx"), args, io, parsed, settings, catalogue))
+        return *status;
 
     // The text window in its export view; with no table to show it holds its no-data text.
     QString text;
