@@ -4,15 +4,15 @@
 #include "core/listfile/messages.h"
 #include "list_fixtures.h"
 
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <optional>
 
 using namespace songrove;
@@ -222,29 +222,6 @@ TEST_F(ListCommands, FailedWriteChangesNothing)
     EXPECT_EQ(contents("keep.sgl"), workedExampleBytes());
 }
 
-// Limits the size of files this process writes (root is bound by it too), like a full disc.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 // A full disc in the middle of the file, small and large lists alike: the old file stays
 // whole, no half-written file is left beside it, and the failure is reported.
 TEST_F(ListCommands, FullDiscKeepsTheOldFile)
@@ -260,7 +237,7 @@ TEST_F(ListCommands, FullDiscKeepsTheOldFile)
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         Outcome outcome;
         {
-            FileSizeLimit limit(40);
+            songrove::testing::FileSizeLimit limit(40);
             outcome = saveList(c, [&] { return path("keep.sgl"); });
         }
         ASSERT_EQ(outcome.status, Outcome::Status::Failed);

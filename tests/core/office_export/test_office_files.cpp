@@ -2,6 +2,7 @@
 #include "core/office/excel_export.h"
 #include "core/office/xlsx_writer.h"
 #include "office_test_support.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -234,23 +233,6 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
 {
     // Files of this process may not grow beyond a few kilobytes while the writers run, as
     // on a full disk.
-    struct SmallFiles {
-        rlimit old{};
-        void (*oldHandler)(int) = nullptr;
-        SmallFiles()
-        {
-            getrlimit(RLIMIT_FSIZE, &old);
-            oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = old;
-            small.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &small);
-        }
-        ~SmallFiles()
-        {
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, oldHandler);
-        }
-    };
     QTemporaryDir dir;
     const Sheet sheet = defaultExport(sampleCatalogue(2000));
     QString text;
@@ -263,7 +245,7 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
     writeBytes(docx, "an older document");
     OfficeResult workbook, document;
     {
-        SmallFiles limit;
+        FileSizeLimit limit(4096);
         workbook = writeXlsx(sheet, xlsx);
         document = writeDocx(text, docx);
     }

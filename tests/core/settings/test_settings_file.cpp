@@ -2,6 +2,8 @@
 
 #include "core/text/cp1251.h"
 
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,9 +11,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -493,29 +493,6 @@ TEST(SettingsFile, FirstRunThenRestartInTheConfigurationFolder)
 
 namespace {
 
-// Limits the size of files this process writes (root is bound by it too), like a full disc.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 TEST(SettingsFile, FailedWriteKeepsTheOldFile)
@@ -559,7 +536,7 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile)
 
         std::optional<settingsmsg::Message> result;
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<songrove::testing::FileSizeLimit> limit;
             if (c.limitSize)
                 limit.emplace(16);
             result = saveSettings(path, Settings{}, closeTime());
