@@ -5,6 +5,7 @@
 #include "office_test_support.h"
 
 #include "support/cli_run.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,6 @@ using namespace songrove;
 using namespace songrove::testing;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class ExportCli : public ::testing::Test
 {
@@ -74,7 +62,7 @@ TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
     const QString csv = convertWithOffice(custom, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
                                           QStringLiteral("csv"), dir.path(), &error);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
-    const std::vector<QStringList> rows = readCsv(readAll(csv));
+    const std::vector<QStringList> rows = readCsv(readBytes(csv));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].value(0), QStringLiteral("Name"));
     EXPECT_EQ(rows[1].value(0), QStringLiteral("Калинка.kar"));
@@ -91,7 +79,7 @@ TEST_F(ExportCli, DocumentOfTheExportView)
     const QString txt = convertWithOffice(out, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
                                           dir.path(), &error);
     ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
-    QString text = QString::fromUtf8(readAll(txt));
+    QString text = QString::fromUtf8(readBytes(txt));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));

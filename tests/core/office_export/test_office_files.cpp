@@ -3,6 +3,7 @@
 #include "core/office/xlsx_writer.h"
 #include "office_test_support.h"
 #include "support/file_size_limit.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@ using namespace songrove;
 using namespace songrove::testing;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 Sheet defaultExport(const Catalogue &catalogue)
 {
@@ -66,7 +54,7 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     const QString csv = convertWithOffice(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
                                           QStringLiteral("csv"), dir.path(), &error);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
-    const std::vector<QStringList> rows = readCsv(readAll(csv));
+    const std::vector<QStringList> rows = readCsv(readBytes(csv));
     ASSERT_EQ(rows.size(), 7u);
     for (int r = 0; r <= 3; ++r) {
         QStringList expected;
@@ -135,7 +123,7 @@ TEST(XlsxWriter, FailureLeavesTheOldFileAndNoTemporaryFile)
     const OfficeResult longText = writeXlsx(tooLong, path);
     EXPECT_EQ(longText.kind, OfficeErrorKind::TooLarge);
     EXPECT_TRUE(longText.message.contains(QStringLiteral("B3"))) << longText.message.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("old content"));
+    EXPECT_EQ(readBytes(path), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.xlsx")});
 
     const QString missing = dir.filePath(QStringLiteral("no such folder/out.xlsx"));
@@ -147,7 +135,7 @@ TEST(XlsxWriter, FailureLeavesTheOldFileAndNoTemporaryFile)
     Sheet fine;
     fine.setValue(1, 1, QStringLiteral("new"));
     ASSERT_TRUE(writeXlsx(fine, path).ok());
-    EXPECT_TRUE(readAll(path).startsWith("PK"));
+    EXPECT_TRUE(readBytes(path).startsWith("PK"));
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
 }
 
@@ -161,7 +149,7 @@ TEST(XlsxWriter, NewWorkbooksNeverReplaceAFile)
     ASSERT_TRUE(first.result.ok() && second.result.ok()) << second.result.message.toStdString();
     EXPECT_EQ(first.path, dir.filePath(QStringLiteral("List of Karaoke files.xlsx")));
     EXPECT_EQ(second.path, dir.filePath(QStringLiteral("List of Karaoke files (2).xlsx")));
-    EXPECT_NE(readAll(first.path), readAll(second.path));
+    EXPECT_NE(readBytes(first.path), readBytes(second.path));
 
     const NewWorkbook nothing = exportToNewWorkbook(Catalogue(), in, dir.path());
     EXPECT_TRUE(nothing.result.ok());
@@ -215,7 +203,7 @@ TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
     const QString txt = convertWithOffice(path, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
                                           dir.path(), &error);
     ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
-    QString read = QString::fromUtf8(readAll(txt));
+    QString read = QString::fromUtf8(readBytes(txt));
     if (read.startsWith(QChar(0xFEFF)))
         read.remove(0, 1);
     QStringList readLines = read.split(QRegularExpression(QStringLiteral("\r\n|\n")));
@@ -254,7 +242,7 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(result.kind, OfficeErrorKind::CannotWrite);
         EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
-        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(readBytes(path), old);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("kept.docx"), QStringLiteral("kept.xlsx")}));
@@ -262,6 +250,6 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
     // Without the limit both replace their old files.
     ASSERT_TRUE(writeXlsx(sheet, xlsx).ok());
     ASSERT_TRUE(writeDocx(text, docx).ok());
-    EXPECT_TRUE(readAll(xlsx).startsWith("PK"));
-    EXPECT_TRUE(readAll(docx).startsWith("PK"));
+    EXPECT_TRUE(readBytes(xlsx).startsWith("PK"));
+    EXPECT_TRUE(readBytes(docx).startsWith("PK"));
 }

@@ -3,6 +3,7 @@
 #include "core/text/cp1251.h"
 
 #include "support/file_size_limit.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -207,19 +208,6 @@ Fields written(Fields f)
     field(f, 33) = u8(1);
     field(f, 58) = f64(closeDays());
     return f;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -508,14 +496,14 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile)
         {"disc full",
          [&](const QTemporaryDir &dir) {
              const QString path = dir.filePath(QStringLiteral("prop.dat"));
-             writeFile(path, old);
+             songrove::testing::writeBytes(path, old);
              return path;
          },
          true},
         {"folder is a file",
          [&](const QTemporaryDir &dir) {
              const QString blocker = dir.filePath(QStringLiteral("songrove"));
-             writeFile(blocker, old);
+             songrove::testing::writeBytes(blocker, old);
              return blocker + QStringLiteral("/prop.dat");
          },
          false},
@@ -546,7 +534,7 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile)
         EXPECT_EQ(result->kind, settingsmsg::Kind::Error);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         if (c.limitSize) {
-            EXPECT_EQ(readFile(path), old);
+            EXPECT_EQ(songrove::testing::readBytes(path), old);
         }
     }
 }
