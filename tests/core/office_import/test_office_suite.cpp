@@ -1,6 +1,7 @@
 // Workbooks written by a real office suite (LibreOffice, headless) read back by our readers.
 #include "core/office/excel_import.h"
 #include "core/office/workbook_reader.h"
+#include "cell_value_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 using namespace songrove;
-
-namespace songrove {
-// Shows a cell's kind and value in failure messages.
-inline void PrintTo(const CellValue &v, std::ostream *os)
-{
-    *os << "kind " << static_cast<int>(v.kind) << " number " << v.number << " text \"" << v.text.toStdString() << '"';
-}
-} // namespace songrove
 
 namespace {
 

@@ -4,19 +4,12 @@
 #include "core/office/xlsx_sheet_scan.h"
 #include "core/office/zip_archive.h"
 #include "zip_builder.h"
+#include "cell_value_print.h"
 
 #include <gtest/gtest.h>
 
 using namespace songrove;
 using namespace songrove::testing;
-
-namespace songrove {
-// Shows a cell's kind and value in failure messages.
-inline void PrintTo(const CellValue &v, std::ostream *os)
-{
-    *os << "kind " << static_cast<int>(v.kind) << " number " << v.number << " text \"" << v.text.toStdString() << '"';
-}
-} // namespace songrove
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "core/office/workbook_reader.h"
 #include "core/office/xlsx_reader.h"
 #include "zip_builder.h"
+#include "cell_value_print.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,14 +10,6 @@
 
 using namespace songrove;
 using namespace songrove::testing;
-
-namespace songrove {
-// Shows a cell's kind and value in failure messages.
-inline void PrintTo(const CellValue &v, std::ostream *os)
-{
-    *os << "kind " << static_cast<int>(v.kind) << " number " << v.number << " text \"" << v.text.toStdString() << '"';
-}
-} // namespace songrove
 
 namespace {
 
