@@ -262,7 +262,8 @@ qsizetype writeDigits(char16_t *out, qint64 value)
     } while (rest > 0);
     if (value < 0)
         digits[--begin] = u'-';
-    std::copy(digits + begin, digits + 21, out);
+    for (qsizetype i = begin; i < 21; ++i) // a few units: a plain loop beats a call to memmove
+        *out++ = digits[i];
     return 21 - begin;
 }
 
@@ -346,7 +347,9 @@ void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveView
     packed.end(writeDecoded(packed.next(), texts.madeBy));
     packed.end(writeDecoded(packed.next(), texts.comments));
     packed.end(writeDigits(packed.next(), size));
-    std::copy(stamp.time.utf16(), stamp.time.utf16() + stamp.time.size(), packed.next());
+    char16_t *time = packed.next();
+    for (const QChar c : stamp.time)
+        *time++ = c.unicode();
     packed.end(stamp.time.size());
     const std::initializer_list<QString *> cells = {at(Column::SongName), at(Column::Singer), at(Column::MadeBy),
                                                     at(Column::Comments), at(Column::Size), at(Column::Time)};
