@@ -269,69 +269,6 @@ qsizetype writeDigits(char16_t *out, qint64 value)
 
 constexpr qsizetype kDigitsRoom = 22; // digits, sign and terminator
 
-// Length of the valid UTF-8 sequence of two to four bytes that starts at p (at most left
-// bytes), or 0 when the bytes there are not one. Lead byte EF is refused as well: it starts
-// the characters that the file-name mapping escapes, and the byte-order mark.
-int utf8Sequence(const unsigned char *p, qsizetype left, char32_t &cp)
-{
-    const unsigned char b0 = p[0];
-    int len = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0 && b0 != 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < len)
-        return 0;
-    for (int i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-// Writes the UTF-16 text of a file name at out (room for as many units as the name has
-// bytes) and returns its length, for names in plain UTF-8; -1 for a name that needs the
-// byte-exact mapping of filenames::fromBytes.
-qsizetype writeFileName(char16_t *out, QByteArrayView name)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(name.data());
-    const qsizetype size = name.size();
-    char16_t *o = out;
-    for (qsizetype i = 0; i < size;) {
-        if (p[i] < 0x80) {
-            *o++ = p[i++];
-            continue;
-        }
-        char32_t cp = 0;
-        const int len = utf8Sequence(p + i, size - i, cp);
-        if (len == 0)
-            return -1;
-        if (cp >= 0x10000) {
-            *o++ = QChar::highSurrogate(cp);
-            *o++ = QChar::lowSurrogate(cp);
-        } else {
-            *o++ = char16_t(cp);
-        }
-        i += len;
-    }
-    return o - out;
-}
-
 // Columns 3 to 9 and, when name is given, column 1; all but the date in one shared block.
 void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts, qint64 size,
                qint64 modifiedSecs, StampTexts &stamps)
@@ -357,7 +294,7 @@ void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveView
         packed.assign(cells);
         return;
     }
-    const qsizetype length = writeFileName(packed.next(), *name);
+    const qsizetype length = filenames::writePlainName(packed.next(), *name);
     if (length < 0) {
         *at(Column::Name) = filenames::fromBytes(name->toByteArray());
         packed.assign(cells);
@@ -380,7 +317,7 @@ QByteArray cleanUpText(QByteArray text)
 QString fileNameText(QByteArrayView name)
 {
     QString text(name.size(), Qt::Uninitialized);
-    const qsizetype length = writeFileName(reinterpret_cast<char16_t *>(text.data()), name);
+    const qsizetype length = filenames::writePlainName(reinterpret_cast<char16_t *>(text.data()), name);
     if (length < 0)
         return filenames::fromBytes(name.toByteArray());
     text.truncate(length);

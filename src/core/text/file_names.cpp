@@ -73,6 +73,31 @@ QString fromBytes(const QByteArray &bytes)
     return name;
 }
 
+qsizetype writePlainName(char16_t *out, QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    char16_t *o = out;
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            *o++ = p[i++];
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = validSequence(p + i, size - i, cp);
+        if (len == 0 || isEscapeChar(cp))
+            return -1;
+        if (cp >= 0x10000) {
+            *o++ = QChar::highSurrogate(cp);
+            *o++ = QChar::lowSurrogate(cp);
+        } else {
+            *o++ = char16_t(cp);
+        }
+        i += len;
+    }
+    return o - out;
+}
+
 QByteArray toBytes(const QString &name)
 {
     QByteArray bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // File names on Linux are bytes, and not every name is valid UTF-8. The catalogue holds
@@ -12,6 +13,11 @@ namespace songrove::filenames {
 
 QString fromBytes(const QByteArray &bytes);
 QByteArray toBytes(const QString &name);
+
+// For a name that is valid UTF-8 needing no escapes: writes its UTF-16 at out (room for as
+// many units as the name has bytes) and returns its length, the same text as fromBytes
+// gives. -1 for any other name, which then needs fromBytes.
+qsizetype writePlainName(char16_t *out, QByteArrayView bytes);
 
 // The native path of a text path, byte-exact (for open(), rename(), QFile::encodeName's place).
 inline QByteArray nativePath(const QString &path) { return toBytes(path); }
