@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/scan/extraction.h" // the signature defaults (header only)
+#include "core/scan/messages.h"
 
 #include <QString>
 #include <QStringList>
@@ -142,10 +144,10 @@ struct Settings {
     double lastClose = 0.0;   // time of the last close, days since 30 December 1899 (local)
     std::uint8_t reserved = 0; // a reserved byte of the file, written back as read
 
-    // Kept in the model only (the file has no field for them).
-    QString karMakerSignature = QStringLiteral("Created with KarMaker: kmaker@kar.example.net");
-    QString makedBySignature = QStringLiteral("maked by kar@example.net");
-    QString supportAddress = QStringLiteral("support@songrove.example.org");
+    // Kept in the model only (the file has no field for them); the scan's own defaults.
+    QString karMakerSignature = ExtractionOptions().karMakerSignature;
+    QString makedBySignature = ExtractionOptions().makedBySignature;
+    QString supportAddress = scanmsg::defaultSupportAddress();
 
     bool operator==(const Settings &) const = default;
 };

@@ -425,11 +425,6 @@ bool TForm4::plentyOfFiles() const
     return m_shell.settings().scan.plentyOfFiles;
 }
 
-QString TForm4::supportAddress() const
-{
-    return m_shell.settings().supportAddress;
-}
-
 void TForm4::applySettings()
 {
     const Settings &s = m_shell.settings();

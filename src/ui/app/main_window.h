@@ -94,7 +94,6 @@ public:
     QString lastScanFolder() const;
     void setLastScanFolder(const QString &folder);
     bool plentyOfFiles() const;
-    QString supportAddress() const;
 
     // The table's pop-up menu prepared for a right click on a table cell (column, row;
     // -1 outside the cells), as it would open.

@@ -2,6 +2,8 @@
 #include "ui/app/main_window.h"
 
 #include "core/scan/collection_scan.h"
+#include "core/settings/settings.h"
+#include "ui/app/app_shell.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -50,7 +52,10 @@ void TForm4::NewScan()
         m_label1->hide();
         ScanOptions options;
         options.plentyOfFiles = plentyOfFiles();
-        options.supportAddress = supportAddress();
+        const Settings &settings = m_shell.settings();
+        options.supportAddress = settings.supportAddress;
+        options.extraction.karMakerSignature = settings.karMakerSignature;
+        options.extraction.makedBySignature = settings.makedBySignature;
         QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
         const ScanResult result = scanCollection(cat, path, options, [this](int position) {
             m_progress->setValue(position);
