@@ -296,7 +296,7 @@ void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveView
     }
     const qsizetype length = filenames::writePlainName(packed.next(), *name);
     if (length < 0) {
-        *at(Column::Name) = filenames::fromBytes(name->toByteArray());
+        *at(Column::Name) = filenames::fromBytes(*name);
         packed.assign(cells);
         return;
     }
@@ -314,15 +314,6 @@ QByteArray cleanUpText(QByteArray text)
     return text;
 }
 
-QString fileNameText(QByteArrayView name)
-{
-    QString text(name.size(), Qt::Uninitialized);
-    const qsizetype length = filenames::writePlainName(reinterpret_cast<char16_t *>(text.data()), name);
-    if (length < 0)
-        return filenames::fromBytes(name.toByteArray());
-    text.truncate(length);
-    return text;
-}
 
 KaraokeTextExtractor::KaraokeTextExtractor(const ExtractionOptions &options)
     : m_karMaker(cp1251::encode(options.karMakerSignature))

@@ -59,9 +59,6 @@ private:
 // (with the tail rule for mainly Latin texts). Exposed for tests.
 QByteArray cleanUpText(QByteArray text);
 
-// The text of a file name, the same as filenames::fromBytes gives, quicker for names in
-// plain UTF-8.
-QString fileNameText(QByteArrayView name);
 
 // What the directory entry of one file tells.
 struct FileFacts {

@@ -46,11 +46,17 @@ int validSequence(const unsigned char *p, qsizetype left, char32_t &cp)
 
 } // namespace
 
-QString fromBytes(const QByteArray &bytes)
+QString fromBytes(QByteArrayView bytes)
 {
-    QString name;
+    QString name(bytes.size(), Qt::Uninitialized);
+    const qsizetype plain = writePlainName(reinterpret_cast<char16_t *>(name.data()), bytes);
+    if (plain >= 0) {
+        name.truncate(plain);
+        return name;
+    }
+    name.clear();
     name.reserve(bytes.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
         char32_t cp = 0;

@@ -11,7 +11,7 @@
 // are escaped byte by byte too, so the mapping is one to one in both directions.
 namespace songrove::filenames {
 
-QString fromBytes(const QByteArray &bytes);
+QString fromBytes(QByteArrayView bytes);
 QByteArray toBytes(const QString &name);
 
 // For a name that is valid UTF-8 needing no escapes: writes its UTF-16 at out (room for as

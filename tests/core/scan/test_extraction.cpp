@@ -8,7 +8,6 @@
 #include <QTimeZone>
 
 #include <ctime>
-#include <random>
 
 using namespace songrove;
 using namespace songrove::fixtures;
@@ -319,34 +318,6 @@ TEST(ExtractionTest, RowCellsAreIndependentStrings)
     EXPECT_EQ(bare[0], "x.kar");
     EXPECT_TRUE(bare[size_t(col(Column::SongName) - 1)].isEmpty());
     EXPECT_EQ(bare[size_t(col(Column::Size) - 1)], "0");
-}
-
-// File names come out exactly as the byte-exact mapping gives them, on its fast path too.
-TEST(ExtractionTest, FileNameTextAgreesWithTheMapping)
-{
-    const QByteArray names[] = {
-        "plain name.kar",
-        "",
-        "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.kar", // Cyrillic in UTF-8
-        "\xE2\x82\xAC \xF0\x9F\x8E\xA4.kar",             // three and four bytes
-        "\xEF\xBB\xBF" "bom.kar",                             // byte-order mark
-        "\xEF\x9E\x80 escaped range",                        // U+F780, which the mapping escapes
-        "\xEF\xBF\xBD replacement",
-        "caf\xE9.kar",                                        // Latin-1, not UTF-8
-        "\xC0\xAF overlong", "\xED\xA0\x80 surrogate", "\xF4\x90\x80\x80 too high",
-        "cut \xD0", "cut \xE2\x82", "\x80 lone continuation", "\xFF\xFE",
-    };
-    for (const QByteArray &name : names)
-        EXPECT_EQ(fileNameText(name), filenames::fromBytes(name)) << name.toHex().toStdString();
-
-    // And on random bytes, mostly high ones.
-    std::mt19937 random(7);
-    for (int i = 0; i < 20000; ++i) {
-        QByteArray name;
-        for (int k = int(random() % 12); k > 0; --k)
-            name.append(char(random() % 3 ? 0x80 + random() % 0x80 : random() % 0x80));
-        ASSERT_EQ(fileNameText(name), filenames::fromBytes(name)) << name.toHex().toStdString();
-    }
 }
 
 // The stamps a scan formats quickly come out as QLocale itself writes them.
