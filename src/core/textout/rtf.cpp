@@ -510,7 +510,7 @@ std::optional<Failure> saveRtfFile(const QString &path, const RichText &text,
                                    const QString &fontFamily)
 {
     const QByteArray bytes = writeRtf(text, fontFamily);
-    if (const auto failure = saveFileAtomically(QFile::decodeName(filenames::nativePath(path)), bytes)) {
+    if (const auto failure = saveFileAtomically(path, bytes)) {
         const QString &message = failure->stage == SaveFailure::Stage::Create ? kCannotCreate
                                                                               : kCannotWrite;
         return Failure{Failure::Kind::Write, message.arg(path, failure->reason)};

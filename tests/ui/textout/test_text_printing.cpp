@@ -19,20 +19,6 @@ using namespace songrove::testing;
 
 namespace {
 
-// In CI the printer and the PDF tools are installed and started by the test script, so a
-// missing one is a failure there rather than a skip.
-bool mustRun()
-{
-    return qEnvironmentVariableIsSet("CI");
-}
-
-#define SKIP_OR_FAIL(why)                                                                       \
-    do {                                                                                        \
-        if (mustRun())                                                                          \
-            QFAIL(why);                                                                         \
-        QSKIP(why);                                                                             \
-    } while (false)
-
 // The folders cups-pdf writes the jobs of this user into.
 QStringList pdfFolders()
 {
@@ -143,8 +129,7 @@ private slots:
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
             SKIP_OR_FAIL("No default printer (start CUPS with scripts/start-services.sh)");
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!havePdfTools())
             SKIP_OR_FAIL("pdfinfo and pdftotext (poppler-utils) are not installed");
 
         TextApp app(freshSettingsIn(m_dir), 200);

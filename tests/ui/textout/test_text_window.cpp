@@ -213,9 +213,9 @@ private slots:
         QCOMPARE(app.lines().first(), QStringLiteral("an opened file"));
         QVERIFY(app.dialogs.messages().isEmpty());
 
+        if (!havePdfTools())
+            SKIP_OR_FAIL("pdfinfo and pdftotext (poppler-utils) are not installed");
         const int pages = pdfPages(pdf);
-        if (pages < 0)
-            QSKIP("pdfinfo is not installed");
         QVERIFY2(pages >= 3 && pages <= 8, qPrintable(QString::number(pages)));
         const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
                                                                   QStringLiteral("-")});

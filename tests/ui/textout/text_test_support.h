@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 #include <optional>
@@ -96,6 +97,27 @@ inline QString runTool(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(60000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// In CI the printer and the PDF tools are installed and started by the test script, so a
+// missing one is a failure there rather than a skip.
+inline bool mustRun()
+{
+    return qEnvironmentVariableIsSet("CI");
+}
+
+#define SKIP_OR_FAIL(why)                                                                       \
+    do {                                                                                        \
+        if (songrove::testing::mustRun())                                                       \
+            QFAIL(why);                                                                         \
+        QSKIP(why);                                                                             \
+    } while (false)
+
+// True when pdfinfo and pdftotext (poppler-utils) are at hand.
+inline bool havePdfTools()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 inline int pdfPages(const QString &pdf)
