@@ -20,10 +20,9 @@ int main(int argc, char *argv[])
     AppShell shell({&dialogs, {}, {}, {}, {}});
     shell.createWindows();
 
-    // The splash goes, and comes back once more, hidden, as the last window.
+    // The splash goes, and stays on, hidden, as the last window.
     splash->hide();
-    delete splash;
-    shell.adopt(QStringLiteral("TSplashForm"), new TSplashForm);
+    shell.adopt(QStringLiteral("TSplashForm"), splash);
 
     shell.mainWindow()->show();
     return app.exec();

@@ -15,7 +15,6 @@ namespace songrove {
 
 void TForm4::wireTable()
 {
-    m_table->viewport()->installEventFilter(this);
     m_table->viewport()->setToolTip(appmsg::kTableHint);
     connect(m_table, &CatalogueView::doubleClicked, this, [this] {
         // The button pops up, no row changes; then the cursor row is toggled.
