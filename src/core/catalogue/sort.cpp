@@ -13,19 +13,18 @@ namespace {
 struct CommandInfo {
     SortCommand command;
     const char *name;
-    const char *caption;
     Column column;
 };
 
 constexpr std::array<CommandInfo, 8> kInfo = {{
-    {SortCommand::N38, "N38", "&Name", Column::Name},
-    {SortCommand::N39, "N39", "&Location", Column::Location},
-    {SortCommand::N45, "N45", "Name of &song or singer", Column::SongName},
-    {SortCommand::N40, "N40", "&Author of words", Column::Singer},
-    {SortCommand::N41, "N41", "&Composer", Column::MadeBy},
-    {SortCommand::N42, "N42", "&Made by...", Column::Comments},
-    {SortCommand::N43, "N43", "&Size", Column::Size},
-    {SortCommand::N44, "N44", "&Date and time", Column::Date},
+    {SortCommand::N38, "N38", Column::Name},
+    {SortCommand::N39, "N39", Column::Location},
+    {SortCommand::N45, "N45", Column::SongName},
+    {SortCommand::N40, "N40", Column::Singer},
+    {SortCommand::N41, "N41", Column::MadeBy},
+    {SortCommand::N42, "N42", Column::Comments},
+    {SortCommand::N43, "N43", Column::Size},
+    {SortCommand::N44, "N44", Column::Date},
 }};
 
 constexpr int kStartLength = 45;
@@ -37,7 +36,8 @@ const CommandInfo &info(SortCommand command)
 }
 
 // An order-keeping byte form of a text key: std::string compares bytes unsigned, so
-// comparing these forms compares the texts as compareSortTexts does. A sort key below
+// comparing these forms compares the texts by the Windows-1251 code of each character
+// (cp1251::sortKey), a prefix before the longer text. A sort key below
 // 255 is one byte; 255 ("я") is FF 00; a character Windows-1251 lacks (256 + code unit)
 // is FF 01 and its code unit in two bytes.
 void appendSortBytes(std::string &out, QStringView text)
@@ -199,11 +199,6 @@ QString sortCommandName(SortCommand command)
     return QLatin1String(info(command).name);
 }
 
-QString sortCommandCaption(SortCommand command)
-{
-    return QString::fromUtf8(info(command).caption);
-}
-
 std::optional<SortCommand> sortCommandFromName(QStringView name)
 {
     for (const CommandInfo &i : kInfo) {
@@ -227,17 +222,6 @@ std::optional<SortCommand> sortCommandForColumn(int column)
             return i.command;
     }
     return std::nullopt;
-}
-
-int compareSortTexts(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int d = cp1251::sortKey(a[i]) - cp1251::sortKey(b[i]);
-        if (d != 0)
-            return d;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 std::optional<qint32> sizeSortKey(QStringView cell)

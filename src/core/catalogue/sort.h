@@ -19,9 +19,8 @@ inline constexpr std::array<SortCommand, 8> kSortCommands = {
     SortCommand::N41, SortCommand::N42, SortCommand::N43, SortCommand::N44,
 };
 
-// The command's name ("N38") and menu caption ("&Name").
+// The command's name ("N38").
 QString sortCommandName(SortCommand command);
-QString sortCommandCaption(SortCommand command);
 std::optional<SortCommand> sortCommandFromName(QStringView name);
 
 // The key column of a command; N44 sorts by column 8 followed by column 9.
@@ -33,10 +32,6 @@ std::optional<SortCommand> sortCommandForColumn(int column);
 
 // The size sort's message; %1 is the offending cell text.
 inline const QString kSortNotValidInteger = QStringLiteral("'%1' is not a valid integer value");
-
-// Texts compare by the Windows-1251 code of each character (cp1251::sortKey), a prefix
-// before the longer text. Negative, zero or positive like strcmp.
-int compareSortTexts(QStringView a, QStringView b);
 
 // The size key: the text without leading and trailing blanks and control characters,
 // read as a 32-bit decimal integer; nothing when it is not one.

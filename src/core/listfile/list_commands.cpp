@@ -43,9 +43,9 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     prepareTable(catalogue);
 
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = QFileInfo(fileName).isDir() ? QStringLiteral("Is a directory")
-                                                           : file.errorString();
+    const bool folder = QFileInfo(fileName).isDir();
+    if (folder || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = folder ? QStringLiteral("Is a directory") : file.errorString();
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
     }
     const QByteArray bytes = file.readAll();

@@ -20,11 +20,4 @@ inline const QString kOpenFilter = QStringLiteral("List files (Songrove) (*.sgl)
 inline const QString kSaveFilter = QStringLiteral("List files (Songrove) (*.sgl)");
 inline const QString kDefaultSuffix = QStringLiteral("sgl");
 
-// Menu items and toolbar hints.
-inline const QString kOpenCaption = QStringLiteral("&Open list file...");
-inline const QString kSaveCaption = QStringLiteral("&Save list");
-inline const QString kSaveAsCaption = QStringLiteral("Save list &as...");
-inline const QString kOpenHint = QStringLiteral("Open list file");
-inline const QString kSaveHint = QStringLiteral("Save list file");
-
 } // namespace songrove::listfile

@@ -5,11 +5,6 @@
 
 namespace songrove::textout {
 
-const QStringList &chosenTextItems()
-{
-    return textFormatPhrases();
-}
-
 QString trimmed(const QString &cell)
 {
     qsizetype begin = 0;
@@ -102,6 +97,8 @@ QString dateTimeNumeric(const QDateTime &when)
            + timePart(when.time());
 }
 
+namespace {
+
 // The row number and what follows it, the location, one cell, a separator, then the
 // trimmed cells from `from` on.
 QString rowLine(const Catalogue &catalogue, int row, QStringView afterNumber, Column second,
@@ -118,6 +115,8 @@ QString rowLine(const Catalogue &catalogue, int row, QStringView afterNumber, Co
     appendTrimmedCells(line, cells, col(from));
     return line;
 }
+
+} // namespace
 
 QString exportLine(const Catalogue &catalogue, int row)
 {

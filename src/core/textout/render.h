@@ -17,16 +17,6 @@ class Catalogue;
 // with their closing lines.
 namespace songrove::textout {
 
-// The closing-line options are those of the text format dialog, kept with the settings.
-using TextFormatOptions = songrove::TextFormatOptions;
-
-// The texts of the format dialog's drop-down list, in the order its stored index uses.
-const QStringList &chosenTextItems();
-inline constexpr int kDefaultChosenItem = 3; // "Made in Earth"
-
-// The options as the settings hold them.
-inline TextFormatOptions formatOptionsOf(const Settings &settings) { return settings.textFormat; }
-
 // Pixel width of a text in the font the hanging indents are measured in.
 using MeasureWidth = std::function<int(const QString &)>;
 

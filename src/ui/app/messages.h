@@ -46,10 +46,6 @@ inline const QString kConfirmText = QStringLiteral("Save chenges to table?");
 // New scan.
 inline const QString kScanFolderPrompt = QStringLiteral("Choose a folder with karaoke files");
 
-// Settings that cannot be written.
-inline const QString kCannotWrite =
-    QStringLiteral("Can't write files on disc. It is full or protect of record.");
-
 // Start assistant.
 inline const QString kAssistantCaption = QStringLiteral("What will you do?");
 inline const QString kAssistantGreeting = QStringLiteral(

@@ -71,11 +71,6 @@ void TForm3::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TForm3::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-}
-
 void TForm3::OKClick()
 {
     m_shell.settings().scan.plentyOfFiles = m_checkBox1->isChecked();

@@ -25,7 +25,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void reject() override;
-    void changeEvent(QEvent *event) override;
 
 private:
     AppShell &m_shell;

@@ -144,9 +144,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::OKClick()
 {
-    m_hidingByButton = true;
     hide();
-    m_hidingByButton = false;
     TForm4 *main = m_shell.mainWindow();
     if (!main)
         return;
@@ -166,9 +164,7 @@ void TForm1::OKClick()
 
 void TForm1::CancelClick()
 {
-    m_hidingByButton = true;
     hide();
-    m_hidingByButton = false;
 }
 
 void TForm1::reject()

@@ -49,7 +49,6 @@ private:
 
     AppShell &m_shell;
     bool m_activatedOnce = false;
-    bool m_hidingByButton = false;
     QLabel *m_banner;
     QButtonGroup *m_choices;
     QPushButton *m_ok;

@@ -436,11 +436,6 @@ void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
     emit contextMenuAt(column, row, global);
 }
 
-void CatalogueView::leaveEvent(QEvent *event)
-{
-    QTableView::leaveEvent(event);
-}
-
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress

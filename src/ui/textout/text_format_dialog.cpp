@@ -30,8 +30,7 @@ TForm9::TForm9(QWidget *owner)
     m_comboBox1->setAccessibleName(QStringLiteral("Add next"));
     m_comboBox1->setEditable(true);
     m_comboBox1->setInsertPolicy(QComboBox::NoInsert);
-    m_comboBox1->addItems(chosenTextItems());
-    m_comboBox1->setCurrentIndex(kDefaultChosenItem);
+    m_comboBox1->addItems(textFormatPhrases());
     m_comboBox1->setMinimumContentsLength(22);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setDefault(true);

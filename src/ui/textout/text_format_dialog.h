@@ -28,8 +28,8 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     // The options as the controls show them.
-    textout::TextFormatOptions options() const;
-    void setOptions(const textout::TextFormatOptions &options);
+    TextFormatOptions options() const;
+    void setOptions(const TextFormatOptions &options);
     bool confirmed() const { return m_confirmed; }
 
     QCheckBox *checkBox1() const { return m_checkBox1; }
@@ -64,7 +64,7 @@ private:
     QPushButton *m_button2 = nullptr;
     TForm8 *m_textWindow = nullptr;
     std::function<QDateTime()> m_now;
-    textout::TextFormatOptions m_remembered;
+    TextFormatOptions m_remembered;
     bool m_confirmed = false;
 };
 

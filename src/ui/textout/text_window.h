@@ -27,7 +27,7 @@ struct TextWindowHost {
     Catalogue *catalogue = nullptr;                          // required
     Dialogs *dialogs = nullptr;                              // required
     std::function<bool()> tableShown;                        // the main window's table is shown
-    std::function<textout::TextFormatOptions()> formatOptions; // the format dialog's controls
+    std::function<TextFormatOptions()> formatOptions; // the format dialog's controls
     std::function<void()> showFormatDialog;                  // "&Text format" shows TForm9
     std::function<QDateTime()> now;                          // empty: the current local time
     textout::PrinterSource printer;                          // empty: the default printer

@@ -178,6 +178,6 @@ TEST(Render, ActivationRules)
 
 TEST(Render, ChosenTextItems)
 {
-    EXPECT_EQ(chosenTextItems().size(), 9);
-    EXPECT_EQ(chosenTextItems().at(kDefaultChosenItem), TextFormatOptions{}.chosenText);
+    EXPECT_EQ(textFormatPhrases().size(), 9);
+    EXPECT_EQ(textFormatPhrases().indexOf(TextFormatOptions{}.chosenText), 3);
 }
