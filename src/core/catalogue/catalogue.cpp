@@ -183,8 +183,7 @@ void Catalogue::ReloadTable()
             QString &cell = target[static_cast<size_t>(c)];
             const QString &text = stored[static_cast<size_t>(c - 1)];
             // After a StoreTable most cells already hold the very same text.
-            if (!cell.isSharedWith(text) || cell.constData() != text.constData()
-                || cell.size() != text.size())
+            if (!sameTextData(cell, text))
                 cell = text;
         }
     }

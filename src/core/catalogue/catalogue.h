@@ -50,6 +50,13 @@ using MeasureText = std::function<int(const QString &)>;
 const std::array<QString, kColumnCount> &standardHeaders();
 const std::array<QString, kColumnCount> &listFileHeaders();
 
+// True when both hold the very same text data (not only equal texts), so that moving one
+// stands for copying the other.
+inline bool sameTextData(const QString &a, const QString &b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
 // The one table of the program: a header row, n data rows of ten text cells, and the two
 // stored copies behind it (the row store with its count m, and the mark store).
 class Catalogue

@@ -64,12 +64,6 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 0x20;
 }
 
-// True when both hold the very same text data, so that moving one stands for copying the
-// other.
-bool sameText(const QString &a, const QString &b)
-{
-    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
-}
 
 // Moves the rows into their new order: marks travel, numbers stay, the stores become the
 // sorted table.
@@ -94,7 +88,7 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
         for (int c = 1; c < kColumnCount; ++c) {
             QString &cell = source[static_cast<size_t>(c)];
             const size_t i = static_cast<size_t>(c - 1);
-            if (old && sameText((*old)[i], cell))
+            if (old && sameTextData((*old)[i], cell))
                 stored[i] = std::move((*old)[i]);
             else
                 stored[i] = cell;

@@ -97,10 +97,8 @@ private:
     bool pass(const QByteArray &folder)
     {
         DIR *dir = opendir(folder.isEmpty() ? "/" : folder.constData());
-        if (!dir) {
-            m_result.unlistedFolders.append(filenames::fromBytes(folder));
-            return true;
-        }
+        if (!dir)
+            return true; // passed over like an empty folder
         const int dirFd = dirfd(dir);
         struct stat dirStat;
         if (fstat(dirFd, &dirStat) == 0 && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {

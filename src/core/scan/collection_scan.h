@@ -6,7 +6,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 #include <QTimeZone>
 
 #include <functional>
@@ -63,8 +62,6 @@ struct ScanResult {
     // After a read error: the file and the system's reason.
     QString failedPath;
     QString systemError;
-    // Folders that could not be listed; they were passed over like empty ones.
-    QStringList unlistedFolders;
 
     bool tooMany() const { return end == ScanEnd::TooManyFolders; }
 };
