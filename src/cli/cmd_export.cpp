@@ -39,12 +39,6 @@ QString parseArgs(const QStringList &args, ExportArgs &parsed)
     return {};
 }
 
-// Without a window there is no table font: a cell is as wide as it has characters.
-int characterWidth(const QString &text)
-{
-    return static_cast<int>(text.size());
-}
-
 // The settings file, or the shipped defaults where it has nothing. A damaged file is
 // reported and what could be read is used, as at the program's start.
 Settings loadOptions(const ExportArgs &args, Io &io)

@@ -51,7 +51,7 @@ int runImport(const QStringList &args, Io &io)
         return usageError(QStringLiteral("import"), error, io);
 
     // Without a window there is no table font: a character counts as one unit of width.
-    const MeasureText measure = [](const QString &text) { return static_cast<int>(text.size()); };
+    const MeasureText measure = characterWidth;
     Catalogue catalogue;
     const ImportResult result = importWorkbook(parsed.workbook, catalogue, QLocale::system(), measure);
     if (!result.ok()) {

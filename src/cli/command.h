@@ -54,6 +54,12 @@ struct Arguments {
 QString sortOutArguments(const QStringList &args, const QStringList &valueOptions,
                          const QStringList &switchOptions, Arguments &out);
 
+// Without a window there is no table font: a cell is as wide as it has characters.
+inline int characterWidth(const QString &text)
+{
+    return static_cast<int>(text.size());
+}
+
 // Prints "songrove-cli COMMAND: error" and the command's usage; returns kExitFailure.
 int usageError(const QString &command, const QString &error, Io &io);
 

@@ -1,5 +1,6 @@
 #include "core/office/excel_import.h"
 
+#include "core/office/excel_export.h"
 #include "core/office/import_messages.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@ namespace songrove {
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("Additional information:");
 constexpr int kLastTableColumn = kColumnCount - 1;
 
 QString numberText(double v, const QLocale &locale)
@@ -100,13 +100,13 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
     const auto b = comparableText(values, titleRow, 2);
     if (!b)
         return failure(ImportErrorKind::NotText, importmsg::notText(cellName(titleRow, 2)));
-    if (*b == kInfoTitle) {
+    if (*b == kAdditionalInformation) {
         block = true;
     } else {
         const auto a = comparableText(values, titleRow, 1);
         if (!a)
             return failure(ImportErrorKind::NotText, importmsg::notText(cellName(titleRow, 1)));
-        block = *a == kInfoTitle || b->contains(QLatin1String("Addit"))
+        block = *a == kAdditionalInformation || b->contains(QLatin1String("Addit"))
                 || b->contains(QLatin1String(" infor"));
     }
     const int tableRows = std::max(block ? lastRow - 3 : lastRow, 1);

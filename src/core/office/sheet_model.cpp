@@ -419,11 +419,6 @@ int Sheet::lastColumn(int row) const
     return static_cast<int>(m_rows[static_cast<std::size_t>(row - 1)].size());
 }
 
-bool Sheet::hasCell(int row, int column) const
-{
-    return find(row, column) != nullptr;
-}
-
 CellFormat Sheet::format(int row, int column) const
 {
     const Cell *cell = find(row, column);

@@ -155,9 +155,6 @@ public:
     int lastRow() const { return static_cast<int>(m_rows.size()); }
     // The last column of a row that holds a cell; 0 when none does.
     int lastColumn(int row) const;
-    // Whether the cell was ever written or formatted (the other cells look like the
-    // column format).
-    bool hasCell(int row, int column) const;
     // The cell's format. An edge shows the line between this cell and its neighbour on
     // that side: of the two cells' own settings of that line, the later one.
     CellFormat format(int row, int column) const;

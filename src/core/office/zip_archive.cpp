@@ -95,17 +95,6 @@ bool ZipArchive::contains(const QString &name) const
     return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
 }
 
-qint64 ZipArchive::claimedSize(const QString &name) const
-{
-    if (!m_zip)
-        return -1;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(m_zip, name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return -1;
-    return static_cast<qint64>(st.size);
-}
-
 std::unique_ptr<ZipEntryDevice> ZipArchive::openEntry(const QString &name, qint64 maxBytes)
 {
     if (!m_zip)

@@ -46,12 +46,9 @@ public:
     // False with errorString() set when the file or bytes are not a readable zip.
     bool openFile(const QString &path);
     bool openBytes(const QByteArray &bytes);
-    bool isOpen() const { return m_zip != nullptr; }
     QString errorString() const { return m_error; }
 
     bool contains(const QString &name) const;
-    // Uncompressed size the archive claims for an entry, -1 when there is no such entry.
-    qint64 claimedSize(const QString &name) const;
 
     // The entry's bytes as a device, opened for reading; null when the entry is missing.
     std::unique_ptr<ZipEntryDevice> openEntry(const QString &name, qint64 maxBytes);

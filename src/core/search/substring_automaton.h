@@ -21,8 +21,6 @@ public:
     // their texts.
     explicit SubstringAutomaton(const std::vector<QStringView> &patterns);
 
-    int nodeCount() const { return static_cast<int>(m_label.size()); }
-
     // Calls found(patternIndex) once for every distinct pattern that occurs in text.
     template<typename Found>
     void forEachPatternIn(QStringView text, Found &&found)

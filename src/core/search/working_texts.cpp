@@ -16,12 +16,6 @@ int comparedIndex(Column column)
 
 } // namespace
 
-bool DifferentOptions::isCompared(Column column) const
-{
-    const int i = comparedIndex(column);
-    return i >= 0 && compared[static_cast<size_t>(i)];
-}
-
 void DifferentOptions::setCompared(Column column, bool on)
 {
     const int i = comparedIndex(column);

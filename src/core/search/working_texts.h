@@ -31,7 +31,6 @@ struct DifferentOptions {
     // The significance value, 0 to 100.
     int significance = 50;
 
-    bool isCompared(Column column) const;
     void setCompared(Column column, bool on);
 };
 
