@@ -1,6 +1,7 @@
 #include "core/office/excel_export.h"
 
 #include "core/office/xlsx_writer.h"
+#include "core/text/date_texts.h"
 
 #include <string_view>
 
@@ -252,34 +253,17 @@ NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInp
 
 QString exportDateText(const QDateTime &when, const QLocale &locale)
 {
-    const QDate date = when.date();
-    QString month = locale.monthName(date.month(), QLocale::ShortFormat);
-    // Some locales end the abbreviation with a full stop; the pattern puts one after it.
-    if (month.endsWith(QLatin1Char('.')))
-        month.chop(1);
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(month)
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return datetexts::withMonthName(when.date(), locale);
 }
 
 QString exportTimeText(const QDateTime &when)
 {
-    const QTime time = when.time();
-    return QStringLiteral("%1.%2.%3")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return datetexts::time(when.time());
 }
 
 QString exportDateTimeText(const QDateTime &when)
 {
-    const QDate date = when.date();
-    return QStringLiteral("%1.%2.%3  %4")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(exportTimeText(when));
+    return datetexts::withDigits(when.date()) + QStringLiteral("  ") + datetexts::time(when.time());
 }
 
 } // namespace songrove

@@ -1,6 +1,7 @@
 #include "core/textout/render.h"
 
 #include "core/catalogue/catalogue.h"
+#include "core/text/date_texts.h"
 #include "core/textout/messages.h"
 
 namespace songrove::textout {
@@ -19,17 +20,6 @@ QString trimmed(const QString &cell)
 }
 
 namespace {
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-QString timePart(const QTime &time)
-{
-    return twoDigits(time.hour()) + QLatin1Char('.') + twoDigits(time.minute()) + QLatin1Char('.')
-           + twoDigits(time.second());
-}
 
 const QString kFourBlanks = QStringLiteral("    ");
 
@@ -80,21 +70,13 @@ void addRows(RichText &text, const Catalogue &catalogue, const RenderContext &co
 
 QString dateTimeWithMonthName(const QDateTime &when, const QLocale &locale)
 {
-    const QDate date = when.date();
-    QString month = locale.monthName(date.month(), QLocale::ShortFormat);
-    if (month.endsWith(QLatin1Char('.')))
-        month.chop(1);
-    return twoDigits(date.day()) + QLatin1Char('.') + month + QLatin1Char('.')
-           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QStringLiteral("  ")
-           + timePart(when.time());
+    return datetexts::withMonthName(when.date(), locale) + QStringLiteral("  ")
+           + datetexts::time(when.time());
 }
 
 QString dateTimeNumeric(const QDateTime &when)
 {
-    const QDate date = when.date();
-    return twoDigits(date.day()) + QLatin1Char('.') + twoDigits(date.month()) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QStringLiteral("  ")
-           + timePart(when.time());
+    return datetexts::withDigits(when.date()) + QStringLiteral("  ") + datetexts::time(when.time());
 }
 
 namespace {
