@@ -21,6 +21,18 @@ int hexDigit(QChar ch)
     return -1;
 }
 
+// UTF-8 bytes as text, a byte-order mark at their start included: QString::fromUtf8
+// drops one there, and a cell may well begin with U+FEFF.
+void appendUtf8(QString &text, const char *data, qsizetype size)
+{
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        text += QChar(0xFEFF);
+        data += 3;
+        size -= 3;
+    }
+    text += QString::fromUtf8(data, size);
+}
+
 } // namespace
 
 QString decodeXlsxEscapes(QString text)
@@ -252,7 +264,7 @@ bool Scanner::readText(QString &text)
     }
     m_p = stop;
     if (plain) {
-        text += QString::fromUtf8(start, stop - start);
+        appendUtf8(text, start, stop - start);
         return true;
     }
     QByteArray bytes;
@@ -309,7 +321,7 @@ bool Scanner::readText(QString &text)
             bytes += *q;
         }
     }
-    text += QString::fromUtf8(bytes);
+    appendUtf8(text, bytes.constData(), bytes.size());
     return true;
 }
 

@@ -72,6 +72,10 @@ const ScanCase kCases[] = {
     {"unknown entity", worksheet("<row><c t=\"inlineStr\"><is><t>a&nbsp;b</t></is></c></row>"), SheetScan::Unsupported},
     {"forbidden character", worksheet("<row><c t=\"inlineStr\"><is><t>a&#1;b</t></is></c></row>"), SheetScan::Unsupported},
     {"raw control byte", worksheet("<row><c t=\"inlineStr\"><is><t>a\x01" "b</t></is></c></row>"), SheetScan::Unsupported},
+    {"byte-order marks in texts",
+     worksheet("<row><c t=\"inlineStr\"><is><t>\xEF\xBB\xBFplain</t></is></c>"
+               "<c t=\"inlineStr\"><is><t>\xEF\xBB\xBF&amp;entity</t></is></c></row>"),
+     SheetScan::Complete},
     {"damaged utf-8", worksheet("<row><c t=\"inlineStr\"><is><t>a\xC3(b</t></is></c></row>"), SheetScan::Unsupported},
     {"mismatched tags", worksheet("<row><c r=\"A1\"><v>1</c></v></row>"), SheetScan::Unsupported},
     {"unclosed", worksheet("<row><c r=\"A1\"><v>1</v></c>").replace("</sheetData></worksheet>", ""),
