@@ -2,6 +2,7 @@
 
 #include "core/office/excel_export.h"
 #include "core/office/import_messages.h"
+#include "core/text/date_texts.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ QString dateText(double serial, const QLocale &locale)
     if (hasDate || !hasTime)
         parts << locale.toString(dt.date(), QLocale::ShortFormat);
     if (hasTime)
-        parts << locale.toString(dt.time(), QLocale::LongFormat);
+        parts << locale.toString(dt.time(), datetexts::longTimeFormat(locale));
     return parts.join(u' ');
 }
 

@@ -1,5 +1,7 @@
 #include "core/scan/stamp_texts.h"
 
+#include "core/text/date_texts.h"
+
 #include <QDateTime>
 #include <QVarLengthArray>
 
@@ -42,13 +44,14 @@ void appendText(StampTexts::TimeText &out, const QString &text)
 StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
     : m_locale(std::move(locale))
     , m_zone(std::move(zone))
+    , m_timeFormat(datetexts::longTimeFormat(m_locale))
 {
     m_amUpper = m_locale.amText().toUpper();
     m_amLower = m_locale.amText().toLower();
     m_pmUpper = m_locale.pmText().toUpper();
     m_pmLower = m_locale.pmText().toLower();
     m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0")
-             && parseTimeFormat(m_locale.timeFormat(QLocale::LongFormat));
+             && parseTimeFormat(m_timeFormat);
 }
 
 // Takes a time format apart the way QTime::toString reads it. False for anything it does
@@ -121,10 +124,6 @@ bool StampTexts::parseTimeFormat(const QString &format)
             i += withP ? 2 : 1;
             break;
         }
-        case 't':
-            m_tokens.push_back({Kind::Zone, 1, true, {}});
-            i += 1;
-            break;
         default:
             if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
                 return false; // a field of another meaning; other characters stand for themselves
@@ -149,7 +148,7 @@ void StampTexts::formatSlow(qint64 secs, QString &date, QString &time) const
 {
     const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone) : QDateTime::fromSecsSinceEpoch(secs);
     date = m_locale.toString(stamp.date(), QLocale::ShortFormat);
-    time = m_locale.toString(stamp, m_locale.timeFormat(QLocale::LongFormat));
+    time = m_locale.toString(stamp, m_timeFormat);
 }
 
 void StampTexts::format(qint64 secs, QString &date, QString &time)
@@ -214,15 +213,6 @@ StampTexts::Texts StampTexts::texts(qint64 secs)
             appendText(out, local.tm_hour < 12 ? (token.upper ? m_amUpper : m_amLower)
                                                : (token.upper ? m_pmUpper : m_pmLower));
             break;
-        case Kind::Zone: {
-            const char *zone = local.tm_zone ? local.tm_zone : "";
-            if (m_zoneBytes != zone) {
-                m_zoneBytes = zone;
-                m_zoneText = QString::fromLocal8Bit(m_zoneBytes);
-            }
-            appendText(out, m_zoneText);
-            break;
-        }
         }
     }
     return {m_lastDate, QStringView(m_lastTime.constData(), m_lastTime.size())};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -14,7 +13,7 @@
 namespace songrove {
 
 // Date and time texts of file time stamps: the locale's short date format and long time
-// format, in the given time zone (local time when none). A scan formats one stamp per
+// format without its time-zone field, in the given time zone (local time when none). A scan formats one stamp per
 // file, so this is built for speed: dates are remembered per day, and the time format is
 // taken apart once and filled in directly (falling back to QLocale for a format or a
 // locale it does not handle, such as one with other digits).
@@ -38,7 +37,7 @@ public:
 
 private:
     struct Token {
-        enum class Kind { Literal, Hour24, Hour12, Minute, Second, Millis, AmPm, Zone } kind;
+        enum class Kind { Literal, Hour24, Hour12, Minute, Second, Millis, AmPm } kind;
         int width = 1;       // 2 for a leading zero (3 for milliseconds)
         bool upper = true;   // AM/PM in upper case
         QString text;        // a literal
@@ -49,14 +48,13 @@ private:
 
     QLocale m_locale;
     std::optional<QTimeZone> m_zone;
+    QString m_timeFormat;
     bool m_fast = false;
     std::vector<Token> m_tokens;
     QString m_amUpper;
     QString m_amLower;
     QString m_pmUpper;
     QString m_pmLower;
-    QByteArray m_zoneBytes; // the zone abbreviation last written, and its text
-    QString m_zoneText;
     QHash<int, QString> m_dates; // by year * 10000 + month * 100 + day
     // The last stamp and its texts; the day of m_lastDate when it was made the fast way.
     std::optional<qint64> m_lastSecs;

@@ -34,4 +34,41 @@ QString time(const QTime &time)
            + twoDigits(time.second());
 }
 
+QString longTimeFormat(const QLocale &locale)
+{
+    return longTimeFormat(locale.timeFormat(QLocale::LongFormat));
+}
+
+QString longTimeFormat(const QString &format)
+{
+    QString out;
+    out.reserve(format.size());
+    bool quoted = false;
+    bool dropBlanks = false; // after a zone field at the very start
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            dropBlanks = false;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('t')) {
+            while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t'))
+                ++i;
+            qsizetype end = out.size();
+            while (end > 0 && out[end - 1].isSpace())
+                --end;
+            dropBlanks = end == 0;
+            out.truncate(end);
+            continue;
+        }
+        if (dropBlanks && c.isSpace())
+            continue;
+        dropBlanks = false;
+        out += c;
+    }
+    return out;
+}
+
 } // namespace songrove::datetexts

@@ -16,4 +16,9 @@ QString withDigits(const QDate &date);
 // "hh.mm.ss".
 QString time(const QTime &time);
 
+// The locale's long time format without its time-zone field: hours, minutes and seconds
+// (and AM/PM where the locale has it). The blanks that set the zone apart go with it.
+QString longTimeFormat(const QLocale &locale);
+QString longTimeFormat(const QString &format);
+
 } // namespace songrove::datetexts

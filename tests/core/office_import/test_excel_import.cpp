@@ -341,8 +341,8 @@ TEST(CellText, KindsInTheLocale)
     const QDate day(2024, 3, 15);
     EXPECT_EQ(cellText(CellValue::ofDate(45366), de), de.toString(day, QLocale::ShortFormat));
     EXPECT_EQ(cellText(CellValue::ofDate(45366.5), de),
-              de.toString(day, QLocale::ShortFormat) + u' ' + de.toString(QTime(12, 0), QLocale::LongFormat));
-    EXPECT_EQ(cellText(CellValue::ofDate(0.75), de), de.toString(QTime(18, 0), QLocale::LongFormat));
+              de.toString(day, QLocale::ShortFormat) + u' ' + de.toString(QTime(12, 0), QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(cellText(CellValue::ofDate(0.75), de), de.toString(QTime(18, 0), QStringLiteral("HH:mm:ss")));
 }
 
 } // namespace

@@ -270,7 +270,7 @@ TEST(CollectionScanTest, DateAndTimeFromTheLocale)
     scanCollection(catalogue, tree.path(), options);
     ASSERT_EQ(catalogue.storedCount(), 1);
     EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Date), "30.11.2021");
-    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Time), "23:05:01 UTC");
+    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Time), "23:05:01");
 }
 
 TEST(CollectionScanTest, ProgressEvery43FileEntries)

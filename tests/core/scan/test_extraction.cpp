@@ -1,5 +1,6 @@
 #include "core/scan/extraction.h"
 
+#include "core/text/date_texts.h"
 #include "core/text/file_names.h"
 #include "fixtures/kar_builder.h"
 
@@ -269,14 +270,14 @@ TEST(ExtractionTest, MakesTheRow)
     const StoredRow expected = {QStringLiteral("Белые ночи.kar"), QStringLiteral("/music/ru/"),
                                 QStringLiteral("Белые ночи"), QStringLiteral("Group"), QStringLiteral("Maker"),
                                 QStringLiteral("Comments"), QStringLiteral("123456"), QStringLiteral("5 Mar 2024"),
-                                QStringLiteral("14:07:09 UTC")};
+                                QStringLiteral("14:07:09")};
     EXPECT_EQ(row, expected);
 
     // Another stamp of the same formatter.
     QString date, time;
     stamps.format(file.modifiedSecs + 86400 + 1, date, time);
     EXPECT_EQ(date, QStringLiteral("6 Mar 2024"));
-    EXPECT_EQ(time, QStringLiteral("14:07:10 UTC"));
+    EXPECT_EQ(time, QStringLiteral("14:07:10"));
 }
 
 // The cells of one row share one block of memory; each still behaves as a string of its own.
@@ -346,8 +347,11 @@ TEST(ExtractionTest, StampTextsAsQLocaleWritesThem)
             QString date, time;
             stamps.format(stamp.toSecsSinceEpoch(), date, time);
             EXPECT_EQ(date, locale.toString(local.date(), QLocale::ShortFormat)) << locale.name().toStdString();
-            EXPECT_EQ(time, locale.toString(local, locale.timeFormat(QLocale::LongFormat)))
+            EXPECT_EQ(time, locale.toString(local, datetexts::longTimeFormat(locale)))
                 << locale.name().toStdString();
+            // Hours, minutes and seconds only: never the zone's name.
+            for (const auto &zone : {QStringLiteral("CET"), QStringLiteral("CEST"), QStringLiteral("Europe")})
+                EXPECT_FALSE(time.contains(zone)) << time.toStdString();
         }
     }
     if (oldTz.isNull())
