@@ -75,11 +75,11 @@ QByteArray writeRtf(const RichText &text, const QString &fontFamily)
     appendEscaped(out, fontFamily);
     // A generator named: without one, LibreOffice reads runs of blanks as narrow spaces.
     out += ";}}\n{\\*\\generator Songrove;}\\viewkind4";
-    bool first = true;
+    // Every paragraph ends with its own \par, the last one too: a reader takes what follows
+    // the last \par as a paragraph only when it holds text, so an empty closing line
+    // written without one would be lost.
     for (const Paragraph &paragraph : text.paragraphs) {
-        out += first ? "\n" : "\\par\n";
-        first = false;
-        out += "\\pard";
+        out += "\n\\pard";
         switch (paragraph.alignment) {
         case Alignment::Left: out += "\\ql"; break;
         case Alignment::Center: out += "\\qc"; break;
@@ -101,6 +101,7 @@ QByteArray writeRtf(const RichText &text, const QString &fontFamily)
             out += ' ';
             appendEscaped(out, run.text);
         }
+        out += "\\par";
     }
     out += "\n}\n";
     return out;
@@ -205,7 +206,10 @@ public:
             default: character(m_table[static_cast<unsigned char>(c)]); break;
             }
         }
-        endParagraph();
+        // What follows the last \par is a paragraph only when it holds text (as word
+        // processors read it); a document has at least one paragraph.
+        if (!m_paragraph.runs.empty() || m_result.paragraphs.empty())
+            endParagraph();
         return std::move(m_result);
     }
 

@@ -86,6 +86,10 @@ TEST(Rtf, ReaderFeatures)
          {"shown"}},
         // Paragraphs, tabs, lines and the escaped specials.
         {R"({\rtf1 a\par b\tab c\line d\par\par \{\}\\\~e})", {"a", "b\tc\u2028d", "", "{}\\\u00a0e"}},
+        // What follows the last \par is a paragraph only when it holds text.
+        {R"({\rtf1 a\par})", {"a"}},
+        {R"({\rtf1 a\par\par})", {"a", ""}},
+        {R"({\rtf1\pard\qc})", {""}},
         // A pictures' hex data and \bin bytes are no text.
         {R"({\rtf1 a{\pict\wmetafile8 0123abcd}b{\*\objdata \bin3 }}}}c})", {"abc"}},
         // Damaged endings: unclosed groups, a lone backslash.
@@ -266,6 +270,15 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
     QTemporaryDir dir;
     const RenderContext context = songrove::textout::testing::fixedContext();
     RichText view = renderExportView(songrove::textout::testing::twoRowCatalogue(), context);
+
+    // Without closing lines the view ends with its empty line, which stays a paragraph.
+    ASSERT_TRUE(view.paragraphs.back().text().isEmpty());
+    const QString plainPath = dir.filePath(QStringLiteral("plain.rtf"));
+    ASSERT_FALSE(saveRtfFile(plainPath, view, QStringLiteral("MS Sans Serif")));
+    const QString plainHtml = QString::fromUtf8(
+        convertWithLibreOffice(soffice, dir, plainPath, QStringLiteral("html"), QStringLiteral("html")));
+    EXPECT_EQ(htmlParagraphs(plainHtml).size(), view.paragraphs.size()) << plainHtml.toStdString();
+
     view.add(QStringLiteral("{braces} \\ back ♪ € Ёё"), {10, true, true});
     // The print layout's heading: right-aligned, indented on both sides, underlined.
     const RichText print = renderPrintLayout(songrove::textout::testing::twoRowCatalogue(), context);
