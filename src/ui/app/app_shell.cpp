@@ -1,6 +1,7 @@
 #include "ui/app/app_shell.h"
 
 #include "core/settings/settings_file.h"
+#include "ui/app/command_wiring.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
 
@@ -37,6 +38,7 @@ void AppShell::createWindows()
             m_main = qobject_cast<TForm4 *>(w);
         adopt(factory.name, w);
     }
+    wireAllCommands(*this);
 }
 
 void AppShell::adopt(const QString &name, QWidget *window)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QKeySequence>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -16,61 +15,59 @@ class QToolBar;
 
 namespace songrove {
 
-// The commands of the main window: one QAction per menu item and toolbar button, all
-// created here with caption, shortcut, hint and object name (the item's name, e.g. "N4"),
-// and the menu bar, the toolbar and the two pop-up menus assembled from them.
+struct CommandSpec;
+
+// The commands of the main window: one QAction per entry of the command table
+// (ui/app/command_table.h), with its caption, key, hint and object name (the entry's id,
+// e.g. "N4"), and the menu bar, the toolbar and the two pop-up menus built from that table.
 //
-// A command whose work is done by another subsystem starts disabled ("not wired"); that
-// subsystem attaches its work with wire(), which enables it under the command-state rule.
+// A command is disabled until its work is attached with wire(); from then on it follows
+// its entry's enabling rule.
 class MainActions final : public QObject
 {
     Q_OBJECT
 public:
     explicit MainActions(QMainWindow *window);
 
-    // The action of a menu item, toolbar button or menu (menus by their name too: "N37" is
-    // the "&Sort" menu's action). Null for an unknown name.
-    QAction *action(const QString &name) const;
-    QMenu *menu(const QString &name) const;
+    // The action of a menu item, toolbar button or menu (menus by their id too: "N37" is
+    // the "&Sort" menu's action). Null for an unknown id.
+    QAction *action(const QString &id) const;
+    QMenu *menu(const QString &id) const;
     QToolBar *toolBar() const { return m_toolBar; }
-    QMenu *windowPopup() const { return m_windowPopup; }
-    QMenu *tablePopup() const { return m_tablePopup; }
+    QMenu *windowPopup() const;
+    QMenu *tablePopup() const;
 
-    // Gives a command its work: connects `run` to the action and takes it off the list of
-    // commands that are not wired yet.
-    void wire(const QString &name, std::function<void()> run);
-    bool isWired(const QString &name) const { return !m_unwired.contains(name); }
-    // The commands that other subsystems have not attached yet.
+    // Gives a command its work: connects `run` to its action and enables it by its rule.
+    // An id that is not in the command table, that is listed as not built yet or that is
+    // wired already stops the program with a message naming the id.
+    void wire(const QString &id, std::function<void()> run);
+    bool isWired(const QString &id) const { return m_wired.contains(id); }
+    // The menu items and buttons that nothing has wired.
     QStringList unwired() const;
 
-    // The command state of the activation step: the items and buttons that follow the
-    // table's visibility are enabled when it is shown, disabled otherwise (commands that
-    // are not wired stay disabled).
+    // The command state of the activation step: the commands that follow the table are
+    // enabled when it is shown, disabled otherwise (commands not wired stay disabled).
     void applyCommandState(bool tableShown);
-    // The names that follow the table's visibility.
-    static const QStringList &tableCommands();
 
-    // Enables or disables a command, keeping a command that is not wired disabled.
-    void setCommandEnabled(const QString &name, bool enabled);
+    // Enables or disables a command, keeping a command that is not wired disabled. An id
+    // that is not in the command table stops the program.
+    void setCommandEnabled(const QString &id, bool enabled);
 
 protected:
     // A shortcut of an item in a disabled menu does nothing, as the item cannot be reached.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *add(const QString &name, const QString &caption, const QKeySequence &key = {},
-                 const QString &shownKey = {});
-    QMenu *addMenu(QMenu *parentMenu, const QString &name, const QString &caption);
-    void buildMenus(QMainWindow *window);
+    const CommandSpec &spec(const QString &id, const char *what) const;
+    void build(QMainWindow *window);
     void buildToolBar(QMainWindow *window);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QHash<const QAction *, QMenu *> m_parentMenu; // the menu that holds an item
-    QSet<QString> m_unwired;
+    QSet<QString> m_wired;
+    bool m_tableShown = false;
     QToolBar *m_toolBar = nullptr;
-    QMenu *m_windowPopup = nullptr;
-    QMenu *m_tablePopup = nullptr;
 };
 
 } // namespace songrove

@@ -8,6 +8,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/table_hint_rule.h"
+#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
@@ -50,7 +51,6 @@ TForm4::TForm4(AppShell &shell, QWidget *parent) : QMainWindow(parent), m_shell(
     }
     m_tableHintText = appmsg::kTableHint;
     buildFrame();
-    wireCommands();
     wireTable();
     applyStatusAndVisibility();
     m_actions->applyCommandState(false);
@@ -139,27 +139,6 @@ void TForm4::buildFrame()
     m_tableHint->setBackground(QColor(0, 255, 255));
 }
 
-void TForm4::wireCommands()
-{
-    MainActions &a = *m_actions;
-    connect(a.action(QStringLiteral("N4")), &QAction::triggered, this, &TForm4::NewScan);
-    connect(a.action(QStringLiteral("N34")), &QAction::triggered, this, &TForm4::NewScan);
-    connect(a.action(QStringLiteral("N8")), &QAction::triggered, this, &TForm4::OpenListFile);
-    connect(a.action(QStringLiteral("N29")), &QAction::triggered, this, &TForm4::SaveList);
-    connect(a.action(QStringLiteral("N9")), &QAction::triggered, this, &TForm4::SaveListAs);
-    connect(a.action(QStringLiteral("N10")), &QAction::triggered, this, &TForm4::Exit);
-    connect(a.action(QStringLiteral("N15")), &QAction::triggered, this, &TForm4::OfScan);
-    connect(a.action(QStringLiteral("ToolButton25")), &QAction::triggered, this,
-            &TForm4::CheckAllClick);
-    connect(a.action(QStringLiteral("N25")), &QAction::triggered, this, &TForm4::CheckAllClick);
-    connect(a.action(QStringLiteral("N56")), &QAction::triggered, this, &TForm4::InvertSelection);
-    connect(a.action(QStringLiteral("N19")), &QAction::triggered, this, &TForm4::AddRow);
-    for (const char *name : {"N38", "N39", "N45", "N40", "N41", "N42", "N43", "N44"}) {
-        const QString command = QString::fromLatin1(name);
-        connect(a.action(command), &QAction::triggered, this, [this, command] { runSort(command); });
-    }
-}
-
 void TForm4::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -183,7 +162,7 @@ void TForm4::FormActivate()
     Catalogue &cat = catalogue();
 
     // 1. The assistant's activation; its first run loads the settings.
-    if (auto *assistant = m_shell.window<TForm1>(QStringLiteral("TForm1")))
+    if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant))
         assistant->assistantActivation();
     else
         m_shell.loadSettingsOnce();
@@ -217,7 +196,7 @@ void TForm4::FormActivate()
     emit activated();
 
     if (first) {
-        if (auto *assistant = m_shell.window<TForm1>(QStringLiteral("TForm1")))
+        if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant))
             assistant->showAssistant();
     }
 }
@@ -369,7 +348,7 @@ bool TForm4::closeQuestion()
 void TForm4::askConfirm(ConfirmMode mode)
 {
     m_confirmMode = mode;
-    if (auto *confirm = m_shell.window<TConfirmForm>(QStringLiteral("Confirm")))
+    if (auto *confirm = m_shell.window<TConfirmForm>(wnd::kConfirm))
         confirm->ask();
 }
 

@@ -117,7 +117,6 @@ protected:
 private:
     void askConfirm(ConfirmMode mode);
     void buildFrame();
-    void wireCommands();
     void wireTable();
     void placeLabel3();
     void showStatus(const QString &text);

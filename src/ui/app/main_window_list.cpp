@@ -6,6 +6,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/scan_options_dialog.h"
+#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
@@ -84,7 +85,7 @@ void TForm4::SaveList()
         && outcome.status == listfile::Outcome::Status::Cancelled)
         return;
     if (pending == ConfirmMode::ClosingAfterSave) {
-        if (auto *confirm = m_shell.window<TConfirmForm>(QStringLiteral("Confirm")))
+        if (auto *confirm = m_shell.window<TConfirmForm>(wnd::kConfirm))
             confirm->hide();
         closeForGood();
     } else if (pending == ConfirmMode::NewScanWaiting) {
@@ -94,7 +95,7 @@ void TForm4::SaveList()
 
 void TForm4::OfScan()
 {
-    if (auto *options = m_shell.window<TForm3>(QStringLiteral("TForm3")))
+    if (auto *options = m_shell.window<TForm3>(wnd::kScanOptions))
         options->showCentred();
 }
 

@@ -4,6 +4,7 @@
 #include "core/scan/collection_scan.h"
 #include "core/settings/settings.h"
 #include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -31,7 +32,7 @@ void TForm4::NewScan()
     cat.modified = true;
     cat.mainStore = true;
     // 3. The progress bar over the status bar.
-    m_actions->setCommandEnabled(QStringLiteral("N12"), true);
+    m_actions->setCommandEnabled(cmd::kRenameFromNameColumn, true);
     m_progress->setValue(0);
     QRect bar = statusBar()->geometry();
     bar.setWidth(std::max(1, bar.width() - 17));

@@ -2,6 +2,7 @@
 #include "ui/app/main_window.h"
 
 #include "core/catalogue/sort.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
 #include "ui/catalogue/catalogue_model.h"
@@ -19,7 +20,7 @@ void TForm4::wireTable()
     connect(m_table, &CatalogueView::doubleClicked, this, [this] {
         // The button pops up, no row changes; then the cursor row is toggled.
         catalogue().setCheckAllState(false);
-        action(QStringLiteral("ToolButton25"))->setChecked(false);
+        action(cmd::kCheckAll)->setChecked(false);
         m_model->ToggleMark(m_table->cursorRow());
     });
     connect(m_table, &CatalogueView::headerClicked, this, [this](int column) {
@@ -53,19 +54,19 @@ void TForm4::wireTable()
 
 void TForm4::prepareTablePopup(int column, int row)
 {
-    QAction *playFile = action(QStringLiteral("N35"));
+    QAction *playFile = action(cmd::kPlayFile);
     const bool hasRows = catalogue().rowCount() > 0;
-    m_actions->setCommandEnabled(QStringLiteral("N35"), hasRows);
-    m_actions->setCommandEnabled(QStringLiteral("N36"), hasRows);
+    m_actions->setCommandEnabled(cmd::kPlayFile, hasRows);
+    m_actions->setCommandEnabled(cmd::kPlayAllFiles, hasRows);
     const bool dataCell = column >= 1 && column < kColumnCount && row >= 1
                           && row <= catalogue().rowCount();
     if (!dataCell) {
         playFile->setText(appmsg::kPlayFile);
-        m_actions->setCommandEnabled(QStringLiteral("N35"), false);
+        m_actions->setCommandEnabled(cmd::kPlayFile, false);
         return;
     }
     m_table->setCursorCell(column, row);
-    m_actions->setCommandEnabled(QStringLiteral("N35"), true);
+    m_actions->setCommandEnabled(cmd::kPlayFile, true);
     playFile->setText(appmsg::playFileNamed(catalogue().cell(Column::Name, row)));
 }
 
@@ -73,13 +74,13 @@ void TForm4::CheckAllClick()
 {
     const bool on = !catalogue().checkAll();
     m_model->SetCheckAll(on);
-    action(QStringLiteral("ToolButton25"))->setChecked(on);
+    action(cmd::kCheckAll)->setChecked(on);
 }
 
 void TForm4::InvertSelection()
 {
     m_model->InvertMarks();
-    action(QStringLiteral("ToolButton25"))->setChecked(false);
+    action(cmd::kCheckAll)->setChecked(false);
 }
 
 void TForm4::AddRow()

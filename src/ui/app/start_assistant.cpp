@@ -1,10 +1,12 @@
 #include "ui/app/start_assistant.h"
 
 #include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
 #include "ui/app/messages.h"
 #include "ui/app/resources.h"
+#include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 
 #include <QAction>
@@ -127,7 +129,7 @@ void TForm1::showAssistant()
 {
     // The import can be chosen once the command that does it is there.
     TForm4 *main = m_shell.mainWindow();
-    const bool importReady = main && main->actions()->isWired(QStringLiteral("Excel2"));
+    const bool importReady = main && main->actions()->isWired(cmd::kImportExcel);
     m_choices->button(int(Choice::ImportExcel))->setEnabled(importReady);
     if (QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -156,7 +158,7 @@ void TForm1::OKClick()
         main->OpenListFile();
         break;
     case Choice::ImportExcel:
-        if (QAction *import = main->action(QStringLiteral("Excel2")); import && import->isEnabled())
+        if (QAction *import = main->action(cmd::kImportExcel); import && import->isEnabled())
             import->trigger();
         break;
     }
@@ -182,7 +184,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::LinkClick()
 {
-    if (QWidget *where = m_shell.window(QStringLiteral("TForm22"))) {
+    if (QWidget *where = m_shell.window(wnd::kWhereToFind)) {
         where->show();
         where->raise();
         return;

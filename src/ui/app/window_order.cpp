@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
+#include "ui/app/window_names.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -13,21 +14,21 @@ const std::vector<WindowFactory> &windowFactories()
 {
     static const std::vector<WindowFactory> factories = {
         // 1. the main window (becomes the application's main window)
-        {QStringLiteral("TForm4"), [](AppShell &shell) -> QWidget * { return new TForm4(shell); }},
+        {wnd::kMainWindow, [](AppShell &shell) -> QWidget * { return new TForm4(shell); }},
         // 2. the start assistant
-        {QStringLiteral("TForm1"), [](AppShell &shell) -> QWidget * { return new TForm1(shell); }},
+        {wnd::kStartAssistant, [](AppShell &shell) -> QWidget * { return new TForm1(shell); }},
         // 3. About (TForm5)
         // 4. scan options
-        {QStringLiteral("TForm3"), [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
+        {wnd::kScanOptions, [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
         // 5. complex rename (TForm6)
         // 6. information as text
-        {QStringLiteral("TForm8"), [](AppShell &shell) { return createTextWindow(shell); }},
-        // 7. text format settings (also attaches the main window's text commands)
-        {QStringLiteral("TForm9"), [](AppShell &shell) { return createTextFormatDialog(shell); }},
+        {wnd::kTextWindow, [](AppShell &shell) { return createTextWindow(shell); }},
+        // 7. text format settings
+        {wnd::kTextFormat, [](AppShell &shell) { return createTextFormatDialog(shell); }},
         // 8. general settings (TForm10)
         // 9. built-in help (THelp)
         // 10. Confirm
-        {QStringLiteral("Confirm"),
+        {wnd::kConfirm,
          [](AppShell &shell) -> QWidget * { return new TConfirmForm(*shell.mainWindow()); }},
         // 11. clever renaming (TForm14)
         // 12. copy files (TForm15)

@@ -1,8 +1,10 @@
 #include "ui/textout/text_commands.h"
 
 #include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
+#include "ui/app/window_names.h"
 #include "ui/textout/text_format_dialog.h"
 #include "ui/textout/text_window.h"
 
@@ -23,12 +25,12 @@ QWidget *createTextWindow(AppShell &shell)
     host.dialogs = &shell.dialogs();
     host.tableShown = [&shell] { return shell.mainWindow() && shell.mainWindow()->tableShown(); };
     host.formatOptions = [&shell] {
-        if (auto *dialog = shell.window<TForm9>(QStringLiteral("TForm9")))
+        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
             return dialog->options();
         return shell.settings().textFormat;
     };
     host.showFormatDialog = [&shell] {
-        if (auto *dialog = shell.window<TForm9>(QStringLiteral("TForm9"))) {
+        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat)) {
             dialog->setProperty(kFromTextWindow, true);
             dialog->showCentred();
         }
@@ -41,7 +43,7 @@ QWidget *createTextWindow(AppShell &shell)
 
 QWidget *createTextFormatDialog(AppShell &shell)
 {
-    auto *textWindow = shell.window<TForm8>(QStringLiteral("TForm8"));
+    auto *textWindow = shell.window<TForm8>(wnd::kTextWindow);
     auto *dialog = new TForm9(textWindow ? static_cast<QWidget *>(textWindow) : shell.mainWindow());
     dialog->setTextWindow(textWindow);
     shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.textFormat); },
@@ -53,34 +55,28 @@ QWidget *createTextFormatDialog(AppShell &shell)
         if (fromText && textWindow)
             textWindow->activatedAgain();
     });
-    if (textWindow && shell.mainWindow())
-        wireTextCommands(*shell.mainWindow(), *textWindow);
     return dialog;
 }
 
 void showTextFormatDialog(AppShell &shell)
 {
-    if (auto *dialog = shell.window<TForm9>(QStringLiteral("TForm9"))) {
+    if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat)) {
         dialog->setProperty(kFromTextWindow, false);
         dialog->showCentred();
     }
 }
 
-void wireTextCommands(TForm4 &mainWindow, TForm8 &textWindow)
+void wireTextCommands(AppShell &shell, MainActions &actions)
 {
-    MainActions *actions = mainWindow.actions();
-    TForm8 *text = &textWindow;
+    TForm8 *text = shell.window<TForm8>(wnd::kTextWindow);
+    if (!text)
+        return;
     const auto exportView = [text] { text->showInMode(TextMode::ExportView); };
-    actions->wire(QStringLiteral("N20"), exportView); // "&Export to text"
-    actions->wire(QStringLiteral("N26"), exportView); // "Text file" and its toolbar button
-    actions->wire(QStringLiteral("N21"), [text] { text->showInMode(TextMode::OpenFile); });
-    actions->wire(QStringLiteral("N22"), [text] { text->showInMode(TextMode::SaveLayout); });
-    // "&Print (text)" and its toolbar button
-    actions->wire(QStringLiteral("N51"), [text] { text->showAndPrint(); });
-    // Items outside the command-state list are enabled from the start once attached (the
-    // "&Table" menu itself follows the table).
-    actions->setCommandEnabled(QStringLiteral("N20"), true);
-    actions->setCommandEnabled(QStringLiteral("N21"), true);
+    actions.wire(cmd::kExportToTextView, exportView);
+    actions.wire(cmd::kExportTextFile, exportView); // and its toolbar button
+    actions.wire(cmd::kOpenListAsText, [text] { text->showInMode(TextMode::OpenFile); });
+    actions.wire(cmd::kSaveListAsText, [text] { text->showInMode(TextMode::SaveLayout); });
+    actions.wire(cmd::kPrintText, [text] { text->showAndPrint(); }); // and its toolbar button
 }
 
 } // namespace songrove

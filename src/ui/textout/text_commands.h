@@ -5,8 +5,7 @@ class QWidget;
 namespace songrove {
 
 class AppShell;
-class TForm4;
-class TForm8;
+class MainActions;
 
 // The text output's windows in the program's window list, and the main window's text
 // commands: "&Export to text", "Text file", "O&pen list as text...", "Save list as
@@ -14,12 +13,11 @@ class TForm8;
 
 // The text window TForm8, owned by the main window.
 QWidget *createTextWindow(AppShell &shell);
-// The text format dialog TForm9, bound to the settings. Created after the text window; it
-// also attaches the main window's text commands.
+// The text format dialog TForm9, bound to the settings. Created after the text window.
 QWidget *createTextFormatDialog(AppShell &shell);
 // Shows the text format dialog without blocking (the general settings' "Settings...").
 void showTextFormatDialog(AppShell &shell);
-// Attaches the text commands of the main window to the text window.
-void wireTextCommands(TForm4 &mainWindow, TForm8 &textWindow);
+// Attaches the text commands of the main window to the text window (wireAllCommands).
+void wireTextCommands(AppShell &shell, MainActions &actions);
 
 } // namespace songrove

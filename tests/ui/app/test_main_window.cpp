@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include "core/listfile/list_commands.h"
+#include "ui/app/command_table.h"
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
@@ -173,13 +174,25 @@ private slots:
             QVERIFY2(!app.main->action(name)->isEnabled(), qPrintable(name));
         QVERIFY(!app.main->action(QStringLiteral("N53"))->isEnabled());
 
-        // A subsystem wires its command: it then follows the table's state.
-        int runs = 0;
-        app.main->actions()->wire(QStringLiteral("N47"), [&] { ++runs; });
-        app.main->FormActivate();
-        QVERIFY(app.main->action(QStringLiteral("N47"))->isEnabled());
-        app.main->action(QStringLiteral("N47"))->trigger();
-        QCOMPARE(runs, 1);
+        // Every wired command and every menu by the rule of its entry, with the table shown
+        // and hidden again.
+        for (const bool shown : {true, false}) {
+            if (!shown) {
+                app.catalogue().setRowCount(0);
+                app.catalogue().StoreTable();
+                app.main->FormActivate();
+                QVERIFY(!app.main->tableShown());
+            }
+            for (const CommandSpec &c : commandTable()) {
+                const QString id = c.id;
+                if (isRunnable(c) && !app.main->actions()->isWired(id))
+                    continue;
+                if (c.kind == CommandKind::Popup || id == cmd::kPlayFile || id == cmd::kPlayAllFiles)
+                    continue; // set as the pop-up opens
+                const bool expected = c.followsTable ? shown : !c.startsDisabled;
+                QVERIFY2(app.main->action(id)->isEnabled() == expected, qPrintable(id));
+            }
+        }
     }
 
     void label3KeepsTenPixelsFromTheRightEdge()

@@ -1,0 +1,20 @@
+#include "ui/app/command_wiring.h"
+
+#include "ui/app/app_commands.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/textout/text_commands.h"
+
+namespace songrove {
+
+void wireAllCommands(AppShell &shell)
+{
+    TForm4 *main = shell.mainWindow();
+    if (!main)
+        return;
+    MainActions &actions = *main->actions();
+    wireAppCommands(shell, actions);  // ui/app: scan, list file, options, table, sort, exit
+    wireTextCommands(shell, actions); // ui/textout
+}
+
+} // namespace songrove
