@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.stage != ReadResult::Stage::Complete)
         return 0;
     if (first.dataRows < 0 || static_cast<int>(first.rows.size()) != first.dataRows
-        || first.dataRows > bytes.count('\n') + 1 + kMaxMissingRows)
+        || first.dataRows > maxDataRows(bytes.count('\n') + 1, first.declaredColumns))
         std::abort();
     if (first.dataRows > 2000)
         return 0; // the round trip below is linear; keep the runs fast

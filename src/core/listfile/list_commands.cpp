@@ -2,9 +2,9 @@
 
 #include "core/listfile/list_file.h"
 #include "core/listfile/messages.h"
+#include "core/text/read_file.h"
 #include "core/text/save_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -42,18 +42,13 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
 {
     prepareTable(catalogue);
 
-    QFile file(fileName);
-    const bool folder = QFileInfo(fileName).isDir();
-    if (folder || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = folder ? QStringLiteral("Is a directory") : file.errorString();
+    QString reason;
+    std::optional<QByteArray> bytes = readRegularFile(fileName, &reason);
+    if (!bytes)
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, file.errorString()));
-    file.close();
 
-    ReadResult read = parse(bytes);
+    ReadResult read = parse(*bytes);
+    bytes.reset();
     switch (read.stage) {
     case ReadResult::Stage::BadIdentification:
         return failed(Failure::Kind::NotListFile, kNotListFile);
@@ -74,6 +69,7 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
         for (int c = 0; c < columns; ++c)
             target[static_cast<size_t>(c)] = std::move(source[static_cast<size_t>(c)]);
     }
+    read.rows = {}; // before the stores take their copies
     catalogue.StoreTable();
     catalogue.listFileName.reset();
 

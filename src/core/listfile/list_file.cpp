@@ -82,6 +82,13 @@ private:
 
 } // namespace
 
+qint64 maxDataRows(qint64 lines, int columns)
+{
+    // Every row takes its cells and the line that closes it; a last row may be cut short.
+    const qint64 perRow = qint64(std::max(columns, 0)) + 1;
+    return (lines + perRow - 1) / perRow + kMaxMissingRows;
+}
+
 Encoding encodingFor(const Catalogue &catalogue)
 {
     for (int r = 1; r <= catalogue.rowCount(); ++r) {
@@ -148,10 +155,9 @@ ReadResult parse(const QByteArray &bytes)
     result.declaredRows = *rows;
 
     const QString columnLine = lines.next();
-    const qint64 limit = lines.remainingLines() + kMaxMissingRows;
-    result.dataRows = static_cast<int>(std::clamp<qint64>(qint64(*rows) - 1, 0, limit));
-
     const auto columns = decimalInteger(columnLine);
+    result.dataRows = static_cast<int>(std::clamp<qint64>(
+        qint64(*rows) - 1, 0, maxDataRows(lines.remainingLines(), columns.value_or(0))));
     if (!columns) {
         result.stage = ReadResult::Stage::BadColumnCount;
         result.offendingLine = columnLine;

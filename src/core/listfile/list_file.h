@@ -19,8 +19,14 @@ inline constexpr char kClosingLine[] = "Russia";
 inline constexpr ColumnWidths kListWidths = {40, 90, 140, 190, 155, 155, 200, 55, 100, 100};
 
 // Rows that a damaged file declares beyond its end are read as empty rows, but at most
-// this many more than the file has lines for.
-inline constexpr int kMaxMissingRows = 100000;
+// this many more than its lines can hold: a count of 2147483647 in a small file makes no
+// million empty rows.
+inline constexpr int kMaxMissingRows = 1000;
+
+// The most data rows a file can give whose lines after line 3 number `lines`, with
+// `columns` cells per row: the rows those lines hold (c + 1 lines each, the last one
+// perhaps cut short) and kMaxMissingRows more.
+qint64 maxDataRows(qint64 lines, int columns);
 
 enum class Encoding {
     Windows1251, // the normal form, every old list
@@ -47,7 +53,7 @@ struct ReadResult {
     QString offendingLine;   // BadRowCount, BadColumnCount
     int declaredRows = 0;    // line 2 (valid from BadColumnCount on)
     int declaredColumns = 0; // line 3 (Complete)
-    // The data rows read (Complete): max(0, declaredRows - 1), bounded by kMaxMissingRows.
+    // The data rows read (Complete): max(0, declaredRows - 1), bounded by maxDataRows.
     // Columns beyond 9 are read and dropped; columns the file lacks stay empty.
     int dataRows = 0;
     std::vector<TableRow> rows;

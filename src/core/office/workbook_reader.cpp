@@ -5,7 +5,7 @@
 #include "core/office/xls_reader.h"
 #include "core/office/xlsx_reader.h"
 #include "core/office/zip_archive.h"
-#include "core/text/file_names.h"
+#include "core/text/read_file.h"
 
 #include <cmath>
 
@@ -23,14 +23,10 @@ constexpr qint64 kMsPerDay = 86400000;
 // The first bytes of a file, byte-exact by its name; false when it cannot be read.
 bool readHead(const QString &path, QByteArray *head)
 {
-    const int fd = ::open(filenames::nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    QString reason;
+    const int fd = openRegularFile(path, &reason);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     char buffer[8];
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "core/settings/settings_file.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/read_file.h"
 #include "core/text/save_file.h"
 
 #include <QDir>
@@ -361,18 +362,16 @@ ReadResult loadSettings(const QString &path, const Settings &defaults)
         result.status = ReadStatus::Missing;
         return result;
     }
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        bytes = file.read(kMaxFileBytes);
-    if (!opened || file.error() != QFileDevice::NoError) {
+    QString reason;
+    const std::optional<QByteArray> bytes = readRegularFile(path, &reason, kMaxFileBytes);
+    if (!bytes) {
         ReadResult result;
         result.settings = defaults;
         result.status = ReadStatus::Unreadable;
-        result.message = error(settingsmsg::cannotRead(path, file.errorString()));
+        result.message = error(settingsmsg::cannotRead(path, reason));
         return result;
     }
-    return readSettings(bytes, path, defaults);
+    return readSettings(*bytes, path, defaults);
 }
 
 QByteArray writeSettings(const Settings &s, const QDateTime &now)

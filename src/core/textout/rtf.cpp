@@ -2,9 +2,9 @@
 
 #include "core/text/cp1251.h"
 #include "core/text/file_names.h"
+#include "core/text/read_file.h"
 #include "core/text/save_file.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -494,20 +494,16 @@ RichText plainTextToRich(const QString &text, CharFormat format)
 
 std::variant<RichText, Failure> loadTextFile(const QString &path, CharFormat plain)
 {
-    QFile file;
-    const int fd = ::open(filenames::nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const QString reason = fd < 0 ? QString::fromLocal8Bit(strerror(errno)) : file.errorString();
-        if (fd >= 0 && !file.isOpen())
-            ::close(fd);
+    QString reason;
+    const int fd = openRegularFile(path, &reason);
+    if (fd < 0)
         return Failure{Failure::Kind::Read, kCannotOpen.arg(path, reason)};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure{Failure::Kind::Read, kCannotRead.arg(path, file.errorString())};
-    if (looksLikeRtf(bytes))
-        return readRtf(bytes, plain.size);
-    return plainTextToRich(decodePlainText(bytes), plain);
+    const std::optional<QByteArray> bytes = readAndClose(fd, &reason);
+    if (!bytes)
+        return Failure{Failure::Kind::Read, kCannotRead.arg(path, reason)};
+    if (looksLikeRtf(*bytes))
+        return readRtf(*bytes, plain.size);
+    return plainTextToRich(decodePlainText(*bytes), plain);
 }
 
 std::optional<Failure> saveRtfFile(const QString &path, const RichText &text,

@@ -186,13 +186,26 @@ TEST(ListFormat, RefusesWhatIsNoListFile)
     EXPECT_EQ(read.dataRows, 3);
 }
 
-TEST(ListFormat, AHugeDeclaredRowCountIsBounded)
+TEST(ListFormat, AHugeDeclaredRowCountIsBoundedByTheRowsTheLinesHold)
 {
-    const ReadResult read = parse("Songrove file..\r\n2147483647\r\n2147483647\r\n1\r\n2\r\n");
+    ReadResult read = parse("Songrove file..\r\n2147483647\r\n2147483647\r\n1\r\n2\r\n");
     ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
-    EXPECT_EQ(read.dataRows, 2 + kMaxMissingRows);
+    EXPECT_EQ(read.dataRows, 1 + kMaxMissingRows);
     EXPECT_EQ(read.rows[0][0], "1");
     EXPECT_EQ(read.rows[0][1], "2");
+
+    // A megabyte of line feeds holds one row per eleven lines, not one per line.
+    const QByteArray feeds(1 << 20, '\n');
+    read = parse("Songrove file..\n2147483647\n10\n" + feeds);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    EXPECT_EQ(read.dataRows, ((1 << 20) + 10) / 11 + kMaxMissingRows);
+
+    // A real list with its count damaged keeps every row and gains few empty ones.
+    QByteArray list = workedExampleBytes();
+    list.replace("\r\n3\r\n", "\r\n2147483647\r\n");
+    read = parse(list);
+    EXPECT_LE(read.dataRows, 3 + kMaxMissingRows);
+    EXPECT_EQ(rowOf(read, 2), kSecondRow);
 }
 
 } // namespace
