@@ -266,6 +266,10 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    // The labels keep to the bottom of the client area, however it changes size (the
+    // status bar comes back after a scan without the window changing size).
+    if (type == QEvent::Resize && watched == m_client)
+        placeLabel3();
     if (type == QEvent::ToolTip && watched == m_table->viewport())
         return tableHintEvent(static_cast<QHelpEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
@@ -301,10 +305,17 @@ void TForm4::placeLabel3()
 {
     // Label1 and Label2 sit at the left near the bottom edge of the client area; Label3
     // keeps 10 pixels from the right edge of the window.
+    // A text wider than the client area wraps between words, so that it is always seen
+    // whole above the status bar.
     const int bottom = m_client->height() - 4;
+    const int room = std::max(1, m_client->width() - 16);
     int y = bottom;
     for (QLabel *label : {m_label2, m_label1}) {
-        label->adjustSize();
+        label->setWordWrap(false);
+        const int natural = label->sizeHint().width();
+        label->setWordWrap(natural > room);
+        const int width = std::min(natural, room);
+        label->resize(width, label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height());
         y -= label->height();
         label->move(8, y);
         label->raise();

@@ -24,8 +24,9 @@ void TForm4::NewScan()
     Catalogue &cat = catalogue();
     // 1. A cancelled scan leaves the catalogue as it was.
     StoreTable();
-    // 2. Unsaved changes of a table that a scan of this run made: ask first.
-    if (cat.modified && m_scanCounter >= 1 && tableShown()) {
+    // 2. Unsaved changes of the table shown, whatever made it (a scan, a list, an
+    // import): ask first.
+    if (cat.modified && tableShown()) {
         askConfirm(ConfirmMode::NewScanWaiting);
         return;
     }
@@ -68,17 +69,6 @@ void TForm4::NewScan()
             cat.setRowCount(0);
         QApplication::restoreOverrideCursor();
     }
-    // 8. The message of a walk that passed too many folders; Label1 after a read error.
-    if (message) {
-        if (message->kind == scanmsg::Kind::Label) {
-            m_label1->setText(message->text);
-            m_label1->show();
-            placeLabel3();
-        } else {
-            dialogs().message(this, message->text, windowTitle(), QMessageBox::Ok,
-                              MessageIcon::Critical);
-        }
-    }
     // 9. Numbers rebuilt and marks dropped for the new rows (a cancelled scan keeps the
     // table as it was, marks included), then the activation step shows the result.
     m_progress->setValue(m_progress->maximum());
@@ -91,6 +81,19 @@ void TForm4::NewScan()
     m_progress->hide();
     ++m_scanCounter;
     FormActivate();
+    // 8. The message of a walk that passed too many folders; Label1 after a read error.
+    // Shown once the rows found so far are in the table and its stores: the message box
+    // takes the window's activation, which stores the table as it is on screen.
+    if (message) {
+        if (message->kind == scanmsg::Kind::Label) {
+            m_label1->setText(message->text);
+            m_label1->show();
+            placeLabel3();
+        } else {
+            dialogs().message(this, message->text, windowTitle(), QMessageBox::Ok,
+                              MessageIcon::Critical);
+        }
+    }
 }
 
 } // namespace songrove

@@ -70,6 +70,9 @@ TForm1::TForm1(AppShell &shell)
         groupLayout->addWidget(item);
     }
     m_choices->button(0)->setChecked(true);
+    // The choices come first: the arrow keys move the choice, Enter confirms it.
+    setTabOrder(m_choices->buttons().constLast(), m_ok);
+    setTabOrder(m_ok, m_cancel);
 
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setDefault(true);
@@ -136,6 +139,8 @@ void TForm1::showAssistant()
     show();
     raise();
     activateWindow();
+    if (QAbstractButton *chosen = m_choices->checkedButton())
+        chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::showEvent(QShowEvent *event)

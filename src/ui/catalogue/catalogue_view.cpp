@@ -347,6 +347,7 @@ void CatalogueView::updateCellHint(const QPoint &viewportPos)
 
 void CatalogueView::keyPressEvent(QKeyEvent *event)
 {
+    notePressedKey(event);
     if (isTypedCharacter(event))
         emit characterTyped();
     QTableView::keyPressEvent(event);
@@ -355,7 +356,20 @@ void CatalogueView::keyPressEvent(QKeyEvent *event)
 void CatalogueView::keyReleaseEvent(QKeyEvent *event)
 {
     QTableView::keyReleaseEvent(event);
+    noteReleasedKey(event);
+}
+
+void CatalogueView::notePressedKey(const QKeyEvent *event)
+{
     if (!event->isAutoRepeat())
+        m_pressedKeys.insert(event->key());
+}
+
+void CatalogueView::noteReleasedKey(const QKeyEvent *event)
+{
+    // Only a key pressed here is the table's: the release of a key that chose a command
+    // (a shortcut, a menu letter) while the table had the focus is no edit.
+    if (!event->isAutoRepeat() && m_pressedKeys.remove(event->key()))
         emit keyReleased();
 }
 
@@ -438,11 +452,17 @@ void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
 
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress
-        && (watched == m_corner || watched == m_header->viewport()
-            || watched == m_numbers->viewport())) {
+    const bool onHeaders = watched == m_corner || watched == m_header->viewport()
+                           || watched == m_numbers->viewport();
+    if (event->type() == QEvent::MouseButtonPress && onHeaders) {
         enterByPress();
         m_enteringByPress = false;
+    }
+    // The headers and the corner are the table's too: a right click there opens the
+    // table's pop-up, not the window's behind it.
+    if (event->type() == QEvent::ContextMenu && onHeaders) {
+        contextMenuEvent(static_cast<QContextMenuEvent *>(event));
+        return true;
     }
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
@@ -456,11 +476,14 @@ bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
         emit doubleClicked();
     }
     if (watched != m_corner && watched->isWidgetType()) {
-        if (event->type() == QEvent::KeyPress && isTypedCharacter(static_cast<QKeyEvent *>(event)))
-            emit characterTyped();
-        else if (event->type() == QEvent::KeyRelease
-                 && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            emit keyReleased();
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            notePressedKey(key);
+            if (isTypedCharacter(key))
+                emit characterTyped();
+        } else if (event->type() == QEvent::KeyRelease) {
+            noteReleasedKey(static_cast<QKeyEvent *>(event));
+        }
     }
     return QTableView::eventFilter(watched, event);
 }

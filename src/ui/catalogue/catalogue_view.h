@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 #include <optional>
@@ -114,6 +115,8 @@ private:
     void updateCellHint(const QPoint &viewportPos);
     void enterByPress();
     void paintCorner(QWidget *corner);
+    void notePressedKey(const QKeyEvent *event);
+    void noteReleasedKey(const QKeyEvent *event);
 
     CatalogueModel *m_model;
     TableHeader *m_header;
@@ -136,6 +139,8 @@ private:
     bool m_entered = false;
     bool m_enteringByPress = false;
     bool m_settingWidths = false;
+    // Keys whose press the table or its cell editor received and whose release is due.
+    QSet<int> m_pressedKeys;
     int m_numberWidth = kFixedWidths[0]; // the catalogue's width of the number cells
 };
 

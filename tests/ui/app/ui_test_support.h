@@ -23,11 +23,12 @@ struct TestApp {
     std::unique_ptr<AppShell> shell;
     TForm4 *main = nullptr;
 
-    explicit TestApp(const QString &settingsFile)
+    // `answering` (optional) stands in for the scripted dialogs, e.g. to wrap them.
+    explicit TestApp(const QString &settingsFile, Dialogs *answering = nullptr)
     {
         settingsPath = settingsFile;
         AppShell::Options options;
-        options.dialogs = &dialogs;
+        options.dialogs = answering ? answering : &dialogs;
         options.settingsPath = settingsPath;
         options.random = [this](int bound) {
             if (randomAnswers.empty())
