@@ -23,7 +23,9 @@ function(songrove_core_module name)
 endfunction()
 
 # songrove_gtest(NAME SOURCES src... LIBS target...)
-# A GoogleTest executable registered with CTest, case by case.
+# A GoogleTest executable registered with CTest, case by case. Cases that run the office
+# suite (LibreOffice) hold "OfficeSuite" or "LibreOffice" in their names and share one
+# resource lock, so that CTest never runs two of them at once (tests/support/office_suite.h).
 function(songrove_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/offscreen_default.cpp)
@@ -31,8 +33,11 @@ function(songrove_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt.h)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Qt6::Core ${ARG_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  set(office_cases "*OfficeSuite*:*LibreOffice*")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${office_cases}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${office_cases}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" RESOURCE_LOCK office_suite)
 endfunction()
 
 # songrove_qtest(NAME SOURCES src... LIBS target... [LABELS label...] [ENV VAR=value...])

@@ -4,9 +4,9 @@
 
 namespace songrove {
 
-// Excel 97-2003 workbooks (.xls, BIFF in an OLE2 compound document) through libfreexl:
-// the first worksheet. libfreexl reports truth values as the numbers 1 and 0. The library
-// runs in a child process, so that a workbook it cannot handle safely ends only the child.
+// Excel 97-2003 workbooks (.xls, BIFF8 in an OLE2 compound document): the first worksheet
+// (biff8_reader.h). The file is read in a child process, so that a workbook the reader
+// cannot handle ends only the child.
 SheetResult readXls(const QString &path, const ReadLimits &limits = {});
 
 } // namespace songrove

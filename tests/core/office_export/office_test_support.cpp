@@ -1,4 +1,5 @@
 #include "office_test_support.h"
+#include "support/office_suite.h"
 
 #include <zip.h>
 
@@ -57,25 +58,7 @@ QStringList zipEntryNames(const QString &archive)
 QString convertWithOffice(const QString &file, const QString &filter, const QString &extension,
                           const QString &outDir, QString *error)
 {
-    QTemporaryDir profile;
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(QStringLiteral("soffice"),
-                 {QStringLiteral("--headless"),
-                  QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                  QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file});
-    if (!office.waitForFinished(180000)) {
-        *error = QStringLiteral("soffice did not finish: ") + office.errorString();
-        office.kill();
-        office.waitForFinished();
-        return {};
-    }
-    const QString output = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
-    if (!QFileInfo::exists(output)) {
-        *error = QStringLiteral("soffice wrote nothing: ") + QString::fromLocal8Bit(office.readAll());
-        return {};
-    }
-    return output;
+    return convertWithOfficeSuite(file, filter, extension, outDir, error);
 }
 
 std::vector<QStringList> readCsv(const QByteArray &data)

@@ -38,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
+TEST_F(ExportCli, OfficeSuiteReadsTheWorkbookWithTheSettingsFileOptions)
 {
     const QString out = dir.filePath(QStringLiteral("default.xlsx"));
     CliRun run = runCli({QStringLiteral("export-xlsx"), list, out}, config);
@@ -70,7 +70,7 @@ TEST_F(ExportCli, WorkbookWithTheSettingsFileOptions)
     EXPECT_EQ(rows[6].value(2), QStringLiteral("Karaoke"));
 }
 
-TEST_F(ExportCli, DocumentOfTheExportView)
+TEST_F(ExportCli, OfficeSuiteReadsTheDocumentOfTheExportView)
 {
     const QString out = dir.filePath(QStringLiteral("list.docx"));
     const CliRun run = runCli({QStringLiteral("export-docx"), list, out}, config);

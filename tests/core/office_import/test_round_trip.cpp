@@ -3,15 +3,15 @@
 #include "core/office/excel_export.h"
 #include "core/office/excel_import.h"
 #include "core/office/xlsx_writer.h"
+#include "support/office_suite.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace songrove;
+using songrove::testing::convertWithOfficeSuite;
 
 namespace {
 
@@ -115,8 +115,7 @@ TEST(RoundTrip, ExportedWorkbookGivesEveryDataRowBack)
 
 TEST(RoundTrip, WorkbooksLibreOfficeSavesFromOursComeBack)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (songrove::testing::officeSuiteProgram().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     const Catalogue catalogue = trickyCatalogue(200);
     QTemporaryDir dir;
@@ -130,15 +129,9 @@ TEST(RoundTrip, WorkbooksLibreOfficeSavesFromOursComeBack)
         const QString format = QString::fromLatin1(target).section(QLatin1Char(':'), 0, 0);
         const QString outDir = dir.filePath(format);
         ASSERT_TRUE(QDir().mkpath(outDir));
-        QProcess office;
-        office.setProcessChannelMode(QProcess::MergedChannels);
-        office.start(soffice, {QStringLiteral("--headless"),
-                               QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                               QStringLiteral("--convert-to"), QString::fromLatin1(target), QStringLiteral("--outdir"),
-                               outDir, ours});
-        ASSERT_TRUE(office.waitForFinished(180000));
-        const QString saved = QDir(outDir).filePath(QStringLiteral("ours.") + format);
-        ASSERT_TRUE(QFile::exists(saved)) << office.readAll().toStdString();
+        QString error;
+        const QString saved = convertWithOfficeSuite(ours, QString::fromLatin1(target), format, outDir, &error);
+        ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
 
         Catalogue imported;
         const ImportResult result = importWorkbook(saved, imported, QLocale::c(), measureChars);

@@ -1,13 +1,12 @@
 #include "core/textout/fixtures.h"
 #include "core/textout/render.h"
 #include "core/textout/rtf.h"
+#include "support/office_suite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,21 +205,19 @@ TEST(Rtf, FileFailuresKeepWhatWasThere)
 
 namespace {
 
-// Converts a file with LibreOffice headless (a private profile in `dir`); the converted
-// file's bytes, or empty ones when LibreOffice wrote nothing.
-QByteArray convertWithLibreOffice(const QString &soffice, const QTemporaryDir &dir,
-                                  const QString &file, const QString &filter, const QString &ext)
+// Converts a file with LibreOffice headless; the converted file's bytes, or empty ones
+// when LibreOffice wrote nothing.
+QByteArray convertWithLibreOffice(const QTemporaryDir &dir, const QString &file, const QString &filter,
+                                  const QString &ext)
 {
-    QProcess lo;
-    lo.start(soffice, {QStringLiteral("--headless"),
-                       QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("lo")),
-                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
-                       dir.filePath(ext), file});
-    if (!lo.waitForFinished(120000))
+    QString error;
+    const QString out = songrove::testing::convertWithOfficeSuite(file, filter, ext, dir.filePath(ext), &error);
+    QFile converted(out);
+    if (out.isEmpty() || !converted.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << error.toStdString();
         return {};
-    QFile out(dir.filePath(ext + QLatin1Char('/') + QFileInfo(file).completeBaseName()
-                           + QLatin1Char('.') + ext));
-    return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+    return converted.readAll();
 }
 
 // One paragraph as LibreOffice's HTML export shows it.
@@ -260,8 +257,7 @@ std::vector<HtmlParagraph> htmlParagraphs(const QString &html)
 // LibreOffice reads our files and shows the same text with the same formatting.
 TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
+    if (songrove::testing::officeSuiteProgram().isEmpty()) {
         // The test script installs LibreOffice: in CI its absence is a failure.
         if (qEnvironmentVariableIsSet("CI"))
             FAIL() << "LibreOffice (soffice) is not installed";
@@ -287,7 +283,7 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
     ASSERT_FALSE(saveRtfFile(rtfPath, view, QStringLiteral("MS Sans Serif")));
 
     QString converted = QString::fromUtf8(
-        convertWithLibreOffice(soffice, dir, rtfPath, QStringLiteral("txt:Text (encoded):UTF8"),
+        convertWithLibreOffice(dir, rtfPath, QStringLiteral("txt:Text (encoded):UTF8"),
                                QStringLiteral("txt")));
     ASSERT_FALSE(converted.isEmpty()) << "LibreOffice wrote no text";
     if (converted.startsWith(QChar::ByteOrderMark))
@@ -298,7 +294,7 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
     EXPECT_EQ(converted, view.plainText());
 
     const QString html = QString::fromUtf8(
-        convertWithLibreOffice(soffice, dir, rtfPath, QStringLiteral("html"), QStringLiteral("html")));
+        convertWithLibreOffice(dir, rtfPath, QStringLiteral("html"), QStringLiteral("html")));
     const std::vector<HtmlParagraph> shown = htmlParagraphs(html);
     ASSERT_EQ(shown.size(), view.paragraphs.size()) << html.toStdString();
     const auto alignOf = [](Alignment a) {
