@@ -272,7 +272,7 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
     const QString plainPath = dir.filePath(QStringLiteral("plain.rtf"));
     ASSERT_FALSE(saveRtfFile(plainPath, view, QStringLiteral("MS Sans Serif")));
     const QString plainHtml = QString::fromUtf8(
-        convertWithLibreOffice(soffice, dir, plainPath, QStringLiteral("html"), QStringLiteral("html")));
+        convertWithLibreOffice(dir, plainPath, QStringLiteral("html"), QStringLiteral("html")));
     EXPECT_EQ(htmlParagraphs(plainHtml).size(), view.paragraphs.size()) << plainHtml.toStdString();
 
     view.add(QStringLiteral("{braces} \\ back ♪ € Ёё"), {10, true, true});
