@@ -1,9 +1,10 @@
 // songrove-cli different: scores every row of a list file for the different-files filter
-// and says which rows the filter would copy. Nothing is copied.
+// and says which rows the filter copies; with --copy-to it copies their files there.
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
 #include "core/listfile/list_commands.h"
+#include "core/search/different_copy.h"
 #include "core/search/different_scores.h"
 
 #include <QRandomGenerator>
@@ -22,6 +23,7 @@ struct DifferentArgs {
     std::optional<int> significance;
     DifferentOptions options;
     std::optional<quint32> seed;
+    std::optional<QString> copyTo;
 };
 
 // "--columns 1,3,7": the compared columns; every other one is left out. An empty list
@@ -48,7 +50,7 @@ QString parseArgs(const QStringList &args, DifferentArgs &parsed)
 {
     Arguments a;
     const QStringList valueOptions = {QStringLiteral("--significance"), QStringLiteral("--columns"),
-                                      QStringLiteral("--seed")};
+                                      QStringLiteral("--seed"), QStringLiteral("--copy-to")};
     const QStringList switches = {QStringLiteral("--case-sensitive"), QStringLiteral("--keep-quotes")};
     if (QString error = sortOutArguments(args, valueOptions, switches, a); !error.isEmpty())
         return error;
@@ -70,6 +72,9 @@ QString parseArgs(const QStringList &args, DifferentArgs &parsed)
             return QStringLiteral("the seed must be a whole number from 0 to 4294967295, not '%1'").arg(*v);
         parsed.seed = seed;
     }
+    parsed.copyTo = a.value(QStringLiteral("--copy-to"));
+    if (parsed.copyTo && parsed.copyTo->isEmpty())
+        return QStringLiteral("--copy-to needs a folder");
     parsed.options.caseSensitive = a.has(QStringLiteral("--case-sensitive"));
     if (a.has(QStringLiteral("--keep-quotes")))
         parsed.options.ignoreQuotes = false;
@@ -101,13 +106,21 @@ int runDifferent(const QStringList &args, Io &io)
     const DifferentResult result = songrove::runDifferent(catalogue, parsed.options, drawFrom(random));
     for (size_t i = 0; i < result.scores.size(); ++i)
         io.out << i + 1 << '\t' << result.scores[i] << '\t' << (result.copied[i] ? 1 : 0) << '\n';
+    if (parsed.copyTo) {
+        const DifferentCopyResult copied = copyDifferentFiles(catalogue, result.copied, *parsed.copyTo);
+        if (copied.failure) {
+            io.err << "songrove-cli " << kCommand << ": " << *copied.failure << "\n";
+            return kExitFailure;
+        }
+    }
     return 0;
 }
 
 const bool registered = registerCommand(
     kCommand, {QStringLiteral("different LIST.sgl --significance S [--columns 1,3,4,5,7] [--case-sensitive] "
-                              "[--keep-quotes] [--seed N]   per row: number, score, 1 when the different-files "
-                              "filter would copy it"),
+                              "[--keep-quotes] [--seed N] [--copy-to DIR]   per row: number, score, 1 when the "
+                              "different-files filter copies it; --copy-to copies those files into DIR, never "
+                              "over an existing file"),
                runDifferent});
 
 } // namespace

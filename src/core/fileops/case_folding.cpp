@@ -61,19 +61,23 @@ unsigned char membershipOf(char32_t c)
 
 } // namespace
 
-QString UpCaseRus(QStringView text, FoldVariant variant)
+void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out)
 {
     const unsigned char classing = variant == FoldVariant::A ? kInSource : kInClassB;
-    QString out;
-    out.reserve(text.size());
+    // The folded text is never longer than the text: each code point gives at most itself.
+    const qsizetype had = out.size();
+    out.resize(had + text.size());
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + had;
+    char16_t *const begin = to;
     CharClass cls = CharClass::None;
+    const QChar *from = text.data();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         // One character is one code point: a surrogate pair is folded as a whole.
-        char32_t c = text[i].unicode();
+        char32_t c = from[i].unicode();
         qsizetype units = 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (QChar::isHighSurrogate(c) && i + 1 < n && from[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(from[i], from[i + 1]);
             units = 2;
         }
         const unsigned char in = membershipOf(c);
@@ -85,17 +89,27 @@ QString UpCaseRus(QStringView text, FoldVariant variant)
         case CharClass::None:
             break;
         case CharClass::Latin:
-            if (c >= u'a' && c <= u'z')
-                out.append(QChar(char16_t(c - u'a' + u'A')));
-            else
-                out.append(text.mid(i, units));
+            if (c >= u'a' && c <= u'z') {
+                *to++ = char16_t(c - u'a' + u'A');
+            } else {
+                *to++ = from[i].unicode();
+                if (units == 2)
+                    *to++ = from[i + 1].unicode();
+            }
             break;
         case CharClass::Cyrillic:
-            out.append(QChar(c < kTableLimit ? kTables.mapped[c] : char16_t(0)));
+            *to++ = c < kTableLimit ? kTables.mapped[c] : char16_t(0);
             break;
         }
         i += units - 1;
     }
+    out.truncate(had + (to - begin));
+}
+
+QString UpCaseRus(QStringView text, FoldVariant variant)
+{
+    QString out;
+    appendUpCaseRus(text, variant, out);
     return out;
 }
 

@@ -14,5 +14,7 @@ enum class FoldVariant {
 // Upper-cases Latin and Cyrillic letters by the fixed tables, character by character,
 // carrying the Latin/Cyrillic class from one character to the next.
 QString UpCaseRus(QStringView text, FoldVariant variant);
+// The same, appended to `out` (for folding many texts into one buffer).
+void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out);
 
 } // namespace songrove

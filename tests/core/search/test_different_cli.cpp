@@ -2,9 +2,11 @@
 #include "core/listfile/list_file.h"
 
 #include "support/cli_run.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,7 +21,8 @@ protected:
     // cells differ and contain one another nowhere.
     void SetUp() override { writeList("list.sgl", QStringLiteral("Love"), QStringLiteral("love forever")); }
 
-    void writeList(const QString &name, const QString &second, const QString &third)
+    void writeList(const QString &name, const QString &second, const QString &third,
+                   const QString &location = "/k/")
     {
         const QString songs[] = {QString(), second, third, QString()};
         const QString names[] = {"one.kar", "two.kar", "three.kar", "four.kar"};
@@ -27,7 +30,7 @@ protected:
         c.setRowCount(4);
         for (int r = 1; r <= 4; ++r) {
             c.setCell(Column::Name, r, names[r - 1]);
-            c.setCell(Column::Location, r, "/k/");
+            c.setCell(Column::Location, r, location);
             c.setCell(Column::SongName, r, songs[r - 1]);
             c.setCell(Column::Size, r, QString::number(1001 * r));
         }
@@ -82,6 +85,29 @@ TEST_F(DifferentCli, TheSeedFixesTheRandomCells)
     EXPECT_EQ(runCli(args).out, first.out);
 }
 
+TEST_F(DifferentCli, CopiesThePassingFilesNeverOverAnExistingOne)
+{
+    ASSERT_TRUE(QDir(path("")).mkdir("songs"));
+    ASSERT_TRUE(QDir(path("")).mkdir("target"));
+    writeList("here.sgl", QStringLiteral("Love"), QStringLiteral("love forever"), path("songs/"));
+    for (const char *name : {"one.kar", "two.kar", "three.kar", "four.kar"})
+        writeBytes(path("songs/") + name, QByteArray("new ") + name);
+    writeBytes(path("target/four.kar"), "old four");
+    const QStringList args = {"different", path("here.sgl"), "--significance", "50", "--columns", "1,3,4,5,6,7",
+                              "--copy-to"};
+    const CliRun run = runCli(args + QStringList{path("target")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "1\t0\t1\n2\t2\t0\n3\t2\t0\n4\t0\t1\n");
+    EXPECT_EQ(QDir(path("target")).entryList(QDir::Files), (QStringList{"four.kar", "one.kar"}));
+    EXPECT_EQ(readBytes(path("target/one.kar")), "new one.kar");
+    EXPECT_EQ(readBytes(path("target/four.kar")), "old four");
+
+    // A folder whose parent is missing cannot be made: a usage or file error.
+    const CliRun failed = runCli(args + QStringList{path("none/target")});
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_TRUE(failed.err.contains(path("none/target"))) << failed.err.toStdString();
+}
+
 TEST_F(DifferentCli, BadUsageAndBadFiles)
 {
     QFile bad(path("bad.sgl"));
@@ -97,6 +123,7 @@ TEST_F(DifferentCli, BadUsageAndBadFiles)
         {"different", list, "--significance", "50", "--columns", "1,2"},
         {"different", list, "--significance", "50", "--seed", "x"},
         {"different", list, "--significance", "50", "--bogus"},
+        {"different", list, "--significance", "50", "--copy-to"},
         {"different", "--significance", "50"},
         {"different", path("missing.sgl"), "--significance", "50"},
         {"different", path("bad.sgl"), "--significance", "50"},
