@@ -122,6 +122,9 @@ private slots:
         QTRY_COMPARE(app.catalogue().cell(Column::SongName, 2), QStringLiteral("x"));
 
         app.dialogs.clear();
+        // On X the assistant's window may report its activation late, after it was hidden.
+        QTest::qWait(100);
+        activate(app.main);
         QTest::keyClick(app.main, Qt::Key_N, Qt::ControlModifier);
         auto *confirm = app.window<TConfirmForm>("Confirm");
         QVERIFY(confirm->isVisible());
