@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the file operations that the windows and the command line show.
+namespace songrove::fileopsmsg {
+
+// Rename from the name column, a file that could not be renamed (path: its stored
+// location and name). Russian while the main-store flag is set.
+inline QString nameColumnFailure(const QString &path, bool mainStore)
+{
+    return mainStore ? QStringLiteral("Не удалось переименовать ") + path
+            + QStringLiteral(". Недопустимое имя файла или файл занят другим приложением.")
+                     : QStringLiteral("Can't rename file ") + path
+            + QStringLiteral(". Invalid file name or file busy another application.");
+}
+
+// Label3 after a rename from the name column.
+inline QString renamedLabel(int count)
+{
+    return QStringLiteral("Renamed ") + QString::number(count) + QStringLiteral(" file(s)");
+}
+
+// Complex rename.
+inline const QString kNothingChecked = QStringLiteral("One or more items from the list should be checked.");
+
+inline QString complexEmptyName(const QString &oldPath, bool mainStore)
+{
+    return QStringLiteral("Can't rename ") + oldPath
+        + (mainStore ? QStringLiteral(". New name mustn't be empty string")
+                     : QStringLiteral(". New name mustn't be empty string. :)"));
+}
+
+// The languages are the other way round than in the rename from the name column.
+inline QString complexFailure(const QString &oldPath, bool mainStore)
+{
+    return mainStore ? QStringLiteral("Can't rename ") + oldPath
+            + QStringLiteral(". Error in new name of a file or file with such name, as a new name "
+                             "of a file, already exists. Or the file is busy by other application ")
+                     : QStringLiteral("Не удалось переименовать ") + oldPath
+            + QStringLiteral(". Недопустимое новое имя файла или файл с таким именем, как новое имя "
+                             "файла, уже существует. Или Файл занят другим приложением");
+}
+
+// The red warning of the complex-rename dialog when a forbidden character was typed.
+inline const QString kForbiddenCharacters =
+    QStringLiteral("Characters \\/:*?\"<>| aren't be able to enter name of catalogy!");
+
+// Undo last renaming.
+inline QString undoneLabel(int count)
+{
+    return QStringLiteral("Gave back the old names of ") + QString::number(count)
+        + QStringLiteral(" file(s)");
+}
+
+inline QString undoFailure(const QString &newPath, const QString &oldName, const QString &reason)
+{
+    return QStringLiteral("Can't give ") + newPath + QStringLiteral(" back its old name ") + oldName
+        + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral("."));
+}
+
+inline const QString kNothingToUndo = QStringLiteral("There is no renaming to undo.");
+
+} // namespace songrove::fileopsmsg

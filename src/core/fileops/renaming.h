@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+#include "core/fileops/complex_name.h"
+#include "core/fileops/rename_journal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The renamings of the catalogue's files as use cases: the window and the command line
+// both call these.
+namespace songrove::fileops {
+
+// What every renaming run needs from its caller.
+struct RenameRunSetup {
+    bool errorMessages = true;  // "Messages about errors": show each failure as it happens
+    QString journal;            // the journal to write (journalPath()); empty: none
+    // Shows one failure message; called only while errorMessages is on.
+    std::function<void(const QString &message)> showMessage;
+};
+
+struct RenameRunReport {
+    int renamed = 0;
+    QStringList failures; // every failure message, in order, whether shown or not
+};
+
+// The name each row's file has on disk (stored name, column 1 of the row store), index
+// r - 1 for row r; empty for a row the store does not hold.
+std::vector<QString> namesOnDisk(const Catalogue &catalogue);
+
+// Rename from the name column (N12): every row whose name cell differs from the name its
+// file has on disk is renamed to the cell text in its stored location. diskNames are the
+// names the files have (namesOnDisk() taken before the table was last stored; null: the
+// stored names now). Afterwards each row's stored name is the name its file really has,
+// whatever was stored in between (a message box takes the activation from the main
+// window, which stores the table).
+RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup &setup,
+                                     const std::vector<QString> *diskNames = nullptr);
+
+// The file system's limit for one name in a folder, in bytes.
+qsizetype nameMaxBytes(const QString &folder);
+
+struct ComplexRunReport {
+    bool nothingChecked = false; // the run did not start: show fileopsmsg::kNothingChecked
+    RenameRunReport run;
+};
+
+// Complex rename (TForm6's "Start renaming"): each row (each checked row with onlyChecked)
+// whose file exists gets the composed name plus ".kar"; the row's stored name and its name
+// cell follow. Sets the skip-reload marker after a rename or an empty name. now is read
+// once for every file.
+ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice,
+                               const RenameRunSetup &setup,
+                               const std::function<QDateTime()> &now = &QDateTime::currentDateTime,
+                               const std::function<qsizetype(const QString &)> &nameMax = &nameMaxBytes);
+
+// After an undo: the rows whose stored file is one of the restored files get its old name
+// back, in the row store and in the name cell.
+void applyUndoToCatalogue(Catalogue &catalogue, const std::vector<PlannedRename> &restored);
+
+} // namespace songrove::fileops
