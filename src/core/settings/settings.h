@@ -148,6 +148,9 @@ struct Settings {
     QString karMakerSignature = ExtractionOptions().karMakerSignature;
     QString makedBySignature = ExtractionOptions().makedBySignature;
     QString supportAddress = scanmsg::defaultSupportAddress();
+    // The product's web site, named by the help, the About box and the pop-up of the start
+    // assistant (which name supportAddress as the maker's mail address).
+    QString siteAddress = QStringLiteral("https://songrove.example.org/");
 
     bool operator==(const Settings &) const = default;
 };
