@@ -1,6 +1,8 @@
 #include "core/help/help_rules.h"
 
 #include "core/help/messages.h"
+#include "core/settings/settings_file.h"
+#include "core/text/date_texts.h"
 
 namespace songrove::help {
 
@@ -78,6 +80,17 @@ std::optional<QPoint> listHintPosition(int textWidth, const QRect &itemRect, QPo
     if (textWidth <= itemRect.width() - 2)
         return std::nullopt;
     return itemTopLeft + QPoint(1, -1);
+}
+
+QString lastWorkLine(double lastClose, const QLocale &locale)
+{
+    if (lastClose == 0.0)
+        return helpmsg::kLastWork;
+    const QDateTime closed = settingsfile::fromDays(lastClose);
+    if (!closed.isValid())
+        return helpmsg::kLastWork;
+    return helpmsg::kLastWork + locale.toString(closed.date(), QLocale::ShortFormat)
+        + QLatin1Char(' ') + locale.toString(closed.time(), datetexts::longTimeFormat(locale));
 }
 
 QPoint popupPosition(QPoint assistant, QPoint label, QSize popup, QSize screen)

@@ -3,6 +3,7 @@
 #include "core/help/help_content.h"
 #include "core/textout/rich_text.h"
 
+#include <QLocale>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -39,6 +40,11 @@ textout::RichText helpPrintPage(const QString &questionLine, const QString &answ
 std::optional<QPoint> listHintPosition(int textWidth, const QRect &itemRect, QPoint itemTopLeft);
 inline constexpr int kListHintDelayMs = 300;
 inline constexpr int kListHintShowMs = 5000;
+
+// The About box's line "Time of last work of the program: " with the time of the last
+// close (days since 30 December 1899, local time) in the locale's short date and long time;
+// only the prefix when the program was never closed (0).
+QString lastWorkLine(double lastClose, const QLocale &locale);
 
 // The place of the pop-up over the assistant's link label: at the assistant's position
 // plus the label's, moved inside the screen extent `screen` (twice the centre of the

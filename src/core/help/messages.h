@@ -29,6 +29,7 @@ inline const QString kQuestionSeparator = QStringLiteral(" > ");
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kPrint = QStringLiteral("Print");
 inline const QString kPrintTitle = QStringLiteral("Songrove -- Помощь");
+inline const QString kPrintFailed = QStringLiteral("The printer could not print the help page.");
 
 // About box (TForm5).
 inline const QString kAboutCaption = QStringLiteral("About");

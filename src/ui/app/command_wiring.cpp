@@ -3,6 +3,7 @@
 #include "ui/app/app_commands.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
+#include "ui/help/help_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -15,6 +16,7 @@ void wireAllCommands(AppShell &shell)
     MainActions &actions = *main->actions();
     wireAppCommands(shell, actions);  // ui/app: scan, list file, options, table, sort, exit
     wireTextCommands(shell, actions); // ui/textout
+    wireHelpCommands(shell, actions); // ui/help
 }
 
 } // namespace songrove

@@ -61,9 +61,6 @@ inline const QStringList kAssistantItems = {
     QStringLiteral("Import list from Ms Excel file"),
 };
 inline const QString kAssistantLink = QStringLiteral("Where I can find karaoke files and player?");
-inline const QString kWhereToFindLater = QStringLiteral(
-    "Karaoke files (*.kar) are Standard MIDI files with lyrics. Any MIDI player that shows "
-    "lyrics plays them; the desktop opens them with the player set for MIDI files.");
 
 // Scan options.
 inline const QString kScanOptionsCaption = QStringLiteral("Настройки сканирования");

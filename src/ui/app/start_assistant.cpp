@@ -192,10 +192,8 @@ void TForm1::LinkClick()
     if (QWidget *where = m_shell.window(wnd::kWhereToFind)) {
         where->show();
         where->raise();
-        return;
+        where->activateWindow();
     }
-    m_shell.dialogs().message(this, appmsg::kWhereToFindLater, appmsg::kAssistantLink,
-                              QMessageBox::Ok, MessageIcon::Information);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

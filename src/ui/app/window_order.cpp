@@ -6,6 +6,7 @@
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
+#include "ui/help/help_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -17,7 +18,8 @@ const std::vector<WindowFactory> &windowFactories()
         {wnd::kMainWindow, [](AppShell &shell) -> QWidget * { return new TForm4(shell); }},
         // 2. the start assistant
         {wnd::kStartAssistant, [](AppShell &shell) -> QWidget * { return new TForm1(shell); }},
-        // 3. About (TForm5)
+        // 3. About
+        {wnd::kAbout, [](AppShell &shell) { return createAboutBox(shell); }},
         // 4. scan options
         {wnd::kScanOptions, [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
         // 5. complex rename (TForm6)
@@ -26,7 +28,8 @@ const std::vector<WindowFactory> &windowFactories()
         // 7. text format settings
         {wnd::kTextFormat, [](AppShell &shell) { return createTextFormatDialog(shell); }},
         // 8. general settings (TForm10)
-        // 9. built-in help (THelp)
+        // 9. built-in help
+        {wnd::kHelp, [](AppShell &shell) { return createHelpWindow(shell); }},
         // 10. Confirm
         {wnd::kConfirm,
          [](AppShell &shell) -> QWidget * { return new TConfirmForm(*shell.mainWindow()); }},
@@ -37,7 +40,8 @@ const std::vector<WindowFactory> &windowFactories()
         // 15. renaming chooser (TForm18)
         // 16. find text (TForm19)
         // 17, 18. search again (TForm20, TForm21)
-        // 19. where to find karaoke files (TForm22)
+        // 19. where to find karaoke files
+        {wnd::kWhereToFind, [](AppShell &shell) { return createWhereToFindPopup(shell); }},
     };
     return factories;
 }

@@ -108,10 +108,12 @@ TEST(HelpQuestions, QuotedAnswersAndQuestionLines)
         EXPECT_TRUE(view.questionsShown);
         EXPECT_EQ(view.questions, questions(c.topic));
         EXPECT_EQ(view.answerLabel, "Answer:");
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(view.questionLine, c.line);
-        if (c.answer)
+        }
+        if (c.answer) {
             EXPECT_EQ(view.answer, c.answer) << c.question;
+        }
     }
     EXPECT_TRUE(chooseQuestion(Topic::Advises, indexOf(Topic::Advises, "General"), kAddresses)
                     .answer.startsWith("Don't drop, don't shake, don't overcool this program!"));

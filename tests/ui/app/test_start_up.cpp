@@ -180,13 +180,14 @@ private slots:
                  QStringList{QStringLiteral("Can't write files on disc. It is full or protect of record.")});
     }
 
-    void assistantLinkIsNotSilent()
+    void assistantLinkShowsWhereToFind()
     {
         TestApp app(settingsFile(QStringLiteral("link")));
         app.start();
         auto *assistant = app.window<TForm1>("TForm1");
         QTest::mouseClick(assistant->link(), Qt::LeftButton);
-        QCOMPARE(app.dialogs.messages().size(), 1);
+        QTRY_VERIFY(app.shell->window(QStringLiteral("TForm22"))->isVisible());
+        QVERIFY(app.dialogs.messages().isEmpty());
     }
 
     void scanOptionsRememberAndRestore_data()

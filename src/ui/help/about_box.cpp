@@ -1,0 +1,125 @@
+#include "ui/help/about_box.h"
+
+#include "core/help/help_content.h"
+#include "core/help/help_rules.h"
+#include "core/help/messages.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/app/splash_window.h"
+#include "ui/app/window_names.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+TForm5::TForm5(AppShell &shell)
+    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                      | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                      | Qt::WindowCloseButtonHint),
+      m_shell(shell),
+      m_memo(new QTextEdit(this)),
+      m_lastWork(new QLabel(this)),
+      m_showPrompt(new QLabel(helpmsg::kShowPrompt, this)),
+      m_bitBtn1(new QPushButton(QStringLiteral("OK"), this))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(helpmsg::kAboutCaption);
+
+    auto *product = new QLabel(helpmsg::kProductName, this);
+    product->setObjectName(QStringLiteral("Label1"));
+    QFont large = product->font();
+    large.setPointSize(24);
+    large.setItalic(true);
+    large.setBold(true);
+    product->setFont(large);
+    product->setStyleSheet(QStringLiteral("color: red;"));
+    product->setAlignment(Qt::AlignCenter);
+    auto *version = new QLabel(helpmsg::aboutVersion(), this);
+    version->setObjectName(QStringLiteral("Label2"));
+    version->setAlignment(Qt::AlignCenter);
+
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setAccessibleName(helpmsg::kAboutCaption);
+    m_memo->setReadOnly(true);
+    m_memo->setPlainText(help::aboutText(help::helpAddresses(shell.settings())));
+    m_memo->setStyleSheet(QStringLiteral("QTextEdit { background: yellow; color: black; }"));
+    m_lastWork->setObjectName(QStringLiteral("Label3"));
+    m_showPrompt->setObjectName(QStringLiteral("Label4"));
+    m_showPrompt->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    m_showPrompt->setCursor(Qt::PointingHandCursor);
+    m_showPrompt->setFocusPolicy(Qt::StrongFocus);
+    m_showPrompt->setAccessibleName(helpmsg::kShowPrompt);
+    m_showPrompt->installEventFilter(this);
+    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_bitBtn1->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(product);
+    layout->addWidget(version);
+    layout->addWidget(m_memo, 1);
+    layout->addWidget(m_lastWork);
+    layout->addWidget(m_showPrompt);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_bitBtn1);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setFixedSize(420, 400);
+
+    connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::hide);
+    // The text names the addresses of the settings, known once they are loaded.
+    shell.bindSettings(
+        [this](const Settings &s) { m_memo->setPlainText(help::aboutText(help::helpAddresses(s))); },
+        {});
+}
+
+void TForm5::showAbout()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    m_lastWork->setText(help::lastWorkLine(m_shell.settings().lastClose, QLocale::system()));
+    QDialog::showEvent(event);
+}
+
+void TForm5::ShowPromptClick()
+{
+    if (auto *splash = m_shell.window<TSplashForm>(wnd::kSplash))
+        splash->showNow();
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_showPrompt) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            ShowPromptClick();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                ShowPromptClick();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace songrove
