@@ -72,7 +72,7 @@ TForm5::TForm5(AppShell &shell)
     buttons->addWidget(m_bitBtn1);
     buttons->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(420, 400);
+    setFixedSize(420, 340);
 
     connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::hide);
     // The text names the addresses of the settings, known once they are loaded.

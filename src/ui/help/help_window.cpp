@@ -17,8 +17,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace songrove {
 
@@ -60,6 +63,7 @@ THelp::THelp(AppShell &shell)
 
     auto *chooseLabel = new QLabel(helpmsg::kChooseSubject, this);
     chooseLabel->setObjectName(QStringLiteral("Label1"));
+    chooseLabel->setWordWrap(true);
     m_listBox1->setObjectName(QStringLiteral("ListBox1"));
     m_listBox1->setAccessibleName(helpmsg::kChooseSubject);
     m_listBox1->addItems(topicCaptions());
@@ -70,6 +74,14 @@ THelp::THelp(AppShell &shell)
         list->setMouseTracking(true);
         list->viewport()->setMouseTracking(true);
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        // Scrolling brings another item under the pointer.
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, list] {
+            hideListHint();
+            const QPoint pos = list->viewport()->mapFromGlobal(QCursor::pos());
+            if (list->viewport()->rect().contains(pos))
+                pointAt(list, pos);
+        });
         list->setTextElideMode(Qt::ElideRight);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -103,8 +115,8 @@ THelp::THelp(AppShell &shell)
     buttons->addWidget(m_button2);
     buttons->addWidget(m_button1);
     grid->addLayout(buttons, 5, 0, 1, 2);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(4, 3);
     setFixedSize(620, 480);
@@ -118,13 +130,14 @@ THelp::THelp(AppShell &shell)
             [this](QListWidgetItem *item) { ListBox1Click(m_listBox1->row(item)); });
     connect(m_listBox2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { ListBox2Click(m_listBox2->row(item)); });
-    // The keys move through a list as clicks do.
+    // The arrow keys move through a list as clicks do (but not the focus coming in, which
+    // makes a first item current).
     connect(m_listBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_listBox1->hasFocus())
+        if (m_keyIn == m_listBox1)
             ListBox1Click(row);
     });
     connect(m_listBox2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_listBox2->hasFocus())
+        if (m_keyIn == m_listBox2)
             ListBox2Click(row);
     });
     connect(m_button1, &QPushButton::clicked, this, &QDialog::hide);
@@ -140,7 +153,9 @@ THelp::THelp(AppShell &shell)
         QListWidgetItem *item = m_hintList->item(m_hintRow);
         if (!item)
             return;
-        const QRect rect = m_hintList->visualItemRect(item);
+        // The item as the list shows it: no wider than the list.
+        QRect rect = m_hintList->visualItemRect(item);
+        rect.setWidth(std::min(rect.width(), m_hintList->viewport()->width()));
         const int textWidth = m_hintList->fontMetrics().horizontalAdvance(item->text());
         const QPoint topLeft = m_hintList->viewport()->mapToGlobal(rect.topLeft());
         if (const auto at = listHintPosition(textWidth, rect, topLeft))
@@ -245,6 +260,13 @@ void THelp::hideListHint()
 
 bool THelp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == m_listBox1 || watched == m_listBox2)) {
+        // The list handles the key here, knowing that a key moves its current item.
+        m_keyIn = static_cast<QListWidget *>(watched);
+        watched->event(event);
+        m_keyIn = nullptr;
+        return true;
+    }
     for (QListWidget *list : {m_listBox1, m_listBox2}) {
         if (watched != list->viewport())
             continue;

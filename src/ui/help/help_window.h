@@ -70,6 +70,7 @@ private:
     QPushButton *m_button2;
     HintWindow *m_listHint;
     QTimer m_hintDelay;
+    QListWidget *m_keyIn = nullptr;    // the list a key is being pressed in
     QListWidget *m_hintList = nullptr; // the list and item the pointer is on
     int m_hintRow = -1;
     std::optional<help::Topic> m_topic;

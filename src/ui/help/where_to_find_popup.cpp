@@ -48,7 +48,7 @@ TForm22::TForm22(AppShell &shell)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_memo);
-    setFixedSize(380, 250);
+    setFixedSize(380, 210);
 
     shell.bindSettings(
         [this](const Settings &s) { m_memo->setPlainText(help::whereToFindText(help::helpAddresses(s))); },

@@ -1,0 +1,251 @@
+// The help window, the About box and the where-to-find pop-up, driven as a user would.
+#include "core/help/help_rules.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_file.h"
+#include "ui/app/command_table.h"
+#include "ui/app/splash_window.h"
+#include "ui/app/start_assistant.h"
+#include "ui/app/ui_test_support.h"
+#include "ui/common/hint_window.h"
+#include "ui/help/about_box.h"
+#include "ui/help/help_window.h"
+#include "ui/help/where_to_find_popup.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace songrove;
+using namespace songrove::testing;
+
+namespace {
+
+void clickItem(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestHelpWindows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString settingsFile(const QString &name) { return m_dir.filePath(name + QStringLiteral("/prop.dat")); }
+
+    struct HelpApp : TestApp {
+        THelp *help = nullptr;
+        explicit HelpApp(const QString &file) : TestApp(file)
+        {
+            start();
+            window<TForm1>("TForm1")->CancelClick();
+            help = window<THelp>("THelp");
+        }
+    };
+
+private slots:
+    // F1, the toolbar's help button and the window pop-up's "&Help" open the help window.
+    void helpCommandsOpenTheHelpWindow()
+    {
+        HelpApp app(settingsFile(QStringLiteral("open")));
+        QToolButton *button = nullptr;
+        for (auto *b : app.main->findChildren<QToolButton *>()) {
+            if (b->defaultAction() == app.main->action(QString(cmd::kHelp)))
+                button = b;
+        }
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QStringLiteral("Help"));
+        const std::function<void()> ways[] = {
+            [&] { activate(app.main); QTest::keyClick(app.main, Qt::Key_F1); },
+            [&] { QTest::mouseClick(button, Qt::LeftButton); },
+            [&] { app.main->action(QString(cmd::kPopupHelp))->trigger(); },
+        };
+        for (const auto &open : ways) {
+            app.help->hide();
+            open();
+            QTRY_VERIFY(app.help->isVisible());
+        }
+        QCOMPARE(app.help->windowTitle(), QStringLiteral("Help"));
+        QTest::mouseClick(app.help->button1(), Qt::LeftButton);
+        QVERIFY(!app.help->isVisible());
+        QVERIFY(app.main->action(QString(cmd::kAbout))->isEnabled());
+    }
+
+    // Every topic and every question, clicked, shows its question line and answer.
+    void everyTopicAndQuestionShowsItsAnswer()
+    {
+        HelpApp app(settingsFile(QStringLiteral("walk")));
+        THelp *h = app.help;
+        app.main->action(QString(cmd::kHelp))->trigger();
+        QTRY_VERIFY(h->isVisible());
+        QVERIFY(!h->button2()->isEnabled());
+        QVERIFY(h->answerArea()->isHidden());
+        QVERIFY(h->answerLabel()->isHidden());
+        QVERIFY(h->listBox2()->isHidden());
+        const help::HelpAddresses addresses = help::helpAddresses(app.shell->settings());
+
+        for (int t = 0; t < help::kTopicCount; ++t) {
+            const auto topic = help::Topic(t);
+            clickItem(h->listBox1(), t);
+            const help::HelpView view = help::chooseTopic(topic, addresses);
+            QVERIFY(h->button2()->isEnabled());
+            QVERIFY(h->answerArea()->isVisible());
+            QCOMPARE(h->listBox2()->isVisible(), view.questionsShown);
+            QCOMPARE(h->questionsLabel()->isVisible(), view.questionsShown);
+            QCOMPARE(h->listBox2()->count(), view.questions.size());
+            QCOMPARE(h->listBox2()->currentRow(), -1);
+            QCOMPARE(h->questionLine()->text(), view.questionLine);
+            QCOMPARE(h->answerLabel()->text(), view.answerLabel);
+            QCOMPARE(h->answerArea()->toPlainText(), view.answer);
+            for (int q = 0; q < h->listBox2()->count(); ++q) {
+                // What the user typed goes with the next click.
+                h->answerArea()->setPlainText(QStringLiteral("typed"));
+                clickItem(h->listBox2(), q);
+                const help::HelpView answer = help::chooseQuestion(topic, q, addresses);
+                QCOMPARE(h->questionLine()->text(), answer.questionLine);
+                QCOMPARE(h->answerLabel()->text(), QStringLiteral("Answer:"));
+                QCOMPARE(h->answerArea()->toPlainText(), answer.answer);
+            }
+        }
+        // A topic without questions hides the list again; the window keeps it all while hidden.
+        clickItem(h->listBox1(), int(help::Topic::AboutProgram));
+        QVERIFY(h->listBox2()->isHidden());
+        QCOMPARE(h->listBox2()->count(), 0);
+        h->hide();
+        app.main->action(QString(cmd::kHelp))->trigger();
+        QTRY_VERIFY(h->isVisible());
+        QCOMPARE(h->questionLine()->text(), QStringLiteral("Question: About program?"));
+    }
+
+    // An item wider than its list shows its whole text over itself; one that fits shows none.
+    void listHintsShowWholeItems()
+    {
+        HelpApp app(settingsFile(QStringLiteral("hints")));
+        THelp *h = app.help;
+        h->showHelp();
+        activate(h);
+        clickItem(h->listBox1(), int(help::Topic::MainMenu));
+        QListWidget *list = h->listBox2();
+        const auto point = [&](int row) {
+            list->scrollToItem(list->item(row));
+            const QRect rect = list->visualItemRect(list->item(row));
+            // The pointer goes there (on a real display), and the list sees it move there
+            // (QTest::mouseMove only sets the cursor).
+            const QPoint at = rect.center();
+            QCursor::setPos(list->viewport()->mapToGlobal(at));
+            QTest::qWait(50);
+            QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+        };
+        int wide = -1;
+        int narrow = -1;
+        for (int row = 0; row < list->count(); ++row) {
+            const int width = list->fontMetrics().horizontalAdvance(list->item(row)->text());
+            if (width > list->viewport()->width() - 2 && wide < 0)
+                wide = row;
+            if (width < list->viewport()->width() / 2 && narrow < 0)
+                narrow = row;
+        }
+        QVERIFY2(wide >= 0, "no item wider than the question list");
+        point(wide);
+        QTRY_VERIFY(h->listHint()->isVisible());
+        QCOMPARE(h->listHint()->text(), list->item(wide)->text());
+        const QPoint corner = list->viewport()->mapToGlobal(list->visualItemRect(list->item(wide)).topLeft());
+        QCOMPARE(h->listHint()->pos(), corner + QPoint(1, -1));
+        point(narrow);
+        QVERIFY(!h->listHint()->isVisible());
+        QTest::qWait(help::kListHintDelayMs + 200);
+        QVERIFY(!h->listHint()->isVisible());
+    }
+
+    // Print is there once a topic is chosen, and two prints are two equal pages.
+    void printingTwicePrintsTheSamePage()
+    {
+        HelpApp app(settingsFile(QStringLiteral("print")));
+        THelp *h = app.help;
+        h->showHelp();
+        clickItem(h->listBox1(), int(help::Topic::HowItWorks));
+        QStringList pages;
+        h->setPrinterSource([&]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            const QString file = m_dir.filePath(QStringLiteral("page%1.pdf").arg(pages.size()));
+            printer->setOutputFileName(file);
+            pages << file;
+            return printer;
+        });
+        QTest::mouseClick(h->button2(), Qt::LeftButton);
+        QTest::mouseClick(h->button2(), Qt::LeftButton);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(app.dialogs.messages().isEmpty());
+        // The PDFs differ only in their creation dates: compare their sizes.
+        QVERIFY(QFileInfo(pages[0]).size() > 1000);
+        QCOMPARE(QFileInfo(pages[1]).size(), QFileInfo(pages[0]).size());
+
+        h->setPrinterSource([]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
+            return textout::Failure{textout::Failure::Kind::NoPrinter, textout::kNoPrinter};
+        });
+        QTest::mouseClick(h->button2(), Qt::LeftButton);
+        QCOMPARE(app.dialogs.messages(), QStringList{textout::kNoPrinter});
+    }
+
+    // The About box shows the time the program last closed, as the settings file keeps it.
+    void aboutShowsTheLastWorkAndThePrompt()
+    {
+        const QString file = settingsFile(QStringLiteral("about"));
+        QDir().mkpath(QFileInfo(file).path());
+        const QDateTime closed(QDate(2024, 12, 23), QTime(14, 5, 9));
+        QVERIFY(!settingsfile::saveSettings(file, Settings{}, closed));
+        HelpApp app(file);
+        auto *splash = new TSplashForm;
+        splash->hide();
+        app.shell->adopt(QStringLiteral("TSplashForm"), splash);
+        auto *about = app.window<TForm5>("TForm5");
+        app.main->action(QString(cmd::kAbout))->trigger();
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->lastWork()->text(),
+                 help::lastWorkLine(settingsfile::toDays(closed), QLocale::system()));
+        QVERIFY(about->lastWork()->text().contains(QLocale::system().toString(closed.date(), QLocale::ShortFormat)));
+        QVERIFY(about->memo()->isReadOnly());
+        QVERIFY(about->memo()->toPlainText().contains(app.shell->settings().siteAddress));
+        QTest::mouseClick(about->showPrompt(), Qt::LeftButton);
+        QTRY_VERIFY(splash->isVisible());
+        QTest::mouseClick(about->bitBtn1(), Qt::LeftButton);
+        QVERIFY(!about->isVisible());
+    }
+
+    // The pop-up opens over the assistant's link, inside the screen, and a click hides it.
+    void whereToFindOpensOverTheLink()
+    {
+        TestApp app(settingsFile(QStringLiteral("where")));
+        app.start();
+        auto *assistant = app.window<TForm1>("TForm1");
+        auto *popup = app.window<TForm22>("TForm22");
+        QTest::mouseClick(assistant->link(), Qt::LeftButton);
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(popup->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(popup->palette().color(QPalette::Window), QColor(239, 247, 102));
+        QCOMPARE(popup->memo()->palette().color(QPalette::Base), QColor(251, 238, 125));
+        QVERIFY(popup->memo()->toPlainText().endsWith(QStringLiteral("Good luck to you. :)")));
+        QVERIFY(popup->screenExtent());
+        const QPoint expected = help::popupPosition(assistant->frameGeometry().topLeft(),
+                                                    assistant->link()->mapTo(assistant, QPoint()),
+                                                    popup->size(), *popup->screenExtent());
+        QCOMPARE(popup->pos(), expected);
+        QTest::mouseClick(popup->memo()->viewport(), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+    }
+};
+
+QTEST_MAIN(TestHelpWindows)
+#include "test_help_windows.moc"
