@@ -21,6 +21,12 @@ inline QString renamedLabel(int count)
     return QStringLiteral("Renamed ") + QString::number(count) + QStringLiteral(" file(s)");
 }
 
+// The status bar after a complex or clever renaming.
+inline QString renamedStatus(int count)
+{
+    return QStringLiteral("Renamed ") + QString::number(count) + QStringLiteral(" file(s).");
+}
+
 // Complex rename.
 inline const QString kNothingChecked = QStringLiteral("One or more items from the list should be checked.");
 

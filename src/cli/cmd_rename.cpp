@@ -1,0 +1,158 @@
+// songrove-cli rename / complex-rename / undo-rename: the renamings of the main window on
+// a list file's songs, journalled as in the program, so that undo-rename takes back the
+// last run of either (or of the window's).
+#include "cli/command.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/fileops/messages.h"
+#include "core/fileops/renaming.h"
+#include "core/listfile/list_commands.h"
+#include "core/settings/settings_file.h"
+
+#include <QFileInfo>
+
+namespace songrove::cli {
+
+namespace {
+
+using namespace songrove::fileops;
+
+// Opens a list and runs the activation step on it; prints the failure and returns false.
+bool openList(Catalogue &catalogue, const QString &path, Io &io)
+{
+    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
+    if (!opened.ok()) {
+        io.err << opened.failure.message << "\n";
+        return false;
+    }
+    catalogue.RefreshTable();
+    return true;
+}
+
+// Every failure is printed as it happens, on the error stream.
+RenameRunSetup setupFor(Io &io)
+{
+    RenameRunSetup setup;
+    setup.journal = journalPath();
+    setup.showMessage = [&io](const QString &message) {
+        io.err << message << "\n";
+        io.err.flush();
+    };
+    return setup;
+}
+
+// --out: the list as the table stands after the activation step that follows the run.
+int finish(Catalogue &catalogue, const std::optional<QString> &out, Io &io)
+{
+    if (!out)
+        return 0;
+    if (catalogue.skipReload)
+        catalogue.skipReload = false;
+    else
+        catalogue.RefreshTable();
+    const listfile::Outcome saved = listfile::writeListFile(catalogue, *out);
+    if (!saved.ok()) {
+        io.err << saved.failure.message << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+int runRename(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("rename");
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {}, a); !error.isEmpty())
+        return usageError(command, error, io);
+    if (a.positional.size() != 2)
+        return usageError(command, QStringLiteral("the stored and the edited list are needed"), io);
+
+    Catalogue catalogue;
+    Catalogue edited;
+    if (!openList(catalogue, a.positional[0], io) || !openList(edited, a.positional[1], io))
+        return kExitFailure;
+    if (edited.rowCount() != catalogue.rowCount()) {
+        io.err << "songrove-cli rename: the lists have " << catalogue.rowCount() << " and "
+               << edited.rowCount() << " rows; they must pair up row by row\n";
+        return kExitFailure;
+    }
+    // The edited list's names in the table, the stored list's behind it.
+    for (int r = 1; r <= catalogue.rowCount(); ++r)
+        catalogue.setCell(Column::Name, r, edited.cell(Column::Name, r));
+
+    const RenameRunReport report = renameFromNameColumn(catalogue, setupFor(io));
+    io.out << fileopsmsg::renamedLabel(report.renamed) << "\n";
+    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+}
+
+int runComplexRename(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("complex-rename");
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--settings"), QStringLiteral("--out")},
+                                         {QStringLiteral("--only-checked")}, a);
+        !error.isEmpty())
+        return usageError(command, error, io);
+    if (a.positional.size() != 1)
+        return usageError(command, QStringLiteral("one list file is needed"), io);
+    const std::optional<QString> settingsPath = a.value(QStringLiteral("--settings"));
+    if (!settingsPath)
+        return usageError(command, QStringLiteral("no --settings file given"), io);
+    if (!QFileInfo(*settingsPath).isFile()) {
+        io.err << "songrove-cli complex-rename: no settings file " << *settingsPath << "\n";
+        return kExitFailure;
+    }
+    const settingsfile::ReadResult read = settingsfile::loadSettings(*settingsPath);
+    if (read.message)
+        io.err << read.message->text << "\n"; // what could be read is used, as at start-up
+
+    Catalogue catalogue;
+    if (!openList(catalogue, a.positional[0], io))
+        return kExitFailure;
+    ComplexChoice choice = complexChoiceFrom(read.settings.complexRename);
+    if (a.has(QStringLiteral("--only-checked")))
+        choice.onlyChecked = true;
+
+    const ComplexRunReport report = complexRename(catalogue, choice, setupFor(io));
+    if (report.nothingChecked) {
+        io.err << fileopsmsg::kNothingChecked << "\n";
+        return kExitFailure;
+    }
+    io.out << fileopsmsg::renamedStatus(report.run.renamed) << "\n";
+    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+}
+
+int runUndoRename(const QStringList &args, Io &io)
+{
+    if (!args.isEmpty())
+        return usageError(QStringLiteral("undo-rename"), QStringLiteral("no arguments are taken"), io);
+    const QString path = journalPath();
+    if (!canUndo(path)) {
+        io.out << fileopsmsg::kNothingToUndo << "\n";
+        return 0;
+    }
+    const UndoReport report = undoLastRenaming(path);
+    for (const auto &[rename, result] : report.failed)
+        io.err << fileopsmsg::undoFailure(rename.newPath(), rename.oldName, result.reason) << "\n";
+    io.out << fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())) << "\n";
+    return 0;
+}
+
+const bool registeredRename = registerCommand(
+    QStringLiteral("rename"),
+    {QStringLiteral("rename STORED.sgl EDITED.sgl [--out OUT.sgl]   rename each song whose name "
+                    "cell in EDITED differs from STORED (row by row) to that name"),
+     runRename});
+const bool registeredComplex = registerCommand(
+    QStringLiteral("complex-rename"),
+    {QStringLiteral("complex-rename LIST.sgl --settings PROP.DAT [--only-checked] [--out OUT.sgl]   "
+                    "rename the songs by the complex-rename choices of the settings file"),
+     runComplexRename});
+const bool registeredUndo = registerCommand(
+    QStringLiteral("undo-rename"),
+    {QStringLiteral("undo-rename   give the files of the last renaming back their old names"),
+     runUndoRename});
+
+} // namespace
+
+} // namespace songrove::cli
