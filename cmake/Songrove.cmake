@@ -1,6 +1,12 @@
 # Helpers shared by every CMakeLists of the tree.
 
+# Every target of ours, the benchmarks and fuzz targets included, builds with these
+# warnings; the test command turns them into errors (SONGROVE_WERROR).
+option(SONGROVE_WERROR "Treat warnings in our own code as errors" OFF)
 set(SONGROVE_WARNINGS -Wall -Wextra -Wpedantic)
+if(SONGROVE_WERROR)
+  list(APPEND SONGROVE_WARNINGS -Werror)
+endif()
 
 # songrove_core_module(NAME [DEPS mod...] [LIBS target...])
 # One static library per folder of src/core, named songrove_core_NAME, built from every
@@ -68,6 +74,7 @@ endfunction()
 function(songrove_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${SONGROVE_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
@@ -77,7 +84,7 @@ function(songrove_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE ${SONGROVE_WARNINGS} -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

@@ -12,7 +12,7 @@ scripts/install-deps.sh
 scripts/start-services.sh
 
 echo "== build and test"
-BUILD_DIR=build scripts/build.sh
+BUILD_DIR=build scripts/build.sh -DSONGROVE_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE x11
 
 [ "${QUICK:-0}" = 1 ] && exit 0
@@ -29,13 +29,14 @@ sleep 0.5
 DISPLAY=$display ctest --test-dir build --output-on-failure -L x11 --timeout 600
 
 echo "== sanitizers"
-BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DSONGROVE_SANITIZE=ON -DSONGROVE_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DSONGROVE_SANITIZE=ON -DSONGROVE_BENCH=OFF \
+  -DSONGROVE_WERROR=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE "nosan|x11"
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo scripts/build.sh \
-  -DSONGROVE_FUZZ=ON -DSONGROVE_UI=OFF -DSONGROVE_BENCH=OFF \
+  -DSONGROVE_FUZZ=ON -DSONGROVE_UI=OFF -DSONGROVE_BENCH=OFF -DSONGROVE_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 fuzz_seconds=${FUZZ_SECONDS:-30}
 for target in build-fuzz/fuzz/*/fuzz_*; do

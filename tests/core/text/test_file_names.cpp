@@ -46,7 +46,8 @@ TEST(FileNames, RandomNamesDecodeAndComeBack)
         const bool escapes = std::any_of(utf8.begin(), utf8.end(), [](QChar c) {
             return c == QChar::ReplacementCharacter || (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF);
         });
-        if (!escapes)
+        if (!escapes) {
             ASSERT_EQ(name, utf8) << bytes.toHex().constData();
+        }
     }
 }
