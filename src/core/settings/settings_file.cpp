@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace songrove::settingsfile {
@@ -160,151 +161,264 @@ qint32 indexOfText(const QString &text, const QStringList &items)
     return static_cast<qint32>(items.indexOf(text));
 }
 
-using Field = std::function<Outcome(FieldReader &, Settings &)>;
+// The stored form of every field kind: what a field reads and writes.
+enum class Kind { Byte, Int32, Int64, Double, Text };
 
-template <typename Get>
-Field boolOf(Get get)
+struct Value {
+    qint64 number = 0;
+    double real = 0;
+    QString text;
+};
+
+// What the writer needs besides the settings: the time of the last close is the time of
+// writing.
+struct WriteContext {
+    QDateTime now;
+};
+
+// One field of the file: how it is stored, how a value read goes into the settings and
+// how the settings give the value to write.
+struct Field {
+    Kind kind;
+    std::function<void(Settings &, const Value &)> apply;
+    std::function<Value(const Settings &, const WriteContext &)> take;
+};
+
+Value number(qint64 v)
 {
-    return [get](FieldReader &in, Settings &s) {
-        bool v = false;
-        if (!in.boolean(v))
-            return Outcome::Short;
-        get(s) = v;
-        return Outcome::Read;
-    };
+    Value value;
+    value.number = v;
+    return value;
 }
 
-template <typename Apply>
-Field byteIndex(Apply apply)
+// A check box: one byte, any value but 0 reads as on. `member` is a generic lambda that
+// gives the member of the settings (const or not).
+template <typename Member>
+Field boolOf(Member member)
 {
-    return [apply](FieldReader &in, Settings &s) {
-        unsigned char v = 0;
-        if (!in.u8(v))
-            return Outcome::Short;
-        apply(s, v);
-        return Outcome::Read;
-    };
+    return {Kind::Byte, [member](Settings &s, const Value &v) { member(s) = v.number != 0; },
+            [member](const Settings &s, const WriteContext &) {
+                return number(member(s) ? 1 : 0);
+            }};
 }
 
-template <typename Apply>
-Field int32Field(Apply apply)
+// An integer setting stored as it is.
+template <typename Member>
+Field integerOf(Kind kind, Member member)
 {
-    return [apply](FieldReader &in, Settings &s) {
-        qint32 v = 0;
-        if (!in.i32(v))
-            return Outcome::Short;
-        apply(s, v);
-        return Outcome::Read;
-    };
+    return {kind,
+            [member](Settings &s, const Value &v) {
+                using Type = std::remove_reference_t<decltype(member(s))>;
+                member(s) = static_cast<Type>(v.number);
+            },
+            [member](const Settings &s, const WriteContext &) { return number(member(s)); }};
 }
 
-template <typename Get>
-Field textOf(Get get)
+// A radio group stored as its item index; an index outside it takes the nearest item.
+template <typename Enum, typename Member>
+Field radioOf(Kind kind, int count, Member member)
 {
-    return [get](FieldReader &in, Settings &s) {
-        QString v;
-        const Outcome outcome = in.text(v);
-        if (outcome == Outcome::Read)
-            get(s) = std::move(v);
-        return outcome;
-    };
+    return {kind,
+            [member, count](Settings &s, const Value &v) {
+                member(s) = nearestItem<Enum>(v.number, count);
+            },
+            [member](const Settings &s, const WriteContext &) {
+                return number(static_cast<qint64>(member(s)));
+            }};
+}
+
+// A list stored as its item index; an index that is not one of its items selects none.
+template <typename Member>
+Field listOf(int count, Member member)
+{
+    return {Kind::Int32,
+            [member, count](Settings &s, const Value &v) {
+                member(s) = listItem(static_cast<qint32>(v.number), count);
+            },
+            [member](const Settings &s, const WriteContext &) { return number(member(s)); }};
+}
+
+// An editable list: the settings keep its text, the file the index of the first equal item.
+template <typename Member>
+Field listTextOf(const QStringList &(*items)(), Member member)
+{
+    return {Kind::Int32,
+            [member, items](Settings &s, const Value &v) {
+                member(s) = listText(static_cast<qint32>(v.number), items());
+            },
+            [member, items](const Settings &s, const WriteContext &) {
+                return number(indexOfText(member(s), items()));
+            }};
+}
+
+template <typename Member>
+Field textOf(Member member)
+{
+    return {Kind::Text, [member](Settings &s, const Value &v) { member(s) = v.text; },
+            [member](const Settings &s, const WriteContext &) {
+                Value value;
+                value.text = member(s);
+                return value;
+            }};
+}
+
+// A reserved byte: written as `written`, ignored when read.
+Field reservedByte(unsigned char written)
+{
+    return {Kind::Byte, [](Settings &, const Value &) {},
+            [written](const Settings &, const WriteContext &) { return number(written); }};
 }
 
 // A radio button of the date and time choice: checking it selects its choice.
 Field dateTimeButton(RenameDateTime choice)
 {
-    return byteIndex([choice](Settings &s, unsigned char v) {
-        if (v != 0)
-            s.complexRename.dateTime = choice;
-    });
+    return {Kind::Byte,
+            [choice](Settings &s, const Value &v) {
+                if (v.number != 0)
+                    s.complexRename.dateTime = choice;
+            },
+            [choice](const Settings &s, const WriteContext &) {
+                return number(s.complexRename.dateTime == choice ? 1 : 0);
+            }};
 }
 
-// Fields 2 to 65 in file order (field 1, the marker, is read first on its own).
+#define SONGROVE_MEMBER(path) [](auto &s) -> auto & { return s.path; }
+
+// Fields 2 to 65 in file order (field 1, the marker, comes first on its own). The reader
+// and the writer both walk this table: a new field is one entry at its place.
 const std::vector<Field> &fields()
 {
     static const std::vector<Field> list = [] {
         std::vector<Field> f;
-        // 2: the hint counter.
-        f.push_back([](FieldReader &in, Settings &s) {
-            qint64 v = 0;
-            if (!in.i64(v))
-                return Outcome::Short;
-            s.hintCounter = v;
-            return Outcome::Read;
-        });
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.scan.plentyOfFiles; }));      // 3
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.textFormat.addDateTime; }));  // 4
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.textFormat.addNext; }));      // 5
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.numberOfRow; }));       // 6
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourHeadingsText; })); // 7
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.widestColumns; }));     // 8
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.columnNames; }));       // 9
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.italic; }));            // 10
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourAllText; }));     // 11
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourHeadingsBorders; })); // 12
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourAllBorders; }));  // 13
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.addDateTime; }));       // 14
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.useList1; }));          // 15
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.useList2; }));          // 16
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.addString; }));         // 17
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.general.errorMessages; }));   // 18
-        for (int i = 0; i < kRenamePartCount; ++i) // 19 to 26
-            f.push_back(boolOf([i](Settings &s) -> bool & { return s.complexRename.parts[static_cast<size_t>(i)]; }));
-        f.push_back(dateTimeButton(RenameDateTime::Date));        // 27
-        f.push_back(dateTimeButton(RenameDateTime::Time));        // 28
-        f.push_back(dateTimeButton(RenameDateTime::DateAndTime)); // 29
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.general.hints; }));           // 30
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourHeadingsFill; })); // 31
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.excel.colourAllFill; }));     // 32
-        f.push_back(byteIndex([](Settings &, unsigned char) {}));                            // 33
+        f.push_back(integerOf(Kind::Int64, SONGROVE_MEMBER(hintCounter)));             // 2
+        f.push_back(boolOf(SONGROVE_MEMBER(scan.plentyOfFiles)));                      // 3
+        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addDateTime)));                  // 4
+        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addNext)));                      // 5
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.numberOfRow)));                       // 6
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsText)));                // 7
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.widestColumns)));                     // 8
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.columnNames)));                       // 9
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.italic)));                            // 10
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllText)));                     // 11
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsBorders)));             // 12
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllBorders)));                  // 13
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.addDateTime)));                       // 14
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList1)));                          // 15
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList2)));                          // 16
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.addString)));                         // 17
+        f.push_back(boolOf(SONGROVE_MEMBER(general.errorMessages)));                   // 18
+        // 19 to 26
+        for (size_t i = 0; i < size_t(kRenamePartCount); ++i)
+            f.push_back(boolOf([i](auto &s) -> auto & { return s.complexRename.parts[i]; }));
+        f.push_back(dateTimeButton(RenameDateTime::Date));                             // 27
+        f.push_back(dateTimeButton(RenameDateTime::Time));                             // 28
+        f.push_back(dateTimeButton(RenameDateTime::DateAndTime));                      // 29
+        f.push_back(boolOf(SONGROVE_MEMBER(general.hints)));                           // 30
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsFill)));                // 31
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllFill)));                     // 32
+        f.push_back(reservedByte(1));                                                  // 33
         // 34: the group of the three date and time buttons; an index that is none of them
         // leaves the buttons as they are.
-        f.push_back(byteIndex([](Settings &s, unsigned char v) {
-            if (v < 3)
-                s.complexRename.dateTime = static_cast<RenameDateTime>(v);
-        }));
-        f.push_back(byteIndex([](Settings &s, unsigned char v) { // 35
-            s.complexRename.whatFiles = nearestItem<RenameFiles>(v, 2);
-        }));
-        f.push_back(int32Field([](Settings &s, qint32 v) { // 36
-            s.complexRename.phraseItem = listItem(v, kRenamePhraseCount);
-        }));
-        f.push_back(int32Field([](Settings &s, qint32 v) { // 37
-            s.complexRename.separatorItem = listItem(v, kRenameSeparatorCount);
-        }));
-        f.push_back(byteIndex([](Settings &s, unsigned char v) { s.reserved = v; })); // 38
-        f.push_back(int32Field([](Settings &s, qint32 v) { // 39
-            s.textFormat.chosenText = listText(v, textFormatPhrases());
-        }));
-        f.push_back(int32Field([](Settings &s, qint32 v) { s.excel.list1Text = listText(v, exportList1()); })); // 40
-        f.push_back(int32Field([](Settings &s, qint32 v) { s.excel.list2Text = listText(v, exportList2()); })); // 41
-        f.push_back(byteIndex([](Settings &s, unsigned char v) { s.general.widthMode = nearestItem<WidthMode>(v, 3); })); // 42
-        f.push_back(byteIndex([](Settings &s, unsigned char v) { s.excel.borders = nearestItem<ExportBorders>(v, 3); })); // 43
-        f.push_back(byteIndex([](Settings &s, unsigned char v) { s.excel.addition = nearestItem<ExportAddition>(v, 3); })); // 44
-        for (int c = 0; c < kColumnCount; ++c) // 45 to 54
-            f.push_back(int32Field([c](Settings &s, qint32 v) { s.userWidths[static_cast<size_t>(c)] = v; }));
-        f.push_back(textOf([](Settings &s) -> QString & { return s.complexRename.userString; })); // 55
-        f.push_back(textOf([](Settings &s) -> QString & { return s.excel.addStringText; }));      // 56
-        f.push_back(textOf([](Settings &s) -> QString & { return s.lastScanFolder; }));           // 57
-        f.push_back([](FieldReader &in, Settings &s) { // 58
-            double v = 0;
-            if (!in.f64(v))
-                return Outcome::Short;
-            s.lastClose = v;
-            return Outcome::Read;
-        });
-        f.push_back(int32Field([](Settings &s, qint32 v) { // 59
-            s.cleverRename.condition = nearestItem<CleverCondition>(v, 3);
-        }));
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.cleverRename.caseSensitive; }));   // 60
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.copyFiles.caseSensitive; }));      // 61
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.copyFiles.repeatInFolderName; })); // 62
-        f.push_back(boolOf([](Settings &s) -> bool & { return s.copyFiles.scanAfterFinish; }));    // 63
-        f.push_back(textOf([](Settings &s) -> QString & { return s.copyFiles.targetFolder; }));    // 64
-        f.push_back(textOf([](Settings &s) -> QString & { return s.differentFiles.targetFolder; })); // 65
+        f.push_back({Kind::Byte,
+                     [](Settings &s, const Value &v) {
+                         if (v.number < 3)
+                             s.complexRename.dateTime = static_cast<RenameDateTime>(v.number);
+                     },
+                     [](const Settings &s, const WriteContext &) {
+                         return number(static_cast<qint64>(s.complexRename.dateTime));
+                     }});
+        // 35
+        f.push_back(radioOf<RenameFiles>(Kind::Byte, 2, SONGROVE_MEMBER(complexRename.whatFiles)));
+        f.push_back(listOf(kRenamePhraseCount, SONGROVE_MEMBER(complexRename.phraseItem))); // 36
+        // 37
+        f.push_back(listOf(kRenameSeparatorCount, SONGROVE_MEMBER(complexRename.separatorItem)));
+        // 38: a reserved byte written back as it was read.
+        f.push_back(integerOf(Kind::Byte, SONGROVE_MEMBER(reserved))); // 38
+        f.push_back(listTextOf(&textFormatPhrases, SONGROVE_MEMBER(textFormat.chosenText))); // 39
+        f.push_back(listTextOf(&exportList1, SONGROVE_MEMBER(excel.list1Text))); // 40
+        f.push_back(listTextOf(&exportList2, SONGROVE_MEMBER(excel.list2Text))); // 41
+        f.push_back(radioOf<WidthMode>(Kind::Byte, 3, SONGROVE_MEMBER(general.widthMode))); // 42
+        f.push_back(radioOf<ExportBorders>(Kind::Byte, 3, SONGROVE_MEMBER(excel.borders))); // 43
+        f.push_back(radioOf<ExportAddition>(Kind::Byte, 3, SONGROVE_MEMBER(excel.addition))); // 44
+        // 45 to 54
+        for (size_t c = 0; c < size_t(kColumnCount); ++c)
+            f.push_back(integerOf(Kind::Int32, [c](auto &s) -> auto & { return s.userWidths[c]; }));
+        f.push_back(textOf(SONGROVE_MEMBER(complexRename.userString)));                // 55
+        f.push_back(textOf(SONGROVE_MEMBER(excel.addStringText)));                     // 56
+        f.push_back(textOf(SONGROVE_MEMBER(lastScanFolder)));                          // 57
+        // 58: the time of the last close; written as the time of writing, cut to the whole
+        // second.
+        f.push_back({Kind::Double, [](Settings &s, const Value &v) { s.lastClose = v.real; },
+                     [](const Settings &, const WriteContext &context) {
+                         QDateTime closed = context.now.toLocalTime();
+                         const QTime t = closed.time();
+                         closed.setTime(QTime(t.hour(), t.minute(), t.second()));
+                         Value value;
+                         value.real = toDays(closed);
+                         return value;
+                     }});
+        // 59
+        f.push_back(radioOf<CleverCondition>(Kind::Int32, 3, SONGROVE_MEMBER(cleverRename.condition)));
+        f.push_back(boolOf(SONGROVE_MEMBER(cleverRename.caseSensitive)));              // 60
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.caseSensitive)));                 // 61
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.repeatInFolderName)));            // 62
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.scanAfterFinish)));               // 63
+        f.push_back(textOf(SONGROVE_MEMBER(copyFiles.targetFolder)));                  // 64
+        f.push_back(textOf(SONGROVE_MEMBER(differentFiles.targetFolder)));             // 65
         return f;
     }();
     return list;
+}
+
+#undef SONGROVE_MEMBER
+
+// Reads one field's stored value.
+Outcome readValue(FieldReader &in, Kind kind, Value &value)
+{
+    switch (kind) {
+    case Kind::Byte: {
+        unsigned char v = 0;
+        if (!in.u8(v))
+            return Outcome::Short;
+        value.number = v;
+        return Outcome::Read;
+    }
+    case Kind::Int32: {
+        qint32 v = 0;
+        if (!in.i32(v))
+            return Outcome::Short;
+        value.number = v;
+        return Outcome::Read;
+    }
+    case Kind::Int64:
+        return in.i64(value.number) ? Outcome::Read : Outcome::Short;
+    case Kind::Double:
+        return in.f64(value.real) ? Outcome::Read : Outcome::Short;
+    case Kind::Text:
+        return in.text(value.text);
+    }
+    return Outcome::Damaged;
+}
+
+void writeValue(FieldWriter &out, Kind kind, const Value &value)
+{
+    switch (kind) {
+    case Kind::Byte:
+        out.u8(static_cast<unsigned char>(value.number));
+        break;
+    case Kind::Int32:
+        out.i32(static_cast<qint32>(value.number));
+        break;
+    case Kind::Int64:
+        out.i64(value.number);
+        break;
+    case Kind::Double:
+        out.f64(value.real);
+        break;
+    case Kind::Text:
+        out.text(value.text);
+        break;
+    }
 }
 
 settingsmsg::Message error(QString text)
@@ -336,7 +450,10 @@ ReadResult readSettings(const QByteArray &bytes, const QString &path, const Sett
 
     Q_ASSERT(fields().size() == static_cast<size_t>(kFieldCount - 1));
     for (const Field &field : fields()) {
-        const Outcome outcome = field(in, result.settings);
+        Value value;
+        const Outcome outcome = readValue(in, field.kind, value);
+        if (outcome == Outcome::Read)
+            field.apply(result.settings, value);
         if (outcome == Outcome::Short) {
             result.status = ReadStatus::EndsEarly;
             result.message = error(settingsmsg::endsEarly(path));
@@ -377,59 +494,10 @@ ReadResult loadSettings(const QString &path, const Settings &defaults)
 QByteArray writeSettings(const Settings &s, const QDateTime &now)
 {
     FieldWriter out;
-    out.u8(kMarker);                                  // 1
-    out.i64(s.hintCounter);                           // 2
-    out.boolean(s.scan.plentyOfFiles);                // 3
-    out.boolean(s.textFormat.addDateTime);            // 4
-    out.boolean(s.textFormat.addNext);                // 5
-    out.boolean(s.excel.numberOfRow);                 // 6
-    out.boolean(s.excel.colourHeadingsText);          // 7
-    out.boolean(s.excel.widestColumns);               // 8
-    out.boolean(s.excel.columnNames);                 // 9
-    out.boolean(s.excel.italic);                      // 10
-    out.boolean(s.excel.colourAllText);               // 11
-    out.boolean(s.excel.colourHeadingsBorders);       // 12
-    out.boolean(s.excel.colourAllBorders);            // 13
-    out.boolean(s.excel.addDateTime);                 // 14
-    out.boolean(s.excel.useList1);                    // 15
-    out.boolean(s.excel.useList2);                    // 16
-    out.boolean(s.excel.addString);                   // 17
-    out.boolean(s.general.errorMessages);             // 18
-    for (bool part : s.complexRename.parts)           // 19 to 26
-        out.boolean(part);
-    out.boolean(s.complexRename.dateTime == RenameDateTime::Date);        // 27
-    out.boolean(s.complexRename.dateTime == RenameDateTime::Time);        // 28
-    out.boolean(s.complexRename.dateTime == RenameDateTime::DateAndTime); // 29
-    out.boolean(s.general.hints);                     // 30
-    out.boolean(s.excel.colourHeadingsFill);          // 31
-    out.boolean(s.excel.colourAllFill);               // 32
-    out.u8(1);                                        // 33
-    out.u8(static_cast<unsigned char>(s.complexRename.dateTime)); // 34
-    out.u8(static_cast<unsigned char>(s.complexRename.whatFiles)); // 35
-    out.i32(s.complexRename.phraseItem);              // 36
-    out.i32(s.complexRename.separatorItem);           // 37
-    out.u8(s.reserved);                               // 38
-    out.i32(indexOfText(s.textFormat.chosenText, textFormatPhrases())); // 39
-    out.i32(indexOfText(s.excel.list1Text, exportList1()));            // 40
-    out.i32(indexOfText(s.excel.list2Text, exportList2()));            // 41
-    out.u8(static_cast<unsigned char>(s.general.widthMode)); // 42
-    out.u8(static_cast<unsigned char>(s.excel.borders));     // 43
-    out.u8(static_cast<unsigned char>(s.excel.addition));    // 44
-    for (int width : s.userWidths)                    // 45 to 54
-        out.i32(width);
-    out.text(s.complexRename.userString);             // 55
-    out.text(s.excel.addStringText);                  // 56
-    out.text(s.lastScanFolder);                       // 57
-    QDateTime closed = now.toLocalTime();
-    closed.setTime(QTime(closed.time().hour(), closed.time().minute(), closed.time().second()));
-    out.f64(toDays(closed));                          // 58
-    out.i32(static_cast<qint32>(s.cleverRename.condition)); // 59
-    out.boolean(s.cleverRename.caseSensitive);        // 60
-    out.boolean(s.copyFiles.caseSensitive);           // 61
-    out.boolean(s.copyFiles.repeatInFolderName);      // 62
-    out.boolean(s.copyFiles.scanAfterFinish);         // 63
-    out.text(s.copyFiles.targetFolder);               // 64
-    out.text(s.differentFiles.targetFolder);          // 65
+    out.u8(kMarker); // 1
+    const WriteContext context{now};
+    for (const Field &field : fields())
+        writeValue(out, field.kind, field.take(s, context));
     return out.bytes();
 }
 

@@ -232,7 +232,9 @@ TEST(SettingsFile, EveryFieldAtItsPlace)
     EXPECT_EQ(writeSettings(changedSettings(), closeTime()), join(written(changedFields())));
 }
 
-// Each field alone, over a first-run file: exactly its own value changes.
+// Each field alone, over a first-run file: exactly its own value changes when read, and
+// the writer puts exactly its bytes at its place (a reader and a writer that took two
+// fields in different orders fail here).
 TEST(SettingsFile, EachFieldChangesOnlyItsValue)
 {
     for (const auto &[number, value] : changedValues()) {
@@ -242,6 +244,7 @@ TEST(SettingsFile, EachFieldChangesOnlyItsValue)
         Settings expected;
         value.apply(expected);
         EXPECT_EQ(readSettings(join(f), kPath).settings, expected);
+        EXPECT_EQ(writeSettings(expected, closeTime()).toHex(' '), join(written(f)).toHex(' '));
     }
 }
 
