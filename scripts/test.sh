@@ -46,7 +46,7 @@ for target in build-fuzz/fuzz/*/fuzz_*; do
   seeds="$root/fuzz/$(basename "$(dirname "$target")")/seeds"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   echo "-- $name for ${fuzz_seconds}s"
-  ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+  ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
     -print_final_stats=0 -artifact_prefix="$corpus.artifact-" "$corpus" 2>"$corpus.log" || { tail -50 "$corpus.log"; exit 1; }
   rm -rf "$corpus" "$corpus.log" "$corpus".artifact-*
 done
