@@ -83,6 +83,7 @@ struct StartedApp : TestApp {
     {
         start();
         window<TForm1>("TForm1")->CancelClick();
+        settleActivation(main);
     }
 };
 
@@ -122,8 +123,6 @@ private slots:
         QTRY_COMPARE(app.catalogue().cell(Column::SongName, 2), QStringLiteral("x"));
 
         app.dialogs.clear();
-        // On X the assistant's window may report its activation late, after it was hidden.
-        QTest::qWait(100);
         activate(app.main);
         QTest::keyClick(app.main, Qt::Key_N, Qt::ControlModifier);
         auto *confirm = app.window<TConfirmForm>("Confirm");

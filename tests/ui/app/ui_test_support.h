@@ -62,6 +62,16 @@ inline void activate(QWidget *window)
     QTRY_VERIFY(window->isActiveWindow());
 }
 
+// After the start assistant was dismissed: on X the window manager may still report the
+// assistant's activation (and so the main window's next activation step) a moment later;
+// that is let through first, so that it does not rebuild the table in the middle of a test.
+inline void settleActivation(QWidget *main)
+{
+    QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? 150 : 0);
+    activate(main);
+    QApplication::processEvents();
+}
+
 inline QString samplesFolder() { return QStringLiteral(SONGROVE_SAMPLES); }
 
 } // namespace songrove::testing

@@ -27,6 +27,7 @@ struct TableApp : TestApp {
     {
         start();
         window<TForm1>("TForm1")->CancelClick();
+        settleActivation(main);
         Catalogue &cat = catalogue();
         for (int r = 1; r <= rows; ++r) {
             StoredRow row;
