@@ -1,10 +1,13 @@
 #include "core/office/xlsx_writer.h"
 
+#include "core/office/zip_archive.h"
 #include "core/text/file_names.h"
+#include "core/text/read_file.h"
+#include "core/text/save_file.h"
 
 #include <xlsxwriter.h>
 
-#include <QFileInfo>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -14,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace songrove {
@@ -21,6 +26,11 @@ namespace songrove {
 namespace {
 
 constexpr int kMaxCellText = 32767;
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 lxw_color_t lxwColor(Rgb rgb)
 {
@@ -126,21 +136,108 @@ QString protectEscapes(const QString &text)
     return QString(text).replace(kEscape, QStringLiteral("_x005F_"));
 }
 
-QString errnoText(int error)
+// The file the workbook library writes the workbook to: unnamed in the temporary folder,
+// reached by the library through /proc (a named one, removed at once, where that fails).
+class WorkbookScratch
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// A temporary file next to the target, to be renamed into place when complete.
-struct TempFile {
-    QByteArray path;
-    bool keep = false;
-    ~TempFile()
+public:
+    WorkbookScratch()
     {
-        if (!path.isEmpty() && !keep)
-            ::unlink(path.constData());
+        const QByteArray folder = filenames::toBytes(QDir::tempPath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_path = "/proc/self/fd/" + QByteArray::number(m_fd);
+            if (::access(m_path.constData(), W_OK) == 0)
+                return;
+            ::close(m_fd);
+        }
+        m_named = folder + "/.songrove-workbook-XXXXXX";
+        m_fd = ::mkstemp(m_named.data());
+        m_path = m_fd >= 0 ? m_named : QByteArray();
+        if (m_fd < 0)
+            m_error = errno;
     }
+    ~WorkbookScratch()
+    {
+        dropName();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WorkbookScratch(const WorkbookScratch &) = delete;
+    WorkbookScratch &operator=(const WorkbookScratch &) = delete;
+
+    bool valid() const { return m_fd >= 0; }
+    int error() const { return m_error; }
+    const QByteArray &path() const { return m_path; }
+
+    // What the library wrote; the name, if any, goes.
+    std::optional<QByteArray> take(QString *reason)
+    {
+        dropName();
+        if (::lseek(m_fd, 0, SEEK_SET) != 0) {
+            *reason = errnoText(errno);
+            return std::nullopt;
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        return readAndClose(fd, reason);
+    }
+
+private:
+    void dropName()
+    {
+        if (!m_named.isEmpty())
+            ::unlink(m_named.constData());
+        m_named.clear();
+    }
+
+    int m_fd = -1;
+    int m_error = 0;
+    QByteArray m_path;
+    QByteArray m_named;
 };
+
+// The library writes each part of the workbook to a temporary file of its own and copies
+// it into the archive without checking those writes: on a full temporary folder a part is
+// cut short and the archive still closes well. Every part must end with the closing tag
+// of its root element. Returns the first part that does not.
+std::optional<QString> incompletePart(const QByteArray &workbook)
+{
+    static const QString kParts[] = {
+        QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+        QStringLiteral("docProps/app.xml"), QStringLiteral("docProps/core.xml"),
+        QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"),
+        QStringLiteral("xl/styles.xml"), QStringLiteral("xl/theme/theme1.xml"),
+        QStringLiteral("xl/worksheets/sheet1.xml"),
+    };
+    ZipArchive archive;
+    if (!archive.openBytes(workbook))
+        return QStringLiteral("the archive");
+    static const QRegularExpression kRoot(QStringLiteral("<([A-Za-z_][^\\s/>]*)"));
+    for (const QString &part : kParts) {
+        auto device = archive.openEntry(part, std::numeric_limits<qint64>::max() / 2);
+        if (!device)
+            return part;
+        QByteArray head;
+        QByteArray tail;
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 got = device->read(buffer, sizeof buffer);
+            if (got < 0)
+                return part;
+            if (got == 0)
+                break;
+            if (head.size() < 1024)
+                head.append(buffer, std::min<qint64>(got, 1024));
+            tail = (tail + QByteArray(buffer, got)).right(256);
+        }
+        const QString start = QString::fromUtf8(head.mid(head.startsWith("<?") ? head.indexOf("?>") + 2 : 0));
+        const QRegularExpressionMatch root = kRoot.match(start);
+        if (!root.hasMatch() || !tail.trimmed().endsWith("</" + root.captured(1).toUtf8() + ">"))
+            return part;
+    }
+    return std::nullopt;
+}
 
 void columnLayout(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *columnFormat)
 {
@@ -173,35 +270,16 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     if (sheet.lastRow() > kSheetMaxRows)
         return OfficeResult::failure(OfficeErrorKind::TooLarge, officemsg::tooManyRows(sheet.lastRow()));
 
-    const QFileInfo target(path);
-    TempFile temp;
-    temp.path = filenames::toBytes(target.absolutePath()) + "/." + filenames::toBytes(target.fileName())
-        + ".XXXXXX";
-    const int fd = ::mkstemp(temp.path.data());
-    if (fd < 0) {
-        const int error = errno;
-        temp.path.clear();
-        return fail(OfficeErrorKind::CannotWrite, errnoText(error));
-    }
-    // The finished file keeps the permissions of the file it replaces, or gets those a
-    // newly created file would have.
-    struct stat existing;
-    if (::stat(filenames::toBytes(target.absoluteFilePath()).constData(), &existing) == 0
-        && S_ISREG(existing.st_mode)) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    ::close(fd);
+    WorkbookScratch scratch;
+    if (!scratch.valid())
+        return fail(OfficeErrorKind::CannotWrite, errnoText(scratch.error()));
 
     // Rows go out one after another as they are written (the sheet model holds them all
     // already), with their texts inline: much faster for large sheets than a table of
     // shared texts, and read alike by every spreadsheet.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *workbook = workbook_new_opt(temp.path.constData(), &options);
+    lxw_workbook *workbook = workbook_new_opt(scratch.path().constData(), &options);
     if (!workbook)
         return fail(OfficeErrorKind::CannotWrite, QStringLiteral("the workbook could not be created"));
 
@@ -252,23 +330,34 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     if (result.ok())
         columnLayout(worksheet, sheet, columnLxw);
 
+    // The rows written so far sit in the library's temporary file: a write that failed
+    // there shows only in its error flag.
+    if (result.ok() && worksheet->optimize_tmpfile
+        && (std::fflush(worksheet->optimize_tmpfile) != 0 || std::ferror(worksheet->optimize_tmpfile))) {
+        result = fail(OfficeErrorKind::CannotWrite, errnoText(errno ? errno : EIO));
+    }
+
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int closeErrno = errno;
     if (!result.ok())
         return result;
-    if (closed != LXW_NO_ERROR)
-        return fail(OfficeErrorKind::CannotWrite, QString::fromUtf8(lxw_strerror(closed)));
-    // On the disk before it takes the old file's place.
-    const int written = ::open(temp.path.constData(), O_RDONLY | O_CLOEXEC);
-    if (written < 0 || ::fsync(written) != 0) {
-        const int error = errno;
-        if (written >= 0)
-            ::close(written);
-        return fail(OfficeErrorKind::CannotWrite, errnoText(error));
+    if (closed != LXW_NO_ERROR) {
+        return fail(OfficeErrorKind::CannotWrite,
+                    closeErrno ? errnoText(closeErrno) : QString::fromUtf8(lxw_strerror(closed)));
     }
-    ::close(written);
-    if (::rename(temp.path.constData(), filenames::toBytes(target.absoluteFilePath()).constData()) != 0)
-        return fail(OfficeErrorKind::CannotWrite, errnoText(errno));
-    temp.keep = true;
+    QString reason;
+    const std::optional<QByteArray> bytes = scratch.take(&reason);
+    if (!bytes)
+        return fail(OfficeErrorKind::CannotWrite, reason);
+    if (const auto part = incompletePart(*bytes)) {
+        const QString why = closeErrno ? errnoText(closeErrno)
+                                       : QStringLiteral("the workbook library's temporary files "
+                                                        "could not be written");
+        return fail(OfficeErrorKind::CannotWrite, QStringLiteral("%1 (%2)").arg(why, *part));
+    }
+    if (const auto failure = saveFileAtomically(path, *bytes))
+        return fail(OfficeErrorKind::CannotWrite, failure->reason);
     return OfficeResult::success();
 }
 

@@ -6,8 +6,8 @@
 #include <QString>
 
 // Writes a sheet as a one-sheet .xlsx workbook. Cell texts stay texts (inline strings).
-// Equal cell formats share one style. The file appears whole or not at all: the workbook
-// is written to a temporary file in the target's folder and renamed into place.
+// Equal cell formats share one style. The workbook is built in the temporary folder, checked
+// part by part, and saved through saveFileAtomically: the file appears whole or not at all.
 namespace songrove {
 
 OfficeResult writeXlsx(const Sheet &sheet, const QString &path);
