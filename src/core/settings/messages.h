@@ -48,3 +48,13 @@ inline QString cannotRead(const QString &path, const QString &reason)
 }
 
 } // namespace songrove::settingsmsg
+
+namespace songrove::settingsmsg {
+
+// The credit box of the general settings (twelve clicks on the page "Text format").
+inline QString credits()
+{
+    return QStringLiteral("Songrove, a cataloguer of karaoke files.\n\nThank you for singing with us!");
+}
+
+} // namespace songrove::settingsmsg

@@ -156,7 +156,6 @@ constexpr QLatin1String kNotBuiltYet[] = {
     kFindAndCheck,
     kFindAndCheckAgain,
     kFindDifferent,
-    kGeneralOptions,
     kTablePlayFile,
     kPlayFile,
     kPlayAllFiles,

@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/help/help_commands.h"
+#include "ui/settings/settings_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -17,6 +18,7 @@ void wireAllCommands(AppShell &shell)
     wireAppCommands(shell, actions);  // ui/app: scan, list file, options, table, sort, exit
     wireTextCommands(shell, actions); // ui/textout
     wireHelpCommands(shell, actions); // ui/help
+    wireSettingsCommands(shell, actions); // ui/settings
 }
 
 } // namespace songrove

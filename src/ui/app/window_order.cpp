@@ -7,6 +7,7 @@
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
 #include "ui/help/help_commands.h"
+#include "ui/settings/settings_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -27,7 +28,8 @@ const std::vector<WindowFactory> &windowFactories()
         {wnd::kTextWindow, [](AppShell &shell) { return createTextWindow(shell); }},
         // 7. text format settings
         {wnd::kTextFormat, [](AppShell &shell) { return createTextFormatDialog(shell); }},
-        // 8. general settings (TForm10)
+        // 8. general settings
+        {wnd::kGeneralSettings, [](AppShell &shell) { return createGeneralSettings(shell); }},
         // 9. built-in help
         {wnd::kHelp, [](AppShell &shell) { return createHelpWindow(shell); }},
         // 10. Confirm
