@@ -1,5 +1,6 @@
 #include "core/help/help_rules.h"
 #include "core/help/messages.h"
+#include "core/help/program_arguments.h"
 #include "core/settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +239,38 @@ TEST(HelpVersion, BothProgramsAndTheAboutBoxShowTheProjectVersion)
 {
     EXPECT_EQ(helpmsg::versionLine("songrove-cli"), "songrove-cli 2.1");
     EXPECT_EQ(helpmsg::aboutVersion(), "Version 2.1");
+}
+
+TEST(ProgramArgumentsTest, OneListFileTheVersionOrTheUsage)
+{
+    using Action = ProgramArguments::Action;
+    struct Case {
+        QStringList arguments;
+        Action action;
+        const char *listFile;
+    };
+    const Case cases[] = {
+        {{}, Action::Start, ""},
+        {{"songs.sgl"}, Action::OpenList, "songs.sgl"},
+        {{"/home/me/My songs.sgl"}, Action::OpenList, "/home/me/My songs.sgl"},
+        {{"-"}, Action::OpenList, "-"},
+        {{"--", "--version"}, Action::OpenList, "--version"},
+        {{"--"}, Action::Start, ""},
+        {{"--version"}, Action::Version, ""},
+        {{"--help"}, Action::Help, ""},
+        {{"-h"}, Action::Help, ""},
+        {{"a.sgl", "b.sgl"}, Action::Usage, ""},
+        {{"--version", "a.sgl"}, Action::Usage, ""},
+        {{"--", "a.sgl", "b.sgl"}, Action::Usage, ""},
+        {{"--open"}, Action::Usage, ""},
+        {{"-x"}, Action::Usage, ""},
+        {{""}, Action::Usage, ""},
+    };
+    for (const Case &c : cases) {
+        const ProgramArguments parsed = parseProgramArguments(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parsed.listFile, QString::fromUtf8(c.listFile));
+        EXPECT_EQ(parsed.problem.isEmpty(), c.action != Action::Usage);
+    }
+    EXPECT_TRUE(programUsage("songrove").startsWith("usage: songrove [LIST.sgl]\n"));
 }
