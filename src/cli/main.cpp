@@ -1,5 +1,7 @@
 #include "cli/command.h"
 
+#include "core/help/messages.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -66,11 +68,15 @@ int main(int argc, char *argv[])
 
     QStringList args = QCoreApplication::arguments().mid(1);
     auto usage = [&] {
-        err << "usage: songrove-cli COMMAND [ARGS...]\n\ncommands:\n";
+        err << "usage: songrove-cli COMMAND [ARGS...]\n       songrove-cli --version\n\ncommands:\n";
         for (const auto &[name, command] : registry())
             err << "  " << command.usage << "\n";
         err.flush();
     };
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        out << songrove::helpmsg::versionLine(QStringLiteral("songrove-cli")) << "\n";
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("help")
         || args.first() == QLatin1String("--help")) {
         usage();

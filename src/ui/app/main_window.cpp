@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace songrove {
 
 namespace {
@@ -195,7 +197,9 @@ void TForm4::FormActivate()
     m_inActivation = false;
     emit activated();
 
-    if (first) {
+    if (first && !m_startListFile.isEmpty()) {
+        openList(std::exchange(m_startListFile, QString()));
+    } else if (first) {
         if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant))
             assistant->showAssistant();
     }

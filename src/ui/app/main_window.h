@@ -77,6 +77,11 @@ public:
     // --- commands ---
     void NewScan();      // N4
     void OpenListFile(); // N8
+    // Opens a list file as "Open list file" does once the file is chosen.
+    void openList(const QString &fileName);
+    // A list file given to the program: its first activation opens it instead of showing
+    // the start assistant.
+    void setStartListFile(const QString &fileName) { m_startListFile = fileName; }
     void SaveList();     // N29
     void SaveListAs();   // N9
     void runSort(const QString &commandName); // N38 ... N44
@@ -151,6 +156,7 @@ private:
     std::uint8_t m_runHintCount = 0;
     bool m_tableHintOn = true;
     QString m_tableHintText;
+    QString m_startListFile;
 };
 
 } // namespace songrove

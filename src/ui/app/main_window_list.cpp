@@ -31,8 +31,12 @@ void TForm4::OpenListFile()
 {
     const QString name = dialogs().openFileName(this, QStringLiteral("Open list file"), QString(),
                                                 listfile::kOpenFilter);
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        openList(name);
+}
+
+void TForm4::openList(const QString &name)
+{
     // What was typed since the last store is kept if the file cannot be loaded.
     StoreTable();
     const listfile::Outcome outcome = listfile::openListFile(catalogue(), name);

@@ -1,5 +1,7 @@
 // The help window, the About box and the where-to-find pop-up, driven as a user would.
 #include "core/help/help_rules.h"
+#include "core/help/program_arguments.h"
+#include "core/listfile/list_commands.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
 #include "ui/app/command_table.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
@@ -244,6 +247,79 @@ private slots:
         QCOMPARE(popup->pos(), expected);
         QTest::mouseClick(popup->memo()->viewport(), Qt::LeftButton);
         QVERIFY(!popup->isVisible());
+    }
+
+    // A list file given to the program goes into the table at its first activation, as
+    // "Open list file" would open it, and the start assistant stays away.
+    void startListOpensWithoutTheAssistant()
+    {
+        const QString list = m_dir.filePath(QStringLiteral("given.sgl"));
+        {
+            Catalogue c;
+            c.setRowCount(2);
+            c.setCell(Column::Name, 1, QStringLiteral("one.kar"));
+            c.setCell(Column::Name, 2, QStringLiteral("two.kar"));
+            c.StoreTable();
+            QVERIFY(listfile::writeListFile(c, list).ok());
+        }
+        TestApp app(settingsFile(QStringLiteral("given")));
+        app.main->setStartListFile(list);
+        app.start();
+        QVERIFY(app.main->tableShown());
+        QCOMPARE(app.catalogue().rowCount(), 2);
+        QCOMPARE(app.catalogue().cell(Column::Name, 2), QStringLiteral("two.kar"));
+        QCOMPARE(app.main->statusText(), QStringLiteral("Processed and added to table 2 file(s)"));
+        QVERIFY(!app.window<TForm1>("TForm1")->isVisible());
+        QVERIFY(app.dialogs.messages().isEmpty());
+
+        // A file that is no list: the message of "Open list file", and an empty table.
+        const QString foreign = m_dir.filePath(QStringLiteral("foreign.sgl"));
+        QFile file(foreign);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a list\r\n");
+        file.close();
+        TestApp other(settingsFile(QStringLiteral("foreign")));
+        other.main->setStartListFile(foreign);
+        other.start();
+        QVERIFY(!other.main->tableShown());
+        QCOMPARE(other.dialogs.messages().size(), 1);
+    }
+
+    // Both programs print their version; the desktop program refuses what it does not know.
+    void programsPrintTheirVersion_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString app = QStringLiteral(SONGROVE_APP_PATH);
+        const QString cli = QStringLiteral(SONGROVE_CLI_PATH);
+        const QString usage = help::programUsage(QStringLiteral("songrove"));
+        QTest::newRow("songrove --version") << app << QStringList{"--version"} << 0
+                                            << QStringLiteral("songrove 2.1\n") << QString();
+        QTest::newRow("songrove-cli --version") << cli << QStringList{"--version"} << 0
+                                                << QStringLiteral("songrove-cli 2.1\n") << QString();
+        QTest::newRow("two files") << app << QStringList{"a.sgl", "b.sgl"} << 2 << QString()
+                                   << QStringLiteral("songrove: one list file at most\n") + usage;
+        QTest::newRow("unknown option") << app << QStringList{"--open"} << 2 << QString()
+                                        << QStringLiteral("songrove: unknown option '--open'\n") + usage;
+    }
+    void programsPrintTheirVersion()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("cli")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QTEST(process.exitCode(), "exitCode");
+        QTEST(QString::fromUtf8(process.readAllStandardOutput()), "out");
+        QTEST(QString::fromUtf8(process.readAllStandardError()), "err");
     }
 };
 
