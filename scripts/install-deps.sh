@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything Songrove needs to build, run and test on Debian 12:
 # the compiler and build tools, Qt 6, the office libraries, the test and fuzz tools,
-# an X server for the UI tests, LibreOffice, CUPS with a PDF printer, and midicsv.
+# an X server for the UI tests, LibreOffice, CUPS with a PDF printer, midicsv, and the
+# desktop tools that check the installed launcher and list-file type.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-writer-nogui
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   midicsv
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
   fonts-dejavu-core
 )
 
