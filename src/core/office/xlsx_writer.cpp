@@ -1,6 +1,7 @@
 #include "core/office/xlsx_writer.h"
 
 #include "core/office/zip_archive.h"
+#include "core/office/xlsx_long_texts.h"
 #include "core/text/file_names.h"
 #include "core/text/read_file.h"
 #include "core/text/save_file.h"
@@ -296,6 +297,7 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
 
     OfficeResult result;
     QByteArray utf8;
+    XlsxLongTexts longTexts;
     for (int r = 1; r <= sheet.lastRow() && result.ok(); ++r) {
         const int columns = sheet.lastColumn(r);
         for (int c = 1; c <= columns; ++c) {
@@ -310,12 +312,14 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
             if (value.isEmpty()) {
                 error = worksheet_write_blank(worksheet, row, col, lxw);
             } else {
-                utf8 = protectEscapes(value).toUtf8();
+                // The limit holds for the text itself; its protected form may be longer.
                 if (value.size() > kMaxCellText) {
                     result = OfficeResult::failure(OfficeErrorKind::TooLarge,
                                                    officemsg::cellTooLong(columnName(c) + QString::number(r)));
                     break;
                 }
+                const QString written = protectEscapes(value);
+                utf8 = written.size() > kMaxCellText ? longTexts.placeholder(written) : written.toUtf8();
                 error = worksheet_write_string(worksheet, row, col, utf8.constData(), lxw);
             }
             if (error != LXW_NO_ERROR) {
@@ -347,7 +351,9 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
                     closeErrno ? errnoText(closeErrno) : QString::fromUtf8(lxw_strerror(closed)));
     }
     QString reason;
-    const std::optional<QByteArray> bytes = scratch.take(&reason);
+    std::optional<QByteArray> bytes = scratch.take(&reason);
+    if (bytes)
+        bytes = longTexts.applyTo(*bytes, &reason);
     if (!bytes)
         return fail(OfficeErrorKind::CannotWrite, reason);
     if (const auto part = incompletePart(*bytes)) {

@@ -1,5 +1,6 @@
 #include "core/office/docx_writer.h"
 #include "core/office/excel_export.h"
+#include "core/office/workbook_reader.h"
 #include "core/office/xlsx_writer.h"
 #include "office_test_support.h"
 #include "support/file_size_limit.h"
@@ -76,6 +77,50 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     EXPECT_EQ(sheetXml->count("<v>"), 0);
     EXPECT_EQ(sheetXml->count("t=\"inlineStr\""), texts);
     EXPECT_TRUE(sheetXml->contains("_x005F_x0041_x005F_x0042_ _x0001_")) << sheetXml->toStdString();
+}
+
+// Excel's limit of 32767 characters holds for the cell's text, however much longer its
+// protected form ("_x005F_" before each "_xHHHH_" of the text) is.
+TEST(XlsxWriter, CellLimitHoldsForTheTextNotItsWrittenForm)
+{
+    QString escapes;
+    while (escapes.size() + 7 <= 32767)
+        escapes += QStringLiteral("_x0041_");
+    escapes += QString(32767 - escapes.size(), u'z');
+    QString mixed = QStringLiteral("a < b & c > d \x01 tab\there ") + escapes;
+    mixed.truncate(32767);
+    const struct {
+        const char *name;
+        QString text;
+        bool fits;
+    } cases[] = {
+        {"escape sequences only", escapes, true},
+        {"with XML and control characters", mixed, true},
+        {"one character too many", escapes + u'z', false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.text.size(), c.fits ? 32767 : 32768);
+        Sheet sheet;
+        sheet.setName(kExportSheetName);
+        sheet.setValue(1, 1, QStringLiteral("before"));
+        sheet.setValue(2, 2, c.text);
+        sheet.setValue(2, 3, c.text.left(10));
+        const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+        const OfficeResult written = writeXlsx(sheet, path);
+        if (!c.fits) {
+            EXPECT_EQ(written.kind, OfficeErrorKind::TooLarge);
+            EXPECT_EQ(written.message, officemsg::cellTooLong(QStringLiteral("B2")));
+            continue;
+        }
+        ASSERT_TRUE(written.ok()) << written.message.toStdString();
+        const SheetResult back = readWorkbook(path);
+        ASSERT_TRUE(back.ok()) << back.error->message.toStdString();
+        EXPECT_EQ(back.values.value(1, 1).text, QStringLiteral("before"));
+        EXPECT_TRUE(back.values.value(2, 2).text == c.text);
+        EXPECT_EQ(back.values.value(2, 3).text, c.text.left(10));
+    }
 }
 
 TEST(XlsxWriter, EqualFormatsShareOneStyleAndCarryTheirLooks)
