@@ -1,6 +1,7 @@
-// songrove-cli export-xlsx / export-docx: opens a list file and writes it as an Excel
-// workbook (the export layout, with the options of the settings file) or as a Word
-// document (the text window's export view, one paragraph per line).
+// songrove-cli export-xlsx / export-docx / export-text: opens a list file and writes it as
+// an Excel workbook (the export layout, with the options of the settings file), as a Word
+// document (the text window's export view, one paragraph per line) or as that view's
+// plain text (UTF-8).
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
@@ -9,6 +10,7 @@
 #include "core/office/excel_export.h"
 #include "core/office/xlsx_writer.h"
 #include "core/settings/settings_file.h"
+#include "core/text/save_file.h"
 #include "core/textout/messages.h"
 #include "core/textout/render.h"
 
@@ -76,6 +78,15 @@ std::optional<int> prepareExport(const QString &command, const QStringList &args
     return std::nullopt;
 }
 
+// The text window's rendering context from the settings; without a window, a row number
+// is six pixels a character.
+textout::RenderContext textContext(const Settings &settings)
+{
+    return textout::renderContextFor(
+        settings.textFormat, [](const QString &number) { return characterWidth(number) * 6; },
+        QDateTime::currentDateTime());
+}
+
 int runExportXlsx(const QStringList &args, Io &io)
 {
     ExportArgs parsed;
@@ -114,23 +125,26 @@ int runExportDocx(const QStringList &args, Io &io)
     if (const auto status = prepareExport(QStringLiteral("export-docx"), args, io, parsed, settings, catalogue))
         return *status;
 
-    // The text window in its export view; with no table to show it holds its no-data text.
-    QString text;
-    if (catalogue.rowCount() > 0) {
-        textout::RenderContext context;
-        context.options.addDateTime = settings.textFormat.addDateTime;
-        context.options.addNext = settings.textFormat.addNext;
-        context.options.chosenText = settings.textFormat.chosenText;
-        context.measure = [](const QString &number) { return characterWidth(number) * 6; };
-        context.now = QDateTime::currentDateTime();
-        context.locale = QLocale::system();
-        text = textout::renderExportView(catalogue, context).plainText();
-    } else {
-        text = textout::kNoData;
-    }
+    // The text window in its export view.
+    const QString text = textout::exportViewText(catalogue, textContext(settings));
     const OfficeResult written = writeDocx(text, parsed.out);
     if (!written.ok()) {
         io.err << written.message << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+int runExportText(const QStringList &args, Io &io)
+{
+    ExportArgs parsed;
+    Settings settings;
+    Catalogue catalogue;
+    if (const auto status = prepareExport(QStringLiteral("export-text"), args, io, parsed, settings, catalogue))
+        return *status;
+    const QString text = textout::exportViewText(catalogue, textContext(settings));
+    if (const auto failure = saveFileAtomically(parsed.out, (text + QLatin1Char('\n')).toUtf8())) {
+        io.err << parsed.out << ": " << failure->reason << "\n";
         return kExitFailure;
     }
     return 0;
@@ -144,6 +158,10 @@ const bool registeredDocx = registerCommand(
     QStringLiteral("export-docx"),
     {QStringLiteral("export-docx LIST.sgl OUT.docx [--settings PROP.DAT]   the list's text as a Word document"),
      runExportDocx});
+const bool registeredText = registerCommand(
+    QStringLiteral("export-text"),
+    {QStringLiteral("export-text LIST.sgl OUT.txt [--settings PROP.DAT]   the list's text view as plain text"),
+     runExportText});
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/catalogue/catalogue.h"
 #include "core/listfile/list_commands.h"
 #include "core/scan/collection_scan.h"
+#include "core/settings/settings.h"
 
 namespace songrove::cli {
 
@@ -15,7 +16,7 @@ constexpr int kExitPartial = 1;
 struct ScanArgs {
     QString folder;
     QString out; // a list file to write instead of printing the table
-    ScanOptions options;
+    bool plentyOfFiles = false;
 };
 
 // Parses "scan [--plenty] DIR [--out FILE.sgl]"; returns an error text on bad usage.
@@ -31,7 +32,7 @@ QString parseArgs(const QStringList &args, ScanArgs &parsed)
         return QStringLiteral("more than one folder given");
     parsed.folder = a.positional[0];
     parsed.out = a.value(QStringLiteral("--out")).value_or(QString());
-    parsed.options.plentyOfFiles = a.has(QStringLiteral("--plenty"));
+    parsed.plentyOfFiles = a.has(QStringLiteral("--plenty"));
     return {};
 }
 
@@ -71,8 +72,10 @@ int runScan(const QStringList &args, Io &io)
     if (const QString error = parseArgs(args, parsed); !error.isEmpty())
         return usageError(QStringLiteral("scan"), error, io);
 
+    Settings settings;
+    settings.scan.plentyOfFiles = parsed.plentyOfFiles;
     Catalogue catalogue;
-    const ScanResult result = scanCollection(catalogue, parsed.folder, parsed.options);
+    const ScanResult result = runNewScan(catalogue, parsed.folder, scanOptionsFrom(settings));
     if (result.end == ScanEnd::MissingFolder) {
         io.err << "songrove-cli scan: " << result.message->text << "\n";
         return kExitFailure;

@@ -264,4 +264,18 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
     return result;
 }
 
+ScanResult runNewScan(Catalogue &catalogue, const QString &folder, const ScanOptions &options,
+                      const ScanProgress &progress)
+{
+    ScanResult result = scanCollection(catalogue, QDir::fromNativeSeparators(folder), options, progress);
+    if (result.end == ScanEnd::MissingFolder)
+        return result;
+    if (catalogue.storedCount() == 0)
+        catalogue.setRowCount(0);
+    for (int r = 1; r <= catalogue.rowCount(); ++r)
+        catalogue.setCell(Column::Number, r, QString());
+    catalogue.markStore().clear();
+    return result;
+}
+
 } // namespace songrove

@@ -77,4 +77,12 @@ struct ScanResult {
 ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const ScanOptions &options = {},
                           const ScanProgress &progress = {});
 
+// New scan once the folder is chosen (the window and songrove-cli both run it): the walk
+// of scanCollection over the folder (native separators allowed), then the catalogue as the
+// activation step shows it. A walk that found nothing leaves an empty table, not the rows
+// of the last one; the number cells are emptied and the marks dropped. A folder that is
+// not there leaves the rows and the marks as they are.
+ScanResult runNewScan(Catalogue &catalogue, const QString &folder, const ScanOptions &options,
+                      const ScanProgress &progress = {});
+
 } // namespace songrove

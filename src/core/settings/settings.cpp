@@ -69,4 +69,14 @@ void takeCloseWidths(Settings &settings, const Catalogue &catalogue, bool mainWi
         settings.userWidths = catalogue.widths;
 }
 
+ScanOptions scanOptionsFrom(const Settings &settings)
+{
+    ScanOptions options;
+    options.plentyOfFiles = settings.scan.plentyOfFiles;
+    options.supportAddress = settings.supportAddress;
+    options.extraction.karMakerSignature = settings.karMakerSignature;
+    options.extraction.makedBySignature = settings.makedBySignature;
+    return options;
+}
+
 } // namespace songrove

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
-#include "core/scan/extraction.h" // the signature defaults (header only)
+#include "core/scan/collection_scan.h"
+#include "core/scan/extraction.h"
 #include "core/scan/messages.h"
 
 #include <QString>
@@ -163,6 +164,9 @@ const QStringList &exportList2();       // TForm10.ComboBox2
 // Width mode and user widths of the catalogue from the settings. Call at start-up after
 // loading, and whenever the width mode or the stored widths change.
 void applySettingsToCatalogue(const Settings &settings, Catalogue &catalogue);
+
+// The options of a New scan's walk as the settings give them.
+ScanOptions scanOptionsFrom(const Settings &settings);
 
 // At close: with width mode "User settings" and the main window visible, the catalogue's
 // current widths become the stored widths; otherwise the stored widths stay as they are.

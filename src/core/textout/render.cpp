@@ -128,6 +128,24 @@ RichText renderExportView(const Catalogue &catalogue, const RenderContext &conte
     return text;
 }
 
+RenderContext renderContextFor(const TextFormatOptions &options, MeasureWidth measure,
+                               const QDateTime &now, const QLocale &locale)
+{
+    RenderContext context;
+    context.options = options;
+    context.measure = std::move(measure);
+    context.now = now;
+    context.locale = locale;
+    return context;
+}
+
+QString exportViewText(const Catalogue &catalogue, const RenderContext &context)
+{
+    if (showsNoData(catalogue.rowCount() > 0))
+        return kNoData;
+    return renderExportView(catalogue, context).plainText();
+}
+
 RichText renderSaveLayout(const Catalogue &catalogue, const RenderContext &context)
 {
     const CharFormat plain{double(pixelsToPoints(context.basePixels, context.dpi)), false, false};
@@ -183,7 +201,7 @@ QStringList formatDialogLines(const TextFormatOptions &options, const QDateTime 
 Activation activate(TextMode &mode, bool tableShown)
 {
     Activation step;
-    if (!tableShown) {
+    if (showsNoData(tableShown)) {
         step.appendNoData = true;
         return step;
     }

@@ -31,6 +31,21 @@ struct RenderContext {
     int basePixels = 13;                // the text areas' font height in pixels
 };
 
+// The context of a rendering from the text format options (the settings' or the format
+// dialog's), the width of a row number and the clock.
+RenderContext renderContextFor(const TextFormatOptions &options, MeasureWidth measure,
+                               const QDateTime &now, const QLocale &locale = QLocale::system());
+
+// A table without data rows gives no rendering: the text output shows kNoData instead.
+inline bool showsNoData(bool tableHasRows)
+{
+    return !tableHasRows;
+}
+
+// The export view as the text window shows it, as plain text: the rendering of the
+// catalogue, or kNoData alone for a table without data rows.
+QString exportViewText(const Catalogue &catalogue, const RenderContext &context);
+
 // Leading and trailing blanks and control characters (every code up to U+0020) removed.
 QString trimmed(const QString &cell);
 

@@ -52,32 +52,18 @@ void TForm4::NewScan()
         m_progress->show();
         m_progress->raise();
         m_label1->hide();
-        ScanOptions options;
-        options.plentyOfFiles = plentyOfFiles();
-        const Settings &settings = m_shell.settings();
-        options.supportAddress = settings.supportAddress;
-        options.extraction.karMakerSignature = settings.karMakerSignature;
-        options.extraction.makedBySignature = settings.makedBySignature;
-        QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-        const ScanResult result = scanCollection(cat, path, options, [this](int position) {
-            m_progress->setValue(position);
-            m_progress->repaint();
-        });
+        const ScanResult result = runNewScan(cat, folder, scanOptionsFrom(m_shell.settings()),
+                                             [this](int position) {
+                                                 m_progress->setValue(position);
+                                                 m_progress->repaint();
+                                             });
         message = result.message;
-        // A walk that found nothing leaves an empty table, not the rows of the last one.
-        if (cat.storedCount() == 0)
-            cat.setRowCount(0);
         QApplication::restoreOverrideCursor();
     }
-    // 9. Numbers rebuilt and marks dropped for the new rows (a cancelled scan keeps the
-    // table as it was, marks included), then the activation step shows the result.
+    // 9. The activation step shows the result (a cancelled scan keeps the table as it
+    // was, marks included).
     m_progress->setValue(m_progress->maximum());
     statusBar()->show();
-    if (walk) {
-        for (int r = 1; r <= cat.rowCount(); ++r)
-            cat.setCell(Column::Number, r, QString());
-        cat.markStore().clear();
-    }
     m_progress->hide();
     ++m_scanCounter;
     FormActivate();

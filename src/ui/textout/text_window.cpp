@@ -143,13 +143,11 @@ QDateTime TForm8::now() const
 
 RenderContext TForm8::renderContext() const
 {
-    RenderContext context;
-    if (m_host.formatOptions)
-        context.options = m_host.formatOptions();
     const QFontMetrics metrics(m_measureFont);
-    context.measure = [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
-    context.locale = m_host.locale;
-    context.now = now();
+    RenderContext context = renderContextFor(
+        m_host.formatOptions ? m_host.formatOptions() : TextFormatOptions{},
+        [metrics](const QString &text) { return metrics.horizontalAdvance(text); }, now(),
+        m_host.locale);
     context.dpi = static_cast<int>(m_dpi);
     context.basePixels = kAreaPixels;
     return context;
@@ -303,7 +301,7 @@ void TForm8::N2Click()
 
 void TForm8::Gtxfnm1Click()
 {
-    if (!(m_host.tableShown && m_host.tableShown())) {
+    if (showsNoData(m_host.tableShown && m_host.tableShown())) {
         appendLines({kNoData});
         return;
     }

@@ -258,6 +258,33 @@ TEST(CollectionScanTest, ReplacesTheCatalogue)
     EXPECT_EQ(catalogue.cell(Column::SongName, 1), "One");
 }
 
+// The New scan step: a walk that found nothing empties the table shown, not only the
+// stores; the marks go; a missing folder keeps the rows and their marks.
+TEST(CollectionScanTest, NewScanStepLeavesTheTableAsTheActivationShowsIt)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("one.kar", plainKar("One", "Group")));
+    ASSERT_TRUE(tree.addFolder("empty"));
+    Catalogue catalogue;
+    runNewScan(catalogue, tree.path(), ScanOptions{});
+    catalogue.RefreshTable();
+    catalogue.ToggleMark(1);
+    catalogue.StoreTable();
+
+    runNewScan(catalogue, tree.filePath("missing"), ScanOptions{});
+    EXPECT_EQ(catalogue.rowCount(), 1);
+    EXPECT_EQ(catalogue.cell(Column::Number, 1), "V 1");
+    EXPECT_FALSE(catalogue.markStore().empty());
+
+    catalogue.modified = catalogue.mainStore = false;
+    const ScanResult result = runNewScan(catalogue, tree.filePath("empty"), ScanOptions{});
+    EXPECT_EQ(result.filesAdded, 0);
+    EXPECT_EQ(catalogue.rowCount(), 0);
+    EXPECT_TRUE(catalogue.markStore().empty());
+    EXPECT_TRUE(catalogue.modified);
+    EXPECT_TRUE(catalogue.mainStore);
+}
+
 TEST(CollectionScanTest, DateAndTimeFromTheLocale)
 {
     FixtureTree tree;
