@@ -1,6 +1,8 @@
 #include "core/settings/settings_file.h"
 
 #include "core/text/cp1251.h"
+
+#include <QStringDecoder>
 #include "core/text/read_file.h"
 #include "core/text/save_file.h"
 
@@ -75,9 +77,12 @@ public:
             return Outcome::Damaged;
         const char *data = m_bytes.constData() + m_pos;
         m_pos += length;
-        if (length >= kUtf8BomSize && std::memcmp(data, kUtf8Bom, kUtf8BomSize) == 0)
-            value = QString::fromUtf8(data + kUtf8BomSize, length - kUtf8BomSize);
-        else
+        if (length >= kUtf8BomSize && std::memcmp(data, kUtf8Bom, kUtf8BomSize) == 0) {
+            // Only the marker goes: a text may itself begin with U+FEFF, which
+            // QString::fromUtf8 would drop as well.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            value = utf8.decode(QByteArrayView(data + kUtf8BomSize, length - kUtf8BomSize));
+        } else
             value = cp1251::decode(data, length);
         return Outcome::Read;
     }

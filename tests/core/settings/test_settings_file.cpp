@@ -267,6 +267,8 @@ TEST(SettingsFile, TextsKeepEveryCharacter)
         QStringLiteral("/home/歌/Lieder ü"),
         QStringLiteral("п»ї starts like a byte-order mark"),
         QString(QChar(0xF7FF)) + QStringLiteral("escaped byte of a file name"),
+        QString(QChar(0xFEFF)) + QStringLiteral("begins with U+FEFF"),
+        QString(2, QChar(0xFEFF)) + QStringLiteral("/home/x"),
     };
     for (const QString &t : texts) {
         Settings s;
