@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/help/help_commands.h"
 #include "ui/settings/settings_commands.h"
+#include "ui/search/search_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -19,6 +20,7 @@ void wireAllCommands(AppShell &shell)
     wireTextCommands(shell, actions); // ui/textout
     wireHelpCommands(shell, actions); // ui/help
     wireSettingsCommands(shell, actions); // ui/settings
+    wireSearchCommands(shell, actions); // ui/search
 }
 
 } // namespace songrove

@@ -8,6 +8,7 @@
 #include "ui/app/window_names.h"
 #include "ui/help/help_commands.h"
 #include "ui/settings/settings_commands.h"
+#include "ui/search/search_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -37,11 +38,16 @@ const std::vector<WindowFactory> &windowFactories()
          [](AppShell &shell) -> QWidget * { return new TConfirmForm(*shell.mainWindow()); }},
         // 11. clever renaming (TForm14)
         // 12. copy files (TForm15)
-        // 13. different songs (TForm16)
-        // 14. different-songs information (TForm17)
+        // 13. different songs
+        {wnd::kDifferentSongs, createDifferentDialog},
+        // 14. different-songs information
+        {wnd::kDifferentSongsInfo, createDifferentInfoPopup},
         // 15. renaming chooser (TForm18)
-        // 16. find text (TForm19)
-        // 17, 18. search again (TForm20, TForm21)
+        // 16. find text
+        {wnd::kFindText, createFindDialog},
+        // 17, 18. search again
+        {wnd::kSearchAgain1, createFromBeginningQuestion},
+        {wnd::kSearchAgain2, createFromEndQuestion},
         // 19. where to find karaoke files
         {wnd::kWhereToFind, [](AppShell &shell) { return createWhereToFindPopup(shell); }},
     };

@@ -1,0 +1,267 @@
+#include "ui/search/different_dialog.h"
+
+#include "core/search/different_copy.h"
+#include "core/search/different_scores.h"
+#include "core/settings/settings.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/common/dialogs.h"
+#include "ui/search/different_info_popup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+namespace {
+
+struct ColumnBox {
+    const char *name;
+    const char *caption;
+};
+// In the order of kComparedColumns: "Name", "Name of songs", ... "Size".
+constexpr ColumnBox kColumnBoxes[] = {
+    {"CheckBox3", "Name"},       {"CheckBox4", "Name of songs"}, {"CheckBox5", "Group or singer"},
+    {"CheckBox6", "Made by..."}, {"CheckBox7", "Comments"},      {"CheckBox8", "Size"},
+};
+
+QLabel *note(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TForm16::TForm16(AppShell &shell)
+    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_shell(shell),
+      m_checkBox1(new QCheckBox(QStringLiteral("To not take into account inverted commas (\")"), this)),
+      m_checkBox2(new QCheckBox(QStringLiteral("Case sensitive"), this)),
+      m_checkBox9(new QCheckBox(QStringLiteral("To scan this folder"), this)),
+      m_trackBar1(new QSlider(Qt::Horizontal, this)),
+      m_edit2(new QLineEdit(this)),
+      m_label1(new QLabel(QStringLiteral("More in detail..."), this)),
+      m_progressBar1(new QProgressBar(this)),
+      m_browse(new QPushButton(QStringLiteral("Browse"), this)),
+      m_start(new QPushButton(QStringLiteral("&Start"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("Form16"));
+    setWindowTitle(QStringLiteral("Search only different songs"));
+
+    auto *columns = new QGroupBox(QStringLiteral("What columns"), this);
+    auto *columnGrid = new QGridLayout(columns);
+    columnGrid->addWidget(note(QStringLiteral("Here check columns of the table which will be taken into "
+                                              "account at scanning"),
+                               columns),
+                          0, 0, 1, 3);
+    const DifferentOptions defaults;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        auto *box = new QCheckBox(QString::fromLatin1(kColumnBoxes[i].caption), columns);
+        box->setObjectName(QString::fromLatin1(kColumnBoxes[i].name));
+        box->setChecked(defaults.compared[i]);
+        columnGrid->addWidget(box, 1 + int(i) / 3, int(i) % 3);
+        m_columns[i] = box;
+    }
+
+    m_trackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    m_trackBar1->setAccessibleName(QStringLiteral("Significance value"));
+    m_trackBar1->setRange(0, 100);
+    m_trackBar1->setSingleStep(5);
+    m_trackBar1->setPageStep(5);
+    m_trackBar1->setTickPosition(QSlider::TicksBelow);
+    m_trackBar1->setTickInterval(5);
+    m_trackBar1->setValue(defaults.significance);
+    auto *marks = new QHBoxLayout;
+    marks->addWidget(new QLabel(QStringLiteral("0%"), this));
+    marks->addStretch();
+    marks->addWidget(new QLabel(QStringLiteral("50%"), this));
+    marks->addStretch();
+    marks->addWidget(new QLabel(QStringLiteral("100%"), this));
+    auto *ends = new QHBoxLayout;
+    ends->addWidget(new QLabel(QStringLiteral("All files will be copied"), this));
+    ends->addStretch();
+    ends->addWidget(new QLabel(QStringLiteral("Different files on all columns will be copied"), this));
+
+    auto *additional = new QGroupBox(QStringLiteral("Additional parametres"), this);
+    auto *additionalLayout = new QVBoxLayout(additional);
+    m_checkBox2->setObjectName(QStringLiteral("CheckBox2"));
+    m_checkBox2->setChecked(defaults.caseSensitive);
+    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_checkBox1->setChecked(defaults.ignoreQuotes);
+    additionalLayout->addWidget(m_checkBox2);
+    additionalLayout->addWidget(m_checkBox1);
+
+    auto *folder = new QGroupBox(QStringLiteral("Choose folder for copying"), this);
+    auto *folderLayout = new QGridLayout(folder);
+    m_edit2->setObjectName(QStringLiteral("Edit2"));
+    m_edit2->setAccessibleName(QStringLiteral("Folder for copying"));
+    m_edit2->setReadOnly(true);
+    m_edit2->setText(DifferentFilesOptions().targetFolder);
+    m_browse->setObjectName(QStringLiteral("Button1"));
+    m_checkBox9->setObjectName(QStringLiteral("CheckBox9"));
+    m_checkBox9->setChecked(true);
+    folderLayout->addWidget(m_edit2, 0, 0);
+    folderLayout->addWidget(m_browse, 0, 1);
+    folderLayout->addWidget(m_checkBox9, 1, 0, 1, 2);
+
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAccessibleName(m_label1->text());
+    QFont underlined = m_label1->font();
+    underlined.setUnderline(true);
+    m_label1->setFont(underlined);
+    m_label1->setStyleSheet(QStringLiteral("color: blue;"));
+    m_label1->setCursor(Qt::PointingHandCursor);
+    m_label1->installEventFilter(this);
+
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setRange(0, kProgressMaximum);
+    m_progressBar1->setTextVisible(false);
+    m_progressBar1->hide();
+    // The bar comes and goes without moving the rest of the dialog.
+    QSizePolicy keep = m_progressBar1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_progressBar1->setSizePolicy(keep);
+
+    m_start->setObjectName(QStringLiteral("Button2"));
+    m_cancel->setObjectName(QStringLiteral("Button3"));
+    m_start->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_label1);
+    buttons->addStretch();
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Here you may scan your files and exclude repeating files. "), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addWidget(columns);
+    layout->addWidget(note(QStringLiteral("Here choose a significance value with which files will be verified."), this));
+    layout->addWidget(m_trackBar1);
+    layout->addLayout(marks);
+    layout->addLayout(ends);
+    layout->addWidget(additional);
+    layout->addWidget(folder);
+    layout->addWidget(m_progressBar1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_browse, &QPushButton::clicked, this, &TForm16::Button1Click);
+    connect(m_start, &QPushButton::clicked, this, &TForm16::Button2Click);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::hide);
+    shell.bindSettings([this](const Settings &s) { setTargetFolder(s.differentFiles.targetFolder); },
+                       [this](Settings &s) { s.differentFiles.targetFolder = targetFolder(); });
+}
+
+QCheckBox *TForm16::columnBox(Column column) const
+{
+    for (size_t i = 0; i < kComparedColumns.size(); ++i)
+        if (kComparedColumns[i] == column)
+            return m_columns[i];
+    return nullptr;
+}
+
+DifferentOptions TForm16::options() const
+{
+    DifferentOptions options;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        options.compared[i] = m_columns[i]->isChecked();
+    options.caseSensitive = m_checkBox2->isChecked();
+    options.ignoreQuotes = m_checkBox1->isChecked();
+    options.significance = m_trackBar1->value();
+    return options;
+}
+
+QString TForm16::targetFolder() const
+{
+    return m_edit2->text();
+}
+
+void TForm16::setTargetFolder(const QString &folder)
+{
+    m_edit2->setText(folder);
+}
+
+void TForm16::showCentred()
+{
+    adjustSize();
+    if (QWidget *main = m_shell.mainWindow())
+        move(main->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm16::Button1Click()
+{
+    // The folder chooser starts in the current folder; its own button makes new folders.
+    const QString folder =
+        m_shell.dialogs().existingDirectory(this, QStringLiteral("Choose folder for copying"), QString());
+    if (!folder.isEmpty())
+        setTargetFolder(folder);
+}
+
+void TForm16::Label1Click()
+{
+    if (m_popup)
+        m_popup->showAt(pos() + m_label1->mapTo(this, QPoint(0, 0)));
+}
+
+bool TForm16::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Label1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm16::Button2Click()
+{
+    TForm4 *main = m_shell.mainWindow();
+    Catalogue &table = m_shell.catalogue();
+    // The scoring works on the table as stored, and its working texts never enter the table:
+    // whatever stores the table meanwhile (an activation, a focus change) stores the user's
+    // texts.
+    main->StoreTable();
+    m_start->setEnabled(false);
+    m_progressBar1->setValue(0);
+    m_progressBar1->show();
+    const RandomDraw draw = [this] { return m_shell.random(kLargestRandomCell + 1); };
+    const DifferentResult result = runDifferent(table, options(), draw, [this](double done) {
+        m_progressBar1->setValue(int(done * kProgressEnd));
+        m_progressBar1->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    main->FormActivate();
+    const DifferentCopyResult copied = copyDifferentFiles(table, result.copied, targetFolder());
+    m_start->setEnabled(true);
+    if (copied.failure) {
+        m_shell.dialogs().message(this, *copied.failure, windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
+        return;
+    }
+    m_progressBar1->hide();
+    if (m_checkBox9->isChecked()) {
+        main->setLastScanFolder(differentTargetFolder(targetFolder()));
+        main->NewScan();
+    }
+    hide();
+}
+
+} // namespace songrove

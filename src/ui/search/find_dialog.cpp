@@ -1,0 +1,283 @@
+#include "ui/search/find_dialog.h"
+
+#include "core/search/dialog_placement.h"
+#include "core/search/messages.h"
+#include "ui/app/main_window.h"
+#include "ui/catalogue/catalogue_model.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/dialogs.h"
+#include "ui/search/search_again_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
+    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_main(main),
+      m_dialogs(dialogs),
+      m_edit1(new QLineEdit(this)),
+      m_radioGroup1(new QGroupBox(QStringLiteral("Direction"), this)),
+      m_directions(new QButtonGroup(this)),
+      m_checkBox1(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
+      m_checkBox3(new QCheckBox(QStringLiteral("If it has been already marked, to clean a mark"), this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_again(new QPushButton(QStringLiteral("Again"), this)),
+      m_checkAll(new QPushButton(QStringLiteral("Check &all"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("Form19"));
+    setWindowTitle(searchmsg::kFindTextCaption);
+
+    auto *prompt = new QLabel(QStringLiteral("Text to find:"), this);
+    prompt->setBuddy(m_edit1);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setAccessibleName(QStringLiteral("Text to find"));
+    m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *directions = new QVBoxLayout(m_radioGroup1);
+    const char *captions[] = {"&Forward", "&Backward", "At the &beginning"};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QRadioButton(QString::fromLatin1(captions[i]), m_radioGroup1);
+        directions->addWidget(button);
+        m_directions->addButton(button, i);
+    }
+    m_directions->button(0)->setChecked(true);
+    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_checkBox3->setObjectName(QStringLiteral("CheckBox3"));
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_again->setObjectName(QStringLiteral("Button2"));
+    m_cancel->setObjectName(QStringLiteral("Button3"));
+    m_checkAll->setObjectName(QStringLiteral("Button4"));
+    m_ok->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_again, 1);
+    buttons->addWidget(m_checkAll);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(m_edit1);
+    layout->addWidget(m_radioGroup1);
+    layout->addWidget(m_checkBox1);
+    layout->addWidget(m_checkBox3);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_finder.setText(text);
+        updateButtons();
+    });
+    connect(m_checkBox1, &QCheckBox::toggled, this, [this](bool on) { m_finder.setCaseSensitive(on); });
+    connect(m_checkBox3, &QCheckBox::toggled, this, [this](bool on) { m_finder.setCleanMarks(on); });
+    connect(m_directions, &QButtonGroup::idClicked, this,
+            [this](int id) { m_finder.setDirection(FindDirection(id)); });
+    connect(m_ok, &QPushButton::clicked, this, &TForm19::Button1Click);
+    connect(m_again, &QPushButton::clicked, this, &TForm19::Button2Click);
+    connect(m_checkAll, &QPushButton::clicked, this, &TForm19::Button4Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TForm19::Button3Click);
+    updateButtons();
+}
+
+void TForm19::setQuestions(SearchAgainQuestion *fromBeginning, SearchAgainQuestion *fromEnd)
+{
+    m_fromBeginning = fromBeginning;
+    m_fromEnd = fromEnd;
+    connect(fromBeginning, &SearchAgainQuestion::yes, this, [this] {
+        m_fromBeginning->hide();
+        resume(m_finder.resumeFromBeginning());
+    });
+    connect(fromEnd, &SearchAgainQuestion::yes, this, [this] {
+        m_fromEnd->hide();
+        resume(m_finder.resumeFromEnd(m_main.catalogue()));
+    });
+    connect(fromBeginning, &SearchAgainQuestion::no, this, [this] { declined(m_fromBeginning); });
+    connect(fromEnd, &SearchAgainQuestion::no, this, [this] { declined(m_fromEnd); });
+}
+
+QRadioButton *TForm19::direction(FindDirection d) const
+{
+    return static_cast<QRadioButton *>(m_directions->button(int(d)));
+}
+
+void TForm19::showInMode(FindMode mode)
+{
+    m_finder.setMode(mode);
+    const bool check = mode == FindMode::FindAndCheck;
+    setWindowTitle(check ? searchmsg::kFindAndCheckCaption : searchmsg::kFindCaption);
+    m_checkAll->setVisible(check);
+    m_checkBox3->setVisible(check);
+    const QSize size = check ? kFindAndCheckSize : kFindSize;
+    setFixedSize(size.expandedTo(minimumSizeHint()));
+    if (!check)
+        m_main.table()->clearFocus();
+    if (QScreen *screen = m_main.screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm19::againInMode(FindMode mode)
+{
+    m_finder.setMode(mode);
+    Button2Click();
+}
+
+void TForm19::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_edit1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm19::updateButtons()
+{
+    const bool on = m_finder.canSearch();
+    m_ok->setEnabled(on);
+    m_again->setEnabled(on);
+    m_checkAll->setEnabled(on);
+    emit searchEnabled(on);
+}
+
+TableCell TForm19::currentCell() const
+{
+    const QModelIndex index = m_main.table()->currentIndex();
+    if (!index.isValid())
+        return {1, 1};
+    return {CatalogueModel::tableRow(index.row()), CatalogueModel::tableColumn(index.column())};
+}
+
+void TForm19::setCurrentCell(TableCell cell)
+{
+    m_main.table()->setCursorCell(cell.column, cell.row);
+}
+
+void TForm19::tell(const QString &text)
+{
+    m_dialogs.message(isVisible() ? static_cast<QWidget *>(this) : &m_main, text, m_main.windowTitle(),
+                      QMessageBox::Ok, MessageIcon::Information);
+}
+
+void TForm19::Button1Click()
+{
+    step(FindButton::Ok);
+}
+
+void TForm19::Button2Click()
+{
+    step(FindButton::Again);
+}
+
+void TForm19::Button3Click()
+{
+    hide();
+}
+
+void TForm19::step(FindButton button)
+{
+    if (!m_finder.canSearch())
+        return;
+    // What the user typed into the table since it was last stored goes to the stores first:
+    // the activation step that shows the marks rebuilds the table from them.
+    m_main.StoreTable();
+    const FindStep result = m_finder.search(m_main.catalogue(), currentCell(), button);
+    switch (result.outcome) {
+    case FindOutcome::Found:
+        setCurrentCell(result.current);
+        if (button == FindButton::Ok) {
+            m_main.table()->clearFocus();
+            // Hiding runs the main window's activation step, which shows the marks.
+            if (isVisible())
+                hide();
+            else
+                m_main.FormActivate();
+        } else {
+            m_main.FormActivate();
+            placeClearOf(result.current);
+        }
+        break;
+    case FindOutcome::AskFromBeginning:
+        if (m_fromBeginning)
+            m_fromBeginning->ask();
+        break;
+    case FindOutcome::AskFromEnd:
+        if (m_fromEnd)
+            m_fromEnd->ask();
+        break;
+    case FindOutcome::NotFoundAtStart:
+        tell(searchmsg::kNotFound);
+        setCurrentCell(result.current);
+        hide();
+        break;
+    case FindOutcome::NotFoundAtEnd:
+        tell(searchmsg::kNotFound);
+        break;
+    case FindOutcome::NotFoundRussian:
+        tell(searchmsg::kNotFoundRussian);
+        break;
+    }
+}
+
+void TForm19::resume(TableCell cell)
+{
+    setCurrentCell(cell);
+    Button2Click();
+}
+
+void TForm19::declined(SearchAgainQuestion *question)
+{
+    question->hide();
+    tell(searchmsg::kNotFoundRussian);
+    hide();
+}
+
+void TForm19::Button4Click()
+{
+    if (!m_finder.canSearch())
+        return;
+    m_main.StoreTable();
+    const CheckAllResult result = m_finder.checkAll(m_main.catalogue());
+    // Hiding runs the activation step, which shows the marks before the message is shown.
+    if (isVisible())
+        hide();
+    else
+        m_main.FormActivate();
+    tell(searchmsg::foundAndMarked(result.count));
+}
+
+void TForm19::placeClearOf(TableCell cell)
+{
+    if (!isVisible())
+        return;
+    CatalogueView *table = m_main.table();
+    const QModelIndex index = table->model()->index(CatalogueModel::modelRow(cell.row),
+                                                    CatalogueModel::modelColumn(cell.column));
+    table->scrollTo(index);
+    QRect onScreen = table->visualRect(index);
+    onScreen.moveTopLeft(table->viewport()->mapToGlobal(onScreen.topLeft()));
+    QScreen *screen = m_main.screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const auto place = findDialogPlace(onScreen, frameGeometry(), available.center());
+    if (!place)
+        return;
+    QRect target(*place, frameGeometry().size());
+    // Kept on the screen, as long as that leaves the cell free.
+    QRect kept = target;
+    if (available.isValid()) {
+        kept.moveLeft(std::clamp(kept.left(), available.left(), std::max(available.left(), available.right() - kept.width() + 1)));
+        kept.moveTop(std::clamp(kept.top(), available.top(), std::max(available.top(), available.bottom() - kept.height() + 1)));
+    }
+    move(kept.intersects(onScreen) ? target.topLeft() : kept.topLeft());
+}
+
+} // namespace songrove
