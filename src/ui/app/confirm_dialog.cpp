@@ -1,7 +1,5 @@
 #include "ui/app/confirm_dialog.h"
 
-#include "core/catalogue/catalogue.h"
-#include "ui/app/main_window.h"
 #include "ui/app/messages.h"
 
 #include <QHBoxLayout>
@@ -12,10 +10,10 @@
 
 namespace songrove {
 
-TConfirmForm::TConfirmForm(TForm4 &main)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+TConfirmForm::TConfirmForm(QWidget &owner)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
-      m_main(main),
+      m_owner(owner),
       m_yes(new QPushButton(QStringLiteral("Yes"), this)),
       m_no(new QPushButton(QStringLiteral("No"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
@@ -53,7 +51,7 @@ TConfirmForm::TConfirmForm(TForm4 &main)
 void TConfirmForm::ask()
 {
     adjustSize();
-    const QRect owner = m_main.frameGeometry();
+    const QRect owner = m_owner.frameGeometry();
     move(owner.center() - rect().center());
     show();
     raise();
@@ -62,37 +60,23 @@ void TConfirmForm::ask()
 
 void TConfirmForm::showEvent(QShowEvent *event)
 {
-    if (m_main.confirmMode() != ConfirmMode::NewScanWaiting)
-        m_main.setConfirmMode(ConfirmMode::Closing);
+    emit aboutToShow();
     QDialog::showEvent(event);
 }
 
 void TConfirmForm::YesClick()
 {
-    if (m_main.confirmMode() != ConfirmMode::NewScanWaiting)
-        m_main.setConfirmMode(ConfirmMode::ClosingAfterSave);
-    // The save dialog takes this dialog's place; Save list then carries on with the mode.
-    hide();
-    m_main.SaveList();
+    emit answered(ConfirmAnswer::Yes);
 }
 
 void TConfirmForm::NoClick()
 {
-    if (m_main.confirmMode() == ConfirmMode::NewScanWaiting) {
-        m_main.catalogue().modified = false;
-        m_main.setConfirmMode(ConfirmMode::Closing);
-        hide();
-        m_main.NewScan();
-        return;
-    }
-    hide();
-    m_main.closeForGood();
+    emit answered(ConfirmAnswer::No);
 }
 
 void TConfirmForm::CancelClick()
 {
-    m_main.setConfirmMode(ConfirmMode::Closing);
-    hide();
+    emit answered(ConfirmAnswer::Cancel);
 }
 
 void TConfirmForm::reject()

@@ -360,11 +360,48 @@ bool TForm4::closeQuestion()
     return false;
 }
 
+void TForm4::attachConfirm(TConfirmForm &confirm)
+{
+    m_confirm = &confirm;
+    connect(&confirm, &TConfirmForm::aboutToShow, this, [this] { m_pending.dialogShown(); });
+    connect(&confirm, &TConfirmForm::answered, this, &TForm4::confirmAnswered);
+}
+
 void TForm4::askConfirm(ConfirmMode mode)
 {
-    m_confirmMode = mode;
-    if (auto *confirm = m_shell.window<TConfirmForm>(wnd::kConfirm))
-        confirm->ask();
+    m_pending.ask(mode);
+    if (m_confirm)
+        m_confirm->ask();
+}
+
+void TForm4::confirmAnswered(ConfirmAnswer answer)
+{
+    const PendingAction::Next next = m_pending.answer(answer);
+    if (next == PendingAction::Next::DiscardAndNewScan)
+        catalogue().modified = false;
+    // The save dialog takes the dialog's place.
+    m_confirm->hide();
+    carryOn(next);
+}
+
+void TForm4::carryOn(PendingAction::Next next)
+{
+    switch (next) {
+    case PendingAction::Next::Nothing:
+        break;
+    case PendingAction::Next::SaveList:
+        SaveList();
+        break;
+    case PendingAction::Next::CloseForGood:
+        if (m_confirm)
+            m_confirm->hide();
+        closeForGood();
+        break;
+    case PendingAction::Next::NewScan:
+    case PendingAction::Next::DiscardAndNewScan:
+        NewScan();
+        break;
+    }
 }
 
 void TForm4::Exit()

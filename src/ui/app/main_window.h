@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "ui/app/pending_action.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,9 +23,8 @@ class Dialogs;
 class HintWindow;
 class MainActions;
 class TableHintRule;
+class TConfirmForm;
 
-// Why the Confirm dialog is open.
-enum class ConfirmMode : int { Closing = 0, ClosingAfterSave = 1, NewScanWaiting = 3 };
 
 // TForm4: the main window. Holds the catalogue table, every command of the program, the
 // status bar, the labels of the scan and the import, the progress bar of a scan, and runs
@@ -64,8 +64,9 @@ public:
 
     // --- frame state ---
     int scanCounter() const { return m_scanCounter; }
-    ConfirmMode confirmMode() const { return m_confirmMode; }
-    void setConfirmMode(ConfirmMode mode) { m_confirmMode = mode; }
+    ConfirmMode confirmMode() const { return m_pending.mode(); }
+    // Takes the Confirm dialog's answers (once all windows exist).
+    void attachConfirm(TConfirmForm &confirm);
     qint64 hintCounter() const { return m_hintCounter; }
     void setHintCounter(qint64 value) { m_hintCounter = value; }
     std::uint8_t runHintCount() const { return m_runHintCount; }
@@ -121,6 +122,8 @@ protected:
 
 private:
     void askConfirm(ConfirmMode mode);
+    void confirmAnswered(ConfirmAnswer answer);
+    void carryOn(PendingAction::Next next);
     void buildFrame();
     void wireTable();
     void placeLabel3();
@@ -151,7 +154,8 @@ private:
     bool m_closeAllowed = false;
     int m_activations = 0;
     std::optional<int> m_renamedCount;
-    ConfirmMode m_confirmMode = ConfirmMode::Closing;
+    PendingAction m_pending;
+    TConfirmForm *m_confirm = nullptr;
     qint64 m_hintCounter = 0;
     std::uint8_t m_runHintCount = 0;
     bool m_tableHintOn = true;

@@ -74,27 +74,12 @@ void TForm4::SaveList()
     const QString proposed = catalogue().listFileName.value_or(QString());
     const listfile::Outcome outcome = listfile::saveList(
         catalogue(), [&] { return askSaveName(dialogs(), this, proposed); });
-    if (outcome.status == listfile::Outcome::Status::Failed) {
+    if (outcome.status == listfile::Outcome::Status::Failed)
         dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
                           MessageIcon::Critical);
-        // What the Confirm dialog left waiting is not carried out.
-        m_confirmMode = ConfirmMode::Closing;
-        return;
-    }
-    // Then what the Confirm dialog left waiting. A close waits for the list to be saved:
-    // when the save dialog was cancelled, the program stays with its unsaved changes.
-    const ConfirmMode pending = m_confirmMode;
-    m_confirmMode = ConfirmMode::Closing;
-    if (pending == ConfirmMode::ClosingAfterSave
-        && outcome.status == listfile::Outcome::Status::Cancelled)
-        return;
-    if (pending == ConfirmMode::ClosingAfterSave) {
-        if (auto *confirm = m_shell.window<TConfirmForm>(wnd::kConfirm))
-            confirm->hide();
-        closeForGood();
-    } else if (pending == ConfirmMode::NewScanWaiting) {
-        NewScan();
-    }
+    // Then what the Confirm dialog left waiting (nothing after a failed save).
+    carryOn(m_pending.afterSave(outcome.ok(),
+                                outcome.status == listfile::Outcome::Status::Cancelled));
 }
 
 void TForm4::OfScan()

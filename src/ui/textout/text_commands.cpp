@@ -12,12 +12,6 @@ namespace songrove {
 
 using textout::TextMode;
 
-namespace {
-
-const char *const kFromTextWindow = "songroveFromTextWindow";
-
-} // namespace
-
 QWidget *createTextWindow(AppShell &shell)
 {
     TextWindowHost host;
@@ -30,10 +24,8 @@ QWidget *createTextWindow(AppShell &shell)
         return shell.settings().textFormat;
     };
     host.showFormatDialog = [&shell] {
-        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat)) {
-            dialog->setProperty(kFromTextWindow, true);
-            dialog->showCentred();
-        }
+        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
+            dialog->showCentred(TForm9::Opener::TextWindow);
     };
     host.isProgramWindow = [&shell](QWidget *widget) {
         return widget == shell.mainWindow() || shell.isOwnWindow(widget);
@@ -48,11 +40,9 @@ QWidget *createTextFormatDialog(AppShell &shell)
     dialog->setTextWindow(textWindow);
     shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.textFormat); },
                        [dialog](Settings &s) { s.textFormat = dialog->options(); });
-    QObject::connect(dialog, &TForm9::hidden, dialog, [dialog, textWindow] {
+    QObject::connect(dialog, &TForm9::hidden, dialog, [textWindow](TForm9::Opener opener) {
         // Opened from the text window, the dialog hands activation back to it.
-        const bool fromText = dialog->property(kFromTextWindow).toBool();
-        dialog->setProperty(kFromTextWindow, false);
-        if (fromText && textWindow)
+        if (opener == TForm9::Opener::TextWindow && textWindow)
             textWindow->activatedAgain();
     });
     return dialog;
@@ -60,10 +50,8 @@ QWidget *createTextFormatDialog(AppShell &shell)
 
 void showTextFormatDialog(AppShell &shell)
 {
-    if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat)) {
-        dialog->setProperty(kFromTextWindow, false);
+    if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
         dialog->showCentred();
-    }
 }
 
 void wireTextCommands(AppShell &shell, MainActions &actions)

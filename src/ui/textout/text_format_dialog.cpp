@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace songrove {
 
 using namespace textout;
@@ -72,8 +74,9 @@ void TForm9::setOptions(const TextFormatOptions &options)
     m_comboBox1->setEnabled(options.addNext);
 }
 
-void TForm9::showCentred()
+void TForm9::showCentred(Opener opener)
 {
+    m_opener = opener;
     if (QWidget *owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
     show();
@@ -93,7 +96,7 @@ void TForm9::showEvent(QShowEvent *event)
 void TForm9::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    emit hidden();
+    emit hidden(std::exchange(m_opener, Opener::Elsewhere));
 }
 
 void TForm9::CheckBox2Click()

@@ -21,6 +21,9 @@ class TForm9 final : public QDialog
 {
     Q_OBJECT
 public:
+    // Who opened the dialog: opened from the text window, it hands activation back to it.
+    enum class Opener { Elsewhere, TextWindow };
+
     explicit TForm9(QWidget *owner = nullptr);
 
     // The text window that "OK" appends to in mode 1.
@@ -39,15 +42,15 @@ public:
     QPushButton *button2() const { return m_button2; }
 
     // Shows the dialog centred on its owner, without blocking.
-    void showCentred();
+    void showCentred(Opener opener = Opener::Elsewhere);
 
     void CheckBox2Click();
     void Button1Click(); // "OK"
     void Button2Click(); // "Отмена"
 
 signals:
-    // The dialog was hidden (OK, "Отмена" or the close box).
-    void hidden();
+    // The dialog was hidden (OK, "Отмена" or the close box); `opener` opened it.
+    void hidden(TForm9::Opener opener);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +69,7 @@ private:
     std::function<QDateTime()> m_now;
     TextFormatOptions m_remembered;
     bool m_confirmed = false;
+    Opener m_opener = Opener::Elsewhere;
 };
 
 } // namespace songrove
