@@ -89,11 +89,15 @@ int runScan(const QStringList &args, Io &io)
         return kExitFailure;
     }
 
+    for (const ScanResult::UnreadFolder &unread : result.unreadFolders)
+        io.err << scanmsg::folderNotRead(unread.path, unread.systemError) << "\n";
     if (result.message)
         io.err << result.message->text << "\n";
     if (result.end == ScanEnd::ReadError)
         io.err << result.failedPath << ": " << result.systemError << "\n";
-    return result.end == ScanEnd::ReadError || result.end == ScanEnd::TooManyFolders ? kExitPartial : 0;
+    const bool partial = result.end == ScanEnd::ReadError || result.end == ScanEnd::TooManyFolders
+        || !result.unreadFolders.empty();
+    return partial ? kExitPartial : 0;
 }
 
 const bool registered = registerCommand(

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -66,6 +67,14 @@ public:
     {
     }
 
+    ~Walk()
+    {
+        if (m_kept >= 0)
+            close(m_kept);
+    }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
     void run(QByteArray root)
     {
         m_queue.push_back(std::move(root));
@@ -96,9 +105,15 @@ private:
     // a file that could not be opened or read.
     bool pass(const QByteArray &folder)
     {
-        DIR *dir = opendir(folder.isEmpty() ? "/" : folder.constData());
-        if (!dir)
-            return true; // passed over like an empty folder
+        const int opened = openFolder(folder);
+        DIR *dir = opened >= 0 ? fdopendir(opened) : nullptr;
+        if (!dir) {
+            const int error = errno;
+            if (opened >= 0)
+                close(opened);
+            unread(folder, error); // passed over like an empty folder
+            return true;
+        }
         const int dirFd = dirfd(dir);
         struct stat dirStat;
         if (fstat(dirFd, &dirStat) == 0 && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {
@@ -109,7 +124,14 @@ private:
         const bool folderHasDotDot = folder.contains("/..");
         QString location; // made when the first karaoke file of the folder needs it
         bool ok = true;
-        while (const dirent *entry = readdir(dir)) {
+        for (;;) {
+            errno = 0;
+            const dirent *entry = readdir(dir);
+            if (!entry) {
+                if (errno != 0)
+                    unread(folder, errno);
+                break;
+            }
             const char *name = entry->d_name;
             if (isDotOrDotDot(name))
                 continue;
@@ -134,8 +156,50 @@ private:
                 }
             }
         }
+        keepHandle(folder, dirFd);
         closedir(dir);
         return ok;
+    }
+
+    void unread(const QByteArray &folder, int error)
+    {
+        m_result.unreadFolders.push_back(
+            {filenames::fromBytes(folder.isEmpty() ? QByteArray("/") : folder), systemErrorText(error)});
+    }
+
+    // A folder's descriptor: by its path while the system takes the path, else through
+    // its parent's handle (kept from the parent's pass when it was the pass before, else
+    // opened component by component from the deepest ancestor the path reaches).
+    int openFolder(const QByteArray &folder)
+    {
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        if (folder.size() < PATH_MAX)
+            return open(folder.isEmpty() ? "/" : folder.constData(), kFlags);
+        const qsizetype slash = folder.lastIndexOf('/');
+        const QByteArray parent = folder.left(slash);
+        const QByteArray name = folder.mid(slash + 1);
+        if (m_kept >= 0 && parent == m_keptPath)
+            return openat(m_kept, name.constData(), kFlags);
+        const int parentFd = openFolder(parent);
+        if (parentFd < 0)
+            return -1;
+        const int fd = openat(parentFd, name.constData(), kFlags);
+        const int error = errno;
+        close(parentFd);
+        errno = error;
+        return fd;
+    }
+
+    // Keeps the handle of a folder whose path is too long to open it by, for its
+    // subfolders' passes.
+    void keepHandle(const QByteArray &folder, int dirFd)
+    {
+        if (folder.size() + 1 + NAME_MAX < PATH_MAX)
+            return;
+        if (m_kept >= 0)
+            close(m_kept);
+        m_kept = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        m_keptPath = folder;
     }
 
     static bool isFolder(int dirFd, const dirent *entry)
@@ -232,6 +296,8 @@ private:
     const int m_dotDotLimit;
     std::deque<QByteArray> m_queue;
     std::set<std::pair<dev_t, ino_t>> m_seen;
+    int m_kept = -1; // see keepHandle
+    QByteArray m_keptPath;
     int m_dotDotCount = 0;
     int m_progressCount = 0;
     char m_block[kBlockSize];

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace songrove {
 
@@ -62,6 +63,13 @@ struct ScanResult {
     // After a read error: the file and the system's reason.
     QString failedPath;
     QString systemError;
+    // Folders that could not be opened or listed (passed over like empty ones), in the
+    // order the walk met them.
+    struct UnreadFolder {
+        QString path;
+        QString systemError;
+    };
+    std::vector<UnreadFolder> unreadFolders;
 
     bool tooMany() const { return end == ScanEnd::TooManyFolders; }
 };
@@ -72,8 +80,10 @@ struct ScanResult {
 // Sets modified and mainStore. When folder is an existing folder: forgets the list file
 // name, empties the number cells, the mark store and the row store (m = 0), then walks
 // the folder and its subfolders breadth-first, one listing open at a time, appending one
-// row for every file entry whose name contains "kar" or "KAR". A missing folder leaves
-// the rows as they are.
+// row for every file entry whose name contains "kar" or "KAR". Folders are opened through
+// the handle of their parent where their path is longer than the system takes, so the
+// depth of the tree is not bounded by the path length. A missing folder leaves the rows
+// as they are.
 ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const ScanOptions &options = {},
                           const ScanProgress &progress = {});
 

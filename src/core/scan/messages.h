@@ -34,6 +34,18 @@ inline QString missingFolder(const QString &folder)
     return QStringLiteral("The folder \"%1\" does not exist.").arg(folder);
 }
 
+// A folder the walk could not open or list: one line of the command line's error output.
+inline QString folderNotRead(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Cannot read the folder \"%1\": %2").arg(folder, reason);
+}
+
+// The line the main window's status text gains after a scan that passed over folders.
+inline QString foldersNotRead(int count)
+{
+    return QStringLiteral("%1 folders could not be read").arg(count);
+}
+
 // The support address shown after a read error, unless the settings give another.
 inline QString defaultSupportAddress() { return QStringLiteral("support@songrove.example.org"); }
 

@@ -45,6 +45,7 @@ void TForm4::NewScan()
                                                        lastScanFolder());
     const bool walk = !folder.isEmpty() && QFileInfo(folder).isDir();
     std::optional<scanmsg::Message> message;
+    int unreadFolders = 0;
     if (walk) {
         // 6, 7. Remember it and walk it.
         setLastScanFolder(folder);
@@ -58,6 +59,7 @@ void TForm4::NewScan()
                                                  m_progress->repaint();
                                              });
         message = result.message;
+        unreadFolders = int(result.unreadFolders.size());
         QApplication::restoreOverrideCursor();
     }
     // 9. The activation step shows the result (a cancelled scan keeps the table as it
@@ -80,6 +82,9 @@ void TForm4::NewScan()
                               MessageIcon::Critical);
         }
     }
+    // The folders the walk passed over, as a line of the status text under the count.
+    if (unreadFolders > 0)
+        showStatus(statusText() + QLatin1Char('\n') + scanmsg::foldersNotRead(unreadFolders));
 }
 
 } // namespace songrove

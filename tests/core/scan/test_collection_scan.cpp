@@ -9,7 +9,14 @@
 #include <QDirIterator>
 #include <QTimeZone>
 
+#include <QFile>
+
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace songrove;
 using namespace songrove::fixtures;
@@ -214,6 +221,100 @@ TEST(CollectionScanTest, UnreadableFileStopsTheWalkAndKeepsRows)
     EXPECT_EQ(result.failedPath, tree.path() + "/sub/broken.kar");
     EXPECT_FALSE(result.systemError.isEmpty());
     EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/first.kar"});
+}
+
+TEST(CollectionScanTest, FoldersThatCannotBeReadAreReported)
+{
+    FixtureTree tree;
+    ASSERT_TRUE(tree.addFile("a.kar", plainKar("A", "Group")));
+    ASSERT_TRUE(tree.addFile("closed/hidden.kar", plainKar("Hidden", "Group")));
+    ASSERT_TRUE(tree.addFile("open/c.kar", plainKar("C", "Group")));
+    const QByteArray closed = QFile::encodeName(tree.filePath("closed"));
+    ::chmod(QFile::encodeName(tree.path()).constData(), 0755);
+    ::chmod(closed.constData(), 0);
+
+    // Permission bits bind an ordinary user only; as root the scan runs as one.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::setegid(65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+        ASSERT_EQ(::setegid(0), 0);
+    }
+    ::chmod(closed.constData(), 0755);
+
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_FALSE(result.message);
+    EXPECT_EQ(rowPaths(catalogue), (QStringList{tree.path() + "/a.kar", tree.path() + "/open/c.kar"}));
+    ASSERT_EQ(result.unreadFolders.size(), 1u);
+    EXPECT_EQ(result.unreadFolders[0].path, tree.filePath("closed"));
+    EXPECT_EQ(result.unreadFolders[0].systemError, "Permission denied");
+}
+
+// Removes a tree deeper than any path the system takes, through folder handles.
+void removeDeepTree(int parent, const char *name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        if (DIR *dir = ::fdopendir(fd)) {
+            while (const dirent *entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                if (entry->d_type == DT_DIR)
+                    removeDeepTree(fd, entry->d_name);
+                else
+                    ::unlinkat(fd, entry->d_name, 0);
+            }
+            ::closedir(dir);
+        }
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+TEST(CollectionScanTest, TreesDeeperThanThePathLengthAreWalkedToTheBottom)
+{
+    // 1,000 levels of "level.NNN": the deepest paths are about 10,000 characters, far
+    // beyond the 4,096 the system takes; a karaoke file every hundred levels.
+    FixtureTree tree;
+    const int top = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(top, 0);
+    int at = ::dup(top);
+    QString path = tree.path();
+    QStringList expected;
+    for (int level = 1; level <= 1000; ++level) {
+        const QByteArray name = "level." + QByteArray::number(level).rightJustified(3, '0');
+        ASSERT_EQ(::mkdirat(at, name.constData(), 0755), 0);
+        const int next = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        ASSERT_GE(next, 0);
+        at = next;
+        path += "/" + QString::fromLatin1(name);
+        if (level % 100 == 0) {
+            const QByteArray file = "song" + QByteArray::number(level) + ".kar";
+            const int fd = ::openat(at, file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            const QByteArray bytes = plainKar("Deep", "Group");
+            ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+            ::close(fd);
+            expected << path + "/" + QString::fromLatin1(file);
+        }
+    }
+    ::close(at);
+
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    removeDeepTree(top, "level.001");
+    ::close(top);
+
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_EQ(result.passes, 1001);
+    EXPECT_TRUE(result.unreadFolders.empty());
+    EXPECT_EQ(rowPaths(catalogue), expected);
+    EXPECT_EQ(cellOf(catalogue.rowStore().back(), Column::SongName), "Deep");
 }
 
 TEST(CollectionScanTest, MissingFolderLeavesTheCatalogue)

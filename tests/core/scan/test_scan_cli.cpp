@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace songrove::testing;
 
@@ -37,6 +43,35 @@ TEST(ScanCliTest, MissingFolderAndBadUsage)
 
     EXPECT_EQ(runCli({"scan"}).exitCode, 2);
     EXPECT_EQ(runCli({"scan", "--bogus", dir.path()}).exitCode, 2);
+}
+
+TEST(ScanCliTest, FoldersThatCannotBeReadAreNamedOnTheErrorOutput)
+{
+    QTemporaryDir dir;
+    QFile song(dir.filePath("a.kar"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("closed"));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(dir.filePath("closed")).constData(), 0);
+
+    // As root the program runs as an ordinary user, for whom the permission bits count.
+    QProcess process;
+    if (::geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    }
+    process.start(SONGROVE_CLI_PATH, {"scan", dir.path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const CliRun run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                     QString::fromUtf8(process.readAllStandardError())};
+    ::chmod(QFile::encodeName(dir.filePath("closed")).constData(), 0755);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains("\ta.kar\t")) << run.out.toStdString();
+    EXPECT_EQ(run.err, "Cannot read the folder \"" + dir.filePath("closed") + "\": Permission denied\n");
 }
 
 } // namespace

@@ -26,6 +26,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace songrove;
 using namespace songrove::testing;
 
@@ -280,6 +283,33 @@ private slots:
         app.main->NewScan();
         QVERIFY(!app.main->tableShown());
         QCOMPARE(app.main->statusText(), QStringLiteral("No files were added to the table."));
+    }
+
+    void scanNamesTheFoldersItCouldNotRead()
+    {
+        ScannedApp app(freshSettings());
+        QTemporaryDir folder;
+        for (const char *name : {"a.kar", "closed/b.kar", "shut/c.kar"}) {
+            QVERIFY(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(name)).path()));
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+        for (const char *closed : {"closed", "shut"})
+            ::chmod(QFile::encodeName(folder.filePath(closed)).constData(), 0);
+        app.catalogue().modified = false;
+        app.dialogs.queueFile(folder.path());
+        // Permission bits bind an ordinary user only: as root the scan runs as one.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        app.main->NewScan();
+        if (root)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        for (const char *closed : {"closed", "shut"})
+            ::chmod(QFile::encodeName(folder.filePath(closed)).constData(), 0755);
+        QCOMPARE(app.main->statusText(),
+                 QStringLiteral("Processed and added to table 1 file(s)\n2 folders could not be read"));
     }
 
     void cancelledScanKeepsTheTableWithItsMarks()
