@@ -60,9 +60,9 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
     m_checkAll->setObjectName(QStringLiteral("Button4"));
     m_ok->setDefault(true);
 
-    auto *buttons = new QHBoxLayout;
+    auto *buttons = m_buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);
-    buttons->addWidget(m_again, 1);
+    buttons->addWidget(m_again);
     buttons->addWidget(m_checkAll);
     buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
@@ -117,6 +117,8 @@ void TForm19::showInMode(FindMode mode)
     setWindowTitle(check ? searchmsg::kFindAndCheckCaption : searchmsg::kFindCaption);
     m_checkAll->setVisible(check);
     m_checkBox3->setVisible(check);
+    // "Again" takes the room left in the row of buttons in the find-and-check mode.
+    m_buttons->setStretchFactor(m_again, check ? 1 : 0);
     const QSize size = check ? kFindAndCheckSize : kFindSize;
     setFixedSize(size.expandedTo(minimumSizeHint()));
     if (!check)

@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -85,6 +86,7 @@ private:
     QPushButton *m_again;
     QPushButton *m_checkAll;
     QPushButton *m_cancel;
+    QHBoxLayout *m_buttons = nullptr;
 };
 
 } // namespace songrove

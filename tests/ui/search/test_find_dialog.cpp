@@ -3,6 +3,7 @@
 #include "search_test_support.h"
 
 #include "core/search/messages.h"
+#include "ui/app/main_actions.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/search/find_dialog.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace songrove;
@@ -63,6 +65,20 @@ private:
     QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
 
 private slots:
+    void searchCommandsFollowTheTable()
+    {
+        FindApp app(freshSettings());
+        const char *commands[] = {"N48", "N52", "N54", "N49"};
+        for (const char *c : commands)
+            QVERIFY2(app.main->action(c)->isEnabled(), c);
+        app.catalogue().setRowCount(0);
+        app.fill({});
+        for (const char *c : commands)
+            QVERIFY2(!app.main->action(c)->isEnabled(), c);
+        // "&Find..." from the toolbar button is the same command.
+        QVERIFY(app.main->actions()->toolBar()->actions().contains(app.main->action("N52")));
+    }
+
     void modesShowTheirControls()
     {
         FindApp app(freshSettings());
