@@ -38,6 +38,7 @@ function(songrove_gtest name)
   target_compile_options(${name} PRIVATE ${SONGROVE_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/gtest_qt.h)
+  target_compile_definitions(${name} PRIVATE SONGROVE_GTEST=1)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main Qt6::Core ${ARG_LIBS})
   set(office_cases "*OfficeSuite*:*LibreOffice*")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${office_cases}"

@@ -8,7 +8,7 @@
 #include "core/listfile/list_commands.h"
 #include "core/office/docx_writer.h"
 #include "core/office/excel_export.h"
-#include "core/office/xlsx_writer.h"
+#include "core/office/office_commands.h"
 #include "core/settings/settings_file.h"
 #include "core/text/save_file.h"
 #include "core/textout/messages.h"
@@ -95,26 +95,20 @@ int runExportXlsx(const QStringList &args, Io &io)
     if (const auto status = prepareExport(QStringLiteral("export-xlsx"), args, io, parsed, settings, catalogue))
         return *status;
 
-    ExcelExportInput input;
-    input.options = settings.excel;
-    input.widestLengths = catalogue.widestLengths;
-    input.now = QDateTime::currentDateTime();
-    input.locale = QLocale::system();
-    const ExcelExportResult built = buildExportSheet(catalogue, input);
-    if (!built.error.ok()) {
-        io.err << built.error.message << "\n";
-        return kExitFailure;
-    }
-    if (!built.sheet) {
+    const office::Written written = office::exportWorkbook(
+        catalogue, office::exportInputFor(settings, catalogue, QDateTime::currentDateTime(), QLocale::system()),
+        parsed.out);
+    switch (written.status) {
+    case office::Written::Status::Written:
+        return 0;
+    case office::Written::Status::Nothing:
         io.err << officemsg::nothingToExport() << "\n";
         return kExitFailure;
+    case office::Written::Status::Failed:
+        break;
     }
-    const OfficeResult written = writeXlsx(*built.sheet, parsed.out);
-    if (!written.ok()) {
-        io.err << written.message << "\n";
-        return kExitFailure;
-    }
-    return 0;
+    io.err << written.error.message << "\n";
+    return kExitFailure;
 }
 
 int runExportDocx(const QStringList &args, Io &io)

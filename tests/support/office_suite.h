@@ -4,8 +4,8 @@
 // checks our files against it.
 //
 // Each conversion runs with a private profile. CTest runs the tests that call this one at a
-// time (their names hold "OfficeSuite" or "LibreOffice", which gives them the resource lock
-// "office_suite"; see songrove_gtest), and a conversion is tried a second time only when
+// time (GoogleTest cases whose names hold "OfficeSuite" or "LibreOffice" get the resource
+// lock "office_suite", see songrove_gtest; QtTest executables set it themselves), and a conversion is tried a second time only when
 // soffice itself died (a crash or a failing exit status). A file soffice refuses gives exit
 // status 0 and no output, and is never retried: that is our file's fault.
 
@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#ifdef SONGROVE_GTEST
 #include <gtest/gtest.h>
+#endif
 
 namespace songrove::testing {
 
@@ -34,6 +36,7 @@ inline QString convertWithOfficeSuite(const QString &file, const QString &filter
                                       const QString &outDir, QString *error,
                                       const QStringList &extraArguments = {})
 {
+#ifdef SONGROVE_GTEST
     if (const auto *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
         const QString name = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
         if (!name.contains(QLatin1String("OfficeSuite")) && !name.contains(QLatin1String("LibreOffice"))) {
@@ -43,6 +46,7 @@ inline QString convertWithOfficeSuite(const QString &file, const QString &filter
             return {};
         }
     }
+#endif
     const QString soffice = officeSuiteProgram();
     if (soffice.isEmpty()) {
         *error = QStringLiteral("LibreOffice (soffice) is not installed");

@@ -37,6 +37,11 @@ inline QString cellTooLong(const QString &cell)
 {
     return QStringLiteral("The text of cell %1 is longer than the 32767 characters a cell can hold.").arg(cell);
 }
+// A new workbook or document that no desktop application took: the file stays.
+inline QString notOpened(const QString &file)
+{
+    return QStringLiteral("No application opened the new file \"%1\". It stays there for you to open.").arg(file);
+}
 inline QString nothingToExport()
 {
     return QStringLiteral("The table has no rows to export.");

@@ -142,11 +142,6 @@ constexpr QLatin1String kToolBar[] = {
 
 // One id a line: wiring a command takes its line out.
 constexpr QLatin1String kNotBuiltYet[] = {
-    kSaveAsWordDocument,
-    kPrintThroughWord,
-    kExportExcel,
-    kExportWord,
-    kImportExcel,
     kRenameFromNameColumn,
     kComplexRename,
     kCleverRename,

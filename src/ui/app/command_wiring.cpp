@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/help/help_commands.h"
+#include "ui/office/office_commands.h"
 #include "ui/settings/settings_commands.h"
 #include "ui/search/search_commands.h"
 #include "ui/textout/text_commands.h"
@@ -21,6 +22,7 @@ void wireAllCommands(AppShell &shell)
     wireHelpCommands(shell, actions); // ui/help
     wireSettingsCommands(shell, actions); // ui/settings
     wireSearchCommands(shell, actions); // ui/search
+    wireOfficeCommands(shell, actions);   // ui/office
 }
 
 } // namespace songrove

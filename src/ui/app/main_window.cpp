@@ -332,6 +332,22 @@ void TForm4::placeLabel3()
     m_label3->raise();
 }
 
+void TForm4::showWaitText(const QString &text)
+{
+    m_label2->setText(text);
+    m_label2->setVisible(!text.isEmpty());
+    placeLabel3();
+    if (!text.isEmpty())
+        m_label2->repaint();
+}
+
+void TForm4::showResultText(const QString &text)
+{
+    m_label3->setText(text);
+    m_label3->setVisible(!text.isEmpty());
+    placeLabel3();
+}
+
 void TForm4::leaveEvent(QEvent *event)
 {
     // A hint window popping up under the pointer is no leaving the window.

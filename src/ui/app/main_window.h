@@ -50,6 +50,9 @@ public:
     QLabel *label2() const { return m_label2; }
     QLabel *label3() const { return m_label3; }
     QProgressBar *progressBar() const { return m_progress; }
+    // Label2, the wait text (hidden while empty), and Label3, the right-aligned result text.
+    void showWaitText(const QString &text);
+    void showResultText(const QString &text);
     QString statusText() const;
     bool tableShown() const;
 

@@ -108,7 +108,7 @@ void TForm8::buildMenus()
             &TForm8::N1Click);
     connect(add(file, QStringLiteral("N2"), QStringLiteral("&Save")), &QAction::triggered, this,
             &TForm8::N2Click);
-    // The Word commands are attached by the Word output; until then they stay disabled.
+    // The Word commands are attached by the office commands (ui/office), which enable them.
     add(file, QStringLiteral("Word1"), QStringLiteral("Sa&ve in Word"))->setEnabled(false);
     connect(add(file, QStringLiteral("Gtxfnm1"), QStringLiteral("&Print")), &QAction::triggered,
             this, &TForm8::Gtxfnm1Click);

@@ -37,8 +37,8 @@ private slots:
         QCOMPARE(app.text->windowTitle(), QStringLiteral("Information as text"));
         const struct { const char *name, *caption; bool enabled; } items[] = {
             {"N1", "&Open", true},        {"N2", "&Save", true},
-            {"Word1", "Sa&ve in Word", false}, {"Gtxfnm1", "&Print", true},
-            {"Word2", "Print &from Word", false}, {"N13", "&Return to table", true},
+            {"Word1", "Sa&ve in Word", true}, {"Gtxfnm1", "&Print", true},
+            {"Word2", "Print &from Word", true}, {"N13", "&Return to table", true},
             {"N16", "&Undo", true},       {"N18", "&Copy", true},
             {"N19", "&Paste", true},      {"N20", "C&ut", true},
             {"N22", "Select &all", true}, {"N11", "&Text format", true},

@@ -1,0 +1,221 @@
+#include "ui/office/office_commands.h"
+
+#include "core/office/excel_import.h"
+#include "core/office/import_messages.h"
+#include "core/office/office_commands.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
+#include "ui/app/main_actions.h"
+#include "ui/app/main_window.h"
+#include "ui/app/window_names.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/desktop_opener.h"
+#include "ui/common/dialogs.h"
+#include "ui/textout/text_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace songrove {
+
+namespace {
+
+textout::PrinterSource &documentPrinter()
+{
+    static textout::PrinterSource source;
+    return source;
+}
+
+void showError(AppShell &shell, QWidget *parent, const QString &text)
+{
+    shell.dialogs().message(parent, text, QString(), QMessageBox::Ok, MessageIcon::Critical);
+}
+
+// The hourglass while a command works.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Hands a new file to the desktop's application for it; when none takes it, says where
+// the file is, so that the work is not lost.
+void openNewFile(AppShell &shell, QWidget *parent, const office::Written &written)
+{
+    if (written.status == office::Written::Status::Nothing)
+        return;
+    if (written.status == office::Written::Status::Failed) {
+        showError(shell, parent, written.error.message);
+        return;
+    }
+    if (!desktopOpener().open(written.path))
+        shell.dialogs().message(parent, officemsg::notOpened(QDir::toNativeSeparators(written.path)), QString(),
+                                QMessageBox::Ok, MessageIcon::Warning);
+}
+
+// The text window renders the catalogue (mode 1) and is hidden again: its text is what
+// the main window's Word commands hand on.
+QString renderedCatalogueText(AppShell &shell)
+{
+    TForm8 *text = shell.window<TForm8>(wnd::kTextWindow);
+    if (!text)
+        return {};
+    text->showInMode(textout::TextMode::ExportView);
+    text->FormActivate();
+    const QString plain = text->richEdit1()->toPlainText();
+    text->hide();
+    return plain;
+}
+
+// Prints a text as plain paragraphs on the default printer, without a dialog.
+void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
+{
+    QTextDocument document;
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(12);
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    const textout::PrinterSource source = documentPrinter() ? documentPrinter() : textout::defaultPrinter();
+    auto printer = source();
+    if (const auto *failure = std::get_if<textout::Failure>(&printer)) {
+        showError(shell, parent, failure->message);
+        return;
+    }
+    if (const auto failure = textout::printDocument(document, *std::get<std::unique_ptr<QPrinter>>(printer), 96))
+        showError(shell, parent, failure->message);
+}
+
+// The save dialog of the Word commands; empty when cancelled.
+QString documentFileName(AppShell &shell, QWidget *parent)
+{
+    return shell.dialogs().saveFileName(parent, QString(), QString(), kDocumentFilter, nullptr,
+                                        QStringLiteral("docx"));
+}
+
+void saveDocument(AppShell &shell, QWidget *parent, const QString &text, const QString &path)
+{
+    const office::Written written = office::writeDocument(text, path);
+    if (written.status == office::Written::Status::Failed)
+        showError(shell, parent, written.error.message);
+}
+
+} // namespace
+
+void setDocumentPrinter(textout::PrinterSource source)
+{
+    documentPrinter() = std::move(source);
+}
+
+namespace officecmd {
+
+void exportToExcel(AppShell &shell)
+{
+    TForm4 *main = shell.mainWindow();
+    main->table()->commitPendingEdit();
+    const Catalogue &catalogue = shell.catalogue();
+    office::Written written;
+    {
+        WaitCursor wait;
+        written = office::exportToNewWorkbook(
+            catalogue, office::exportInputFor(shell.settings(), catalogue, QDateTime::currentDateTime(),
+                                              QLocale::system()));
+    }
+    openNewFile(shell, main, written);
+}
+
+void importFromExcel(AppShell &shell)
+{
+    TForm4 *main = shell.mainWindow();
+    const QString path = shell.dialogs().openFileName(main, QString(), shell.settings().lastScanFolder,
+                                                      kImportFilter);
+    if (path.isEmpty())
+        return;
+    CatalogueView *table = main->table();
+    table->setCursor(Qt::WaitCursor);
+    main->showWaitText(importmsg::waiting());
+    main->StoreTable();
+    ImportResult result;
+    {
+        WaitCursor wait;
+        result = importWorkbook(path, shell.catalogue(), QLocale::system(),
+                                [table](const QString &text) { return table->measuredWidth(text); });
+    }
+    table->unsetCursor();
+    main->showWaitText(QString());
+    if (!result.ok()) {
+        // The rows an error value stopped in stand in the table until its next activation.
+        if (result.error->kind == ImportErrorKind::ErrorValue)
+            table->reloadKeepingCursor();
+        showError(shell, main, result.error->message);
+        return;
+    }
+    // The main window becomes active again after the workbook was read: the table shows
+    // what was imported.
+    main->FormActivate();
+    main->showResultText(importmsg::imported(result.records));
+}
+
+void showInWord(AppShell &shell)
+{
+    const QString text = renderedCatalogueText(shell);
+    office::Written written;
+    {
+        WaitCursor wait;
+        written = office::writeNewDocument(text);
+    }
+    openNewFile(shell, shell.mainWindow(), written);
+}
+
+void saveAsWordDocument(AppShell &shell)
+{
+    TForm4 *main = shell.mainWindow();
+    const QString path = documentFileName(shell, main);
+    if (path.isEmpty())
+        return;
+    saveDocument(shell, main, renderedCatalogueText(shell), path);
+}
+
+void printThroughWord(AppShell &shell)
+{
+    printPlainText(shell, shell.mainWindow(), renderedCatalogueText(shell));
+}
+
+void saveTextInWord(AppShell &shell, TForm8 &textWindow)
+{
+    const QString path = documentFileName(shell, &textWindow);
+    if (path.isEmpty())
+        return;
+    saveDocument(shell, &textWindow, textWindow.richEdit1()->toPlainText(), path);
+}
+
+void printTextFromWord(AppShell &shell, TForm8 &textWindow)
+{
+    printPlainText(shell, &textWindow, textWindow.richEdit1()->toPlainText());
+}
+
+} // namespace officecmd
+
+void wireOfficeCommands(AppShell &shell, MainActions &actions)
+{
+    AppShell *s = &shell;
+    actions.wire(cmd::kExportExcel, [s] { officecmd::exportToExcel(*s); });
+    actions.wire(cmd::kImportExcel, [s] { officecmd::importFromExcel(*s); });
+    if (TForm8 *text = shell.window<TForm8>(wnd::kTextWindow)) {
+        actions.wire(cmd::kExportWord, [s] { officecmd::showInWord(*s); });
+        actions.wire(cmd::kSaveAsWordDocument, [s] { officecmd::saveAsWordDocument(*s); });
+        actions.wire(cmd::kPrintThroughWord, [s] { officecmd::printThroughWord(*s); });
+        QAction *save = text->action(QStringLiteral("Word1"));
+        QAction *print = text->action(QStringLiteral("Word2"));
+        QObject::connect(save, &QAction::triggered, text, [s, text] { officecmd::saveTextInWord(*s, *text); });
+        QObject::connect(print, &QAction::triggered, text, [s, text] { officecmd::printTextFromWord(*s, *text); });
+        save->setEnabled(true);
+        print->setEnabled(true);
+    }
+}
+
+} // namespace songrove
