@@ -56,7 +56,8 @@ DifferentCopyResult copyDifferentFiles(const Catalogue &table, const std::vector
         if (!copied[static_cast<size_t>(r - 1)])
             continue;
         if (folder.isEmpty()) {
-            result.failure = searchmsg::cannotCreateFolder(folderText, QString::fromLocal8Bit(std::strerror(ENOENT)));
+            const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+            result.failure = searchmsg::cannotCreateFolder(folderText, reason);
             return result;
         }
         if (const auto reason = makeFolder(folder)) {

@@ -34,12 +34,6 @@ public:
     // The last cell from `from` down to cell 0 whose text contains the pattern; -1 when none.
     qsizetype previousMatch(QStringView pattern, qsizetype from) const;
 
-    QStringView text(qsizetype cell) const
-    {
-        return QStringView(m_text).mid(m_start[static_cast<size_t>(cell)],
-                                       m_start[static_cast<size_t>(cell) + 1] - m_start[static_cast<size_t>(cell)]);
-    }
-
 private:
     // The cell that holds buffer position pos, searching from cell `low` on.
     qsizetype cellAt(qsizetype pos, qsizetype low, qsizetype high) const;

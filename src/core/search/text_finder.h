@@ -31,8 +31,8 @@ enum class FindOutcome {
     AskFromBeginning,   // the end of the table was reached: TForm20 asks
     AskFromEnd,         // the beginning of the table was reached: TForm21 asks
     NotFoundAtStart,    // the walk came back to the start cell, which is current again
-    NotFoundAtEnd,      // from the beginning, the end was reached: "The required text is not found."
-    NotFoundRussian,    // from the beginning, begun at the last cell: "Искомый текст не найден."
+    NotFoundAtEnd,      // from the beginning, the end was reached (the English message)
+    NotFoundRussian,    // from the beginning, begun at the last cell (the Russian message)
 };
 
 struct FindStep {

@@ -145,13 +145,15 @@ TForm16::TForm16(AppShell &shell)
     buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Here you may scan your files and exclude repeating files. "), this);
+    auto *heading =
+        new QLabel(QStringLiteral("Here you may scan your files and exclude repeating files. "), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
     layout->addWidget(columns);
-    layout->addWidget(note(QStringLiteral("Here choose a significance value with which files will be verified."), this));
+    layout->addWidget(
+        note(QStringLiteral("Here choose a significance value with which files will be verified."), this));
     layout->addWidget(m_trackBar1);
     layout->addLayout(marks);
     layout->addLayout(ends);

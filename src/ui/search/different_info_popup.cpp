@@ -33,12 +33,16 @@ TForm17::TForm17(QWidget *parent) : QWidget(parent, Qt::Popup | Qt::FramelessWin
     text->setObjectName(QStringLiteral("StaticText1"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry((kSize.width() - 449) / 2, (kSize.height() - 81) / 2, 449, 81);
+    const QSize box(449, 81); // the static text
+    text->setGeometry((kSize.width() - box.width()) / 2, (kSize.height() - box.height()) / 2, box.width(),
+                      box.height());
     QFont small = text->font();
     // The text fills its box: a font that lets it.
     for (qreal points = small.pointSizeF(); points > 5; points -= 0.5) {
         small.setPointSizeF(points);
-        if (QFontMetrics(small).boundingRect(QRect(0, 0, 449, 1000), Qt::TextWordWrap, kExplanation).height() <= 81)
+        const QRect needed = QFontMetrics(small).boundingRect(QRect(QPoint(), QSize(box.width(), 1000)),
+                                                              Qt::TextWordWrap, kExplanation);
+        if (needed.height() <= box.height())
             break;
     }
     text->setFont(small);

@@ -276,8 +276,10 @@ void TForm19::placeClearOf(TableCell cell)
     // Kept on the screen, as long as that leaves the cell free.
     QRect kept = target;
     if (available.isValid()) {
-        kept.moveLeft(std::clamp(kept.left(), available.left(), std::max(available.left(), available.right() - kept.width() + 1)));
-        kept.moveTop(std::clamp(kept.top(), available.top(), std::max(available.top(), available.bottom() - kept.height() + 1)));
+        const int right = std::max(available.left(), available.right() - kept.width() + 1);
+        const int bottom = std::max(available.top(), available.bottom() - kept.height() + 1);
+        kept.moveLeft(std::clamp(kept.left(), available.left(), right));
+        kept.moveTop(std::clamp(kept.top(), available.top(), bottom));
     }
     move(kept.intersects(onScreen) ? target.topLeft() : kept.topLeft());
 }
