@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,9 +126,13 @@ private slots:
         app.open();
         app.dialog->setTargetFolder(target);
         app.dialog->checkBox9()->setChecked(false);
+        QSignalSpy progress(app.dialog->progressBar1(), &QProgressBar::valueChanged);
         app.start();
         QVERIFY(!app.dialog->isVisible());
         QVERIFY(app.dialog->progressBar1()->isHidden());
+        // The bar went from 0 to the end of the scoring, six sevenths of its length.
+        QVERIFY(progress.size() >= 2);
+        QCOMPARE(progress.last().at(0).toInt(), TForm16::kProgressEnd);
         // Rows 2 and 3 score 2, the bound at 50 % is 1: only rows 1 and 4 are copied.
         QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"four.kar", "one.kar"}));
         QCOMPARE(readBytes(target + "/one.kar"), QByteArray("song one.kar"));
