@@ -67,4 +67,26 @@ inline QString undoFailure(const QString &newPath, const QString &oldName, const
 
 inline const QString kNothingToUndo = QStringLiteral("There is no renaming to undo.");
 
+// Label3 after a clever renaming.
+inline QString cleverRenamed(int count)
+{
+    return QStringLiteral("Переименовано ") + QString::number(count) + QStringLiteral(" файла(ов)");
+}
+
+// Copy files: pattern mode without a word.
+inline QString enterRequiredWord() { return QStringLiteral("Please, Enter a required word!"); }
+
+// Copy files: the target folder could not be created; the run stops.
+inline QString cannotCreateFolder(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Can't create folder ") + folder + QStringLiteral(": ") + reason;
+}
+
+// Playing: the file could not be handed to a player, or may not be.
+inline QString cannotOpenFile(const QString &path)
+{
+    return QStringLiteral("Can't open file ") + path
+        + QStringLiteral(": check existence of file or make New scan");
+}
+
 } // namespace songrove::fileopsmsg

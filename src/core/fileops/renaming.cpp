@@ -76,13 +76,15 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
     }
 
     RenameRunReport out;
-    runPlan(plan, RenamingKind::NameColumn, setup.journal, [&](size_t i, const RenameResult &result) {
+    runPlan(plan, setup.kind, setup.journal, [&](size_t i, const RenameResult &result) {
         const PlannedRename &p = plan[i];
         if (result.ok()) {
             names[static_cast<size_t>(rows[i] - 1)] = p.newName;
             ++out.renamed;
         } else if (!silentlySkipped(result)) {
-            report(setup, out, fileopsmsg::nameColumnFailure(p.oldPath(), catalogue.mainStore));
+            report(setup, out, setup.failureText
+                                   ? setup.failureText(p.oldPath())
+                                   : fileopsmsg::nameColumnFailure(p.oldPath(), catalogue.mainStore));
         }
     });
     for (int r = 1; r <= storedRows(catalogue); ++r)

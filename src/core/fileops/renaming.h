@@ -22,6 +22,11 @@ struct RenameRunSetup {
     QString journal;            // the journal to write (journalPath()); empty: none
     // Shows one failure message; called only while errorMessages is on.
     std::function<void(const QString &message)> showMessage;
+    // The rename from the name column as run by another renaming (the clever renaming's
+    // second phase): the kind its journal names, and its own failure text for a path
+    // (empty: the name column's, by the main-store flag).
+    RenamingKind kind = RenamingKind::NameColumn;
+    std::function<QString(const QString &path)> failureText = {};
 };
 
 struct RenameRunReport {

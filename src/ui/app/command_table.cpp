@@ -144,13 +144,7 @@ constexpr QLatin1String kToolBar[] = {
 constexpr QLatin1String kNotBuiltYet[] = {
     kRenameFromNameColumn,
     kComplexRename,
-    kCleverRename,
-    kCopyFiles,
-    kTablePlayFile,
-    kPlayFile,
-    kPlayAllFiles,
     kRenameChooser,
-    kPlaySelectedFile,
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "ui/app/app_commands.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
+#include "ui/fileops/fileops_commands.h"
 #include "ui/help/help_commands.h"
 #include "ui/office/office_commands.h"
 #include "ui/settings/settings_commands.h"
@@ -20,6 +21,7 @@ void wireAllCommands(AppShell &shell)
     wireAppCommands(shell, actions);  // ui/app: scan, list file, options, table, sort, exit
     wireTextCommands(shell, actions); // ui/textout
     wireHelpCommands(shell, actions); // ui/help
+    wireFileopsCommands(shell, actions); // ui/fileops: clever renaming, copying, playing
     wireSettingsCommands(shell, actions); // ui/settings
     wireSearchCommands(shell, actions); // ui/search
     wireOfficeCommands(shell, actions);   // ui/office

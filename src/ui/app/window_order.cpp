@@ -6,6 +6,7 @@
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
+#include "ui/fileops/fileops_commands.h"
 #include "ui/help/help_commands.h"
 #include "ui/settings/settings_commands.h"
 #include "ui/search/search_commands.h"
@@ -36,8 +37,10 @@ const std::vector<WindowFactory> &windowFactories()
         // 10. Confirm
         {wnd::kConfirm,
          [](AppShell &shell) -> QWidget * { return new TConfirmForm(*shell.mainWindow()); }},
-        // 11. clever renaming (TForm14)
-        // 12. copy files (TForm15)
+        // 11. clever renaming
+        {wnd::kCleverRename, [](AppShell &shell) { return createCleverRenameDialog(shell); }},
+        // 12. copy files
+        {wnd::kCopyFiles, [](AppShell &shell) { return createCopyFilesDialog(shell); }},
         // 13. different songs
         {wnd::kDifferentSongs, createDifferentDialog},
         // 14. different-songs information

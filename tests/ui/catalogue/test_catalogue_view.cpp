@@ -286,8 +286,8 @@ private slots:
         const bool dataCell = column >= 1 && row >= 1;
         QCOMPARE(app.table()->cursorRow(), dataCell ? row : 1);
         QCOMPARE(app.table()->currentIndex().column() + 1, dataCell ? column : 1);
-        // Playing comes with its own subsystem: until then both items stay disabled.
-        QVERIFY(!app.main->action(QStringLiteral("N35"))->isEnabled());
+        QCOMPARE(app.main->action(QStringLiteral("N35"))->isEnabled(), dataCell);
+        QVERIFY(app.main->action(QStringLiteral("N36"))->isEnabled());
     }
 
     void rightClickReportsTheCell()

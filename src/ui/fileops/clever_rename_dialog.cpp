@@ -1,0 +1,179 @@
+#include "ui/fileops/clever_rename_dialog.h"
+
+#include "core/fileops/messages.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/common/dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace songrove {
+
+namespace {
+
+const char *const kCaption = "Clever renaming";
+const char *const kIntro = "You may use the given renaming if you want to add to all names of "
+                           "karaoke files the name of group which sang this song.";
+const char *const kExplanation =
+    "It works so: in the beginning you enter a word or a word collocation and the program "
+    "begins to search for it on all columns of the table. If so word was found program scans "
+    "the current name songs. And on your choice (look below) adds whether or not it in the "
+    "beginning of the name of a file. Search occurs on all files from the table. It would be "
+    "desirable to notice, that if required word it is not found in the current line (even if "
+    "this song actually belongs to the required executor, but his name is not brought in a "
+    "karaoke file) this file will not be renamed.";
+const char *const kNotFound = "if the required word or a word collocation is not found in the "
+                              "description of a file it will not be renamed.";
+const char *const kWordPrompt = "Below enter a word or a word collocation (the name of group, "
+                                "for example) which you will search in descriptions of all files:";
+const char *const kConditionPrompt = "Further choose a condition at which this word will be "
+                                     "added to the name songs (if it is found in any of columns)";
+const char *const kWarning = "Be attentive: the given action cannot be cancelled!";
+const char *const kConditionGroup = "The word will be added to the name songs";
+const char *const kConditions[] = {
+    "If it isn't found in the name of song at all",
+    "If it isn't found in first half of name song",
+    "In any case",
+};
+
+QLabel *wrappedLabel(const char *text, QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TForm14::TForm14(AppShell &shell, QString journal)
+    : QWidget(shell.mainWindow(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                      | Qt::MSWindowsFixedSizeDialogHint),
+      m_shell(shell),
+      m_journal(std::move(journal))
+{
+    setObjectName(QStringLiteral("Form14"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+
+    auto *intro = wrappedLabel(kIntro, this, QStringLiteral("Label1"));
+    QFont bold = intro->font();
+    bold.setBold(true);
+    intro->setFont(bold);
+    auto *explanation = wrappedLabel(kExplanation, this, QStringLiteral("Label2"));
+    auto *notFound = wrappedLabel(kNotFound, this, QStringLiteral("Label3"));
+    auto *wordPrompt = wrappedLabel(kWordPrompt, this, QStringLiteral("Label4"));
+    wordPrompt->setStyleSheet(QStringLiteral("color: blue;"));
+
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setAccessibleName(QString::fromUtf8(kWordPrompt));
+    wordPrompt->setBuddy(m_edit1);
+    m_checkBox1 = new QCheckBox(QStringLiteral("Case sensitive"), this);
+    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    auto *conditionPrompt = wrappedLabel(kConditionPrompt, this, QStringLiteral("Label5"));
+    conditionPrompt->setStyleSheet(QStringLiteral("color: blue;"));
+    auto *group = new QGroupBox(QString::fromUtf8(kConditionGroup), this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *groupLayout = new QVBoxLayout(group);
+    m_radioGroup1 = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QRadioButton(QString::fromUtf8(kConditions[i]), group);
+        button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        m_radioGroup1->addButton(button, i);
+        groupLayout->addWidget(button);
+    }
+    m_radioGroup1->button(0)->setChecked(true);
+
+    auto *warning = wrappedLabel(kWarning, this, QStringLiteral("Label6"));
+    warning->setStyleSheet(QStringLiteral("color: maroon;"));
+
+    m_button1 = new QPushButton(QStringLiteral("Rename"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setDefault(true);
+    m_button1->setAutoDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_button1);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(explanation);
+    layout->addWidget(notFound);
+    layout->addWidget(wordPrompt);
+    auto *wordRow = new QHBoxLayout;
+    wordRow->addWidget(m_edit1, 1);
+    wordRow->addWidget(m_checkBox1);
+    layout->addLayout(wordRow);
+    layout->addWidget(conditionPrompt);
+    layout->addWidget(group);
+    layout->addWidget(warning);
+    layout->addLayout(buttons);
+    setFixedWidth(520);
+    setFixedHeight(layout->totalHeightForWidth(520));
+
+    connect(m_button1, &QPushButton::clicked, this, &TForm14::Button1Click);
+    connect(m_edit1, &QLineEdit::returnPressed, this, &TForm14::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    shell.bindSettings([this](const Settings &s) { setOptions(s.cleverRename); },
+                       [this](Settings &s) { s.cleverRename = options(); });
+}
+
+CleverRenameOptions TForm14::options() const
+{
+    CleverRenameOptions o;
+    o.condition = static_cast<CleverCondition>(std::max(0, m_radioGroup1->checkedId()));
+    o.caseSensitive = m_checkBox1->isChecked();
+    return o;
+}
+
+void TForm14::setOptions(const CleverRenameOptions &options)
+{
+    if (QAbstractButton *button = m_radioGroup1->button(static_cast<int>(options.condition)))
+        button->setChecked(true);
+    m_checkBox1->setChecked(options.caseSensitive);
+}
+
+void TForm14::showCentred()
+{
+    if (TForm4 *owner = m_shell.mainWindow())
+        move(owner->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+    m_edit1->setFocus();
+}
+
+void TForm14::Button1Click()
+{
+    TForm4 *main = m_shell.mainWindow();
+    Catalogue &catalogue = m_shell.catalogue();
+    m_shell.settings().cleverRename = options();
+    fileops::RenameRunSetup setup;
+    setup.errorMessages = m_shell.settings().general.errorMessages;
+    setup.journal = m_journal;
+    setup.showMessage = [this](const QString &message) {
+        m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
+                                  MessageIcon::Warning);
+    };
+    const fileops::RenameRunReport result =
+        fileops::cleverRename(catalogue, m_edit1->text(), options(), setup);
+    if (main) {
+        main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
+        main->setRenamedCount(result.renamed);
+    }
+    hide();
+}
+
+} // namespace songrove
