@@ -4,6 +4,7 @@
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
+#include "core/fileops/clever_rename.h"
 #include "core/fileops/messages.h"
 #include "core/fileops/renaming.h"
 #include "core/listfile/list_commands.h"
@@ -122,6 +123,39 @@ int runComplexRename(const QStringList &args, Io &io)
     return finish(catalogue, a.value(QStringLiteral("--out")), io);
 }
 
+int runCleverRename(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("clever-rename");
+    Arguments a;
+    if (QString error = sortOutArguments(args,
+                                         {QStringLiteral("--word"), QStringLiteral("--condition"),
+                                          QStringLiteral("--out")},
+                                         {QStringLiteral("--case-sensitive")}, a);
+        !error.isEmpty())
+        return usageError(command, error, io);
+    if (a.positional.size() != 1)
+        return usageError(command, QStringLiteral("one list file is needed"), io);
+    const std::optional<QString> word = a.value(QStringLiteral("--word"));
+    if (!word)
+        return usageError(command, QStringLiteral("no --word given"), io);
+    CleverRenameOptions options;
+    options.caseSensitive = a.has(QStringLiteral("--case-sensitive"));
+    if (const auto condition = a.value(QStringLiteral("--condition"))) {
+        static const QStringList kConditions = {QStringLiteral("0"), QStringLiteral("1"),
+                                                QStringLiteral("2")};
+        if (!kConditions.contains(*condition))
+            return usageError(command, QStringLiteral("--condition is 0, 1 or 2"), io);
+        options.condition = static_cast<CleverCondition>(condition->toInt());
+    }
+
+    Catalogue catalogue;
+    if (!openList(catalogue, a.positional[0], io))
+        return kExitFailure;
+    const RenameRunReport report = cleverRename(catalogue, *word, options, setupFor(io));
+    io.out << fileopsmsg::cleverRenamed(report.renamed) << "\n";
+    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+}
+
 int runUndoRename(const QStringList &args, Io &io)
 {
     if (!args.isEmpty())
@@ -148,6 +182,12 @@ const bool registeredComplex = registerCommand(
     {QStringLiteral("complex-rename LIST.sgl --settings PROP.DAT [--only-checked] [--out OUT.sgl]   "
                     "rename the songs by the complex-rename choices of the settings file"),
      runComplexRename});
+const bool registeredClever = registerCommand(
+    QStringLiteral("clever-rename"),
+    {QStringLiteral("clever-rename LIST.sgl --word TEXT [--condition 0|1|2] [--case-sensitive] "
+                    "[--out OUT.sgl]   put the word in front of the names of the songs whose row "
+                    "holds it"),
+     runCleverRename});
 const bool registeredUndo = registerCommand(
     QStringLiteral("undo-rename"),
     {QStringLiteral("undo-rename   give the files of the last renaming back their old names"),

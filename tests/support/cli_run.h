@@ -15,15 +15,11 @@ struct CliRun {
     QString err;
 };
 
-// With configHome, the program's XDG_CONFIG_HOME (where it looks for its settings file).
-inline CliRun runCli(const QStringList &args, const QString &configHome = QString())
+// Runs it in the environment given.
+inline CliRun runCli(const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess process;
-    if (!configHome.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        process.setProcessEnvironment(env);
-    }
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(SONGROVE_CLI_PATH), args);
     CliRun run;
     if (!process.waitForFinished(60000))
@@ -32,6 +28,15 @@ inline CliRun runCli(const QStringList &args, const QString &configHome = QStrin
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// With configHome, the program's XDG_CONFIG_HOME (where it looks for its settings file).
+inline CliRun runCli(const QStringList &args, const QString &configHome = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!configHome.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    return runCli(args, env);
 }
 
 } // namespace songrove::testing

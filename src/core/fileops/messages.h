@@ -82,6 +82,17 @@ inline QString cannotCreateFolder(const QString &folder, const QString &reason)
     return QStringLiteral("Can't create folder ") + folder + QStringLiteral(": ") + reason;
 }
 
+// Copy files on the command line: one line for a file that was not copied, and the count.
+inline QString notCopied(const QString &path, const QString &why)
+{
+    return QStringLiteral("Not copied ") + path + QStringLiteral(": ") + why;
+}
+inline QString copiedCount(int copied, int chosen)
+{
+    return QStringLiteral("Copied ") + QString::number(copied) + QStringLiteral(" of ")
+        + QString::number(chosen) + QStringLiteral(" file(s)");
+}
+
 // Playing: the file could not be handed to a player, or may not be.
 inline QString cannotOpenFile(const QString &path)
 {

@@ -1,0 +1,94 @@
+// songrove-cli copy: Copy files to another folder on a list file's songs, by a word or by
+// the check mark, never overwriting.
+#include "cli/command.h"
+
+#include "core/catalogue/catalogue.h"
+#include "core/fileops/copy_files.h"
+#include "core/fileops/messages.h"
+#include "core/listfile/list_commands.h"
+
+namespace songrove::cli {
+
+namespace {
+
+using namespace songrove::fileops;
+
+QString whyNotCopied(const CopyResult &result)
+{
+    switch (result.status) {
+    case CopyStatus::Copied:
+        break;
+    case CopyStatus::TargetExists:
+        return QStringLiteral("a file of that name is there already");
+    case CopyStatus::SourceMissing:
+        return QStringLiteral("no such file");
+    case CopyStatus::NotAFile:
+        return QStringLiteral("not a file");
+    case CopyStatus::BadName:
+        return QStringLiteral("no file name");
+    case CopyStatus::Failed:
+        return result.reason;
+    }
+    return {};
+}
+
+int runCopy(const QStringList &args, Io &io)
+{
+    const QString command = QStringLiteral("copy");
+    Arguments a;
+    if (QString error = sortOutArguments(args, {QStringLiteral("--to"), QStringLiteral("--pattern")},
+                                         {QStringLiteral("--checked"), QStringLiteral("--case-sensitive")},
+                                         a);
+        !error.isEmpty())
+        return usageError(command, error, io);
+    if (a.positional.size() != 1)
+        return usageError(command, QStringLiteral("one list file is needed"), io);
+    const std::optional<QString> to = a.value(QStringLiteral("--to"));
+    if (!to)
+        return usageError(command, QStringLiteral("no --to folder given"), io);
+    const std::optional<QString> pattern = a.value(QStringLiteral("--pattern"));
+    if (pattern.has_value() == a.has(QStringLiteral("--checked")))
+        return usageError(command, QStringLiteral("either --pattern TEXT or --checked is needed"), io);
+
+    CopyFilesRequest request;
+    request.choice = pattern ? CopyChoice::Pattern : CopyChoice::Checked;
+    request.word = pattern.value_or(QString());
+    request.caseSensitive = a.has(QStringLiteral("--case-sensitive"));
+    request.targetFolder = *to;
+    if (request.choice == CopyChoice::Pattern && request.word.isEmpty())
+        return usageError(command, fileopsmsg::enterRequiredWord(), io);
+
+    Catalogue catalogue;
+    const listfile::Outcome opened = listfile::openListFile(catalogue, a.positional[0]);
+    if (!opened.ok()) {
+        io.err << opened.failure.message << "\n";
+        return kExitFailure;
+    }
+    catalogue.RefreshTable();
+
+    const CopyFilesResult result = copyFiles(catalogue, request);
+    int copied = 0;
+    for (const CopiedRow &row : result.rows) {
+        if (row.result.copied())
+            ++copied;
+        else
+            io.err << fileopsmsg::notCopied(catalogue.fullPath(row.row), whyNotCopied(row.result))
+                   << "\n";
+    }
+    if (result.status == CopyFilesResult::Status::FolderFailed) {
+        io.err << result.message << "\n";
+        return kExitFailure;
+    }
+    io.out << fileopsmsg::copiedCount(copied, result.copiedCount) << "\n";
+    return 0;
+}
+
+const bool registered = registerCommand(
+    QStringLiteral("copy"),
+    {QStringLiteral("copy LIST.sgl --to DIR (--pattern TEXT | --checked) [--case-sensitive]   "
+                    "copy the songs whose row holds the word, or the checked ones, into DIR"),
+     runCopy});
+
+} // namespace
+
+} // namespace songrove::cli
