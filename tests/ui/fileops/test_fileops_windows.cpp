@@ -1,0 +1,229 @@
+// The file operations in the program: clever renaming from its menu item (the files on
+// disk, the messages by "Messages about errors", Label3 and the status bar, its persisted
+// choices), copy files (the folder following the typed word, the checked mode, the word
+// missing, the scan of the target folder), and playing a row's file through the desktop.
+#include "ui/search/search_test_support.h"
+
+#include "core/fileops/messages.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/desktop_opener.h"
+#include "ui/fileops/clever_rename_dialog.h"
+#include "ui/fileops/copy_files_dialog.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace songrove;
+using namespace songrove::testing;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes = "song")
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// An opener that records what it was given.
+struct FakeOpener final : DesktopOpener {
+    QStringList opened;
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+};
+
+struct FileopsApp : SearchApp {
+    // Rows: name and singer; every file exists in songs.
+    FileopsApp(const QString &settings, const QString &folder,
+               std::initializer_list<std::pair<QString, QString>> rows)
+        : SearchApp(settings), songs(folder + '/')
+    {
+        std::vector<StoredRow> stored;
+        for (const auto &[name, singer] : rows) {
+            writeFile(songs + name, name.toUtf8());
+            stored.push_back(rowOf({name, songs, "", singer}));
+        }
+        fill(stored);
+        catalogue().modified = false;
+    }
+    QStringList names()
+    {
+        QStringList out;
+        for (int r = 1; r <= catalogue().rowCount(); ++r)
+            out << catalogue().cell(Column::Name, r);
+        return out;
+    }
+    TForm14 *clever() { return window<TForm14>("TForm14"); }
+    TForm15 *copier() { return window<TForm15>("TForm15"); }
+    QString songs;
+};
+
+} // namespace
+
+class TestFileopsWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+    QString fresh(const QString &what)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("%1%2").arg(what).arg(++m_serial));
+        QDir().mkpath(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The renaming journal goes to the test's own data folder.
+        qputenv("XDG_DATA_HOME", fresh("data").toUtf8());
+    }
+
+    void cleverRenamingFromItsMenuItem()
+    {
+        const QString settings = fresh("s") + "/prop.dat";
+        FileopsApp app(settings, fresh("songs"),
+                       {{"Help.kar", "BEATLES"}, {"Queen.kar", "Queen"},
+                        {"Let it be.kar", "Beatles"}, {"Beatles -- Yesterday.kar", "Beatles"}});
+        writeFile(app.songs + "Beatles -- Let it be.kar", "other"); // not in the table
+        app.main->action("N46")->trigger();
+        TForm14 *dialog = app.clever();
+        QVERIFY(dialog->isVisible());
+        QTest::keyClicks(dialog->edit1(), "Beatles");
+        QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(filesIn(app.songs),
+                 QStringList({"Beatles -- Help.kar", "Beatles -- Let it be.kar",
+                              "Beatles -- Yesterday.kar", "Let it be.kar", "Queen.kar"}));
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{fileopsmsg::nameColumnFailure(app.songs + "Let it be.kar", true)});
+        QCOMPARE(app.names(), QStringList({"Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
+                                           "Beatles -- Yesterday.kar"}));
+        QCOMPARE(app.main->label3()->text(), QString("Переименовано 1 файла(ов)"));
+        QVERIFY(app.main->label3()->isVisible());
+        QCOMPARE(app.main->statusText(), QString("Renamed 1 file(s)."));
+
+        // With "Messages about errors" off the failure is silent; condition 2 adds the word
+        // again. The choices are kept in the settings file.
+        app.dialogs.clear();
+        app.shell->settings().general.errorMessages = false;
+        app.main->action("N46")->trigger();
+        dialog->radioGroup1()->button(2)->click();
+        dialog->checkBox1()->setChecked(true);
+        QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+        QVERIFY(app.dialogs.messages().isEmpty());
+        QCOMPARE(app.names(), QStringList({"Beatles -- Beatles -- Help.kar", "Queen.kar",
+                                           "Let it be.kar",
+                                           "Beatles -- Beatles -- Yesterday.kar"}));
+        QVERIFY(app.shell->saveSettings());
+        TestApp again(settings);
+        again.start();
+        const CleverRenameOptions kept = again.window<TForm14>("TForm14")->options();
+        QCOMPARE(kept.condition, CleverCondition::Always);
+        QVERIFY(kept.caseSensitive);
+    }
+
+    void copyFilesByWordThenScan()
+    {
+        FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"),
+                       {{"a.kar", "Beatles"}, {"b.kar", "Queen"}, {"c.kar", "the beatles"}});
+        const QString base = fresh("to");
+        app.main->action("N47")->trigger();
+        TForm15 *dialog = app.copier();
+        QVERIFY(dialog->isVisible());
+        dialog->edit2()->setText(base);
+        QVERIFY(dialog->checkBox2()->isChecked());
+        QTest::keyClicks(dialog->edit1(), "Beatles");
+        QCOMPARE(dialog->edit2()->text(), base + "/Beatles");
+        QTest::keyClick(dialog->edit1(), Qt::Key_Backspace);
+        QCOMPARE(dialog->edit2()->text(), base + "/Beatle");
+        QTest::keyClick(dialog->edit1(), 's');
+
+        app.dialogs.queueFile(base + "/Beatles"); // the folder dialog of the scan
+        dialog->Button2Click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(filesIn(base + "/Beatles"), QStringList({"a.kar", "c.kar"}));
+        QCOMPARE(app.dialogs.calls().size(), 1);
+        QCOMPARE(app.dialogs.calls()[0].kind, DialogCall::Kind::Directory);
+        QCOMPARE(app.dialogs.calls()[0].directory, base + "/Beatles");
+        QCOMPARE(app.catalogue().rowCount(), 2);
+        QCOMPARE(app.catalogue().cell(Column::Location, 1), base + "/Beatles/");
+    }
+
+    void copyFilesCheckedAndWithoutWord()
+    {
+        FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"),
+                       {{"a.kar", "Beatles"}, {"b.kar", "Queen"}});
+        app.catalogue().ToggleMark(2);
+        const QString target = fresh("to");
+        app.main->action("N47")->trigger();
+        TForm15 *dialog = app.copier();
+        dialog->edit2()->setText(target);
+        dialog->checkBox3()->setChecked(false);
+
+        // Pattern mode without a word: a message, and the dialog stays.
+        dialog->Button2Click();
+        QCOMPARE(app.dialogs.messages(), QStringList{"Please, Enter a required word!"});
+        QVERIFY(dialog->isVisible());
+
+        dialog->radioButton2()->click();
+        QVERIFY(!dialog->patternGroup()->isEnabled());
+        dialog->Button2Click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(filesIn(target), QStringList{"b.kar"});
+        QCOMPARE(app.dialogs.calls().size(), 1); // no scan
+    }
+
+    void playingHandsOnlyPlainSongFiles()
+    {
+        FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"),
+                       {{"a.kar", ""}, {"run.kar", ""}, {"gone.kar", ""}});
+        QFile::setPermissions(app.songs + "run.kar", QFile::ReadOwner | QFile::ExeOwner);
+        QFile::remove(app.songs + "gone.kar");
+        FakeOpener opener;
+        setDesktopOpener(&opener);
+
+        app.main->table()->setCursorCell(3, 1);
+        app.main->action("ToolButton17")->trigger();
+        QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
+        QVERIFY(app.dialogs.messages().isEmpty());
+
+        opener.opened.clear();
+        app.main->action("N36")->trigger();
+        QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList({fileopsmsg::cannotOpenFile(app.songs + "run.kar"),
+                              fileopsmsg::cannotOpenFile(app.songs + "gone.kar")}));
+
+        // The Table menu's item runs the button, which plays the current row.
+        opener.opened.clear();
+        app.dialogs.clear();
+        app.main->table()->setCursorCell(1, 2);
+        app.main->action("N58")->trigger();
+        QVERIFY(opener.opened.isEmpty());
+        QCOMPARE(app.dialogs.messages(), QStringList{fileopsmsg::cannotOpenFile(app.songs + "run.kar")});
+        setDesktopOpener(nullptr);
+    }
+};
+
+QTEST_MAIN(TestFileopsWindows)
+#include "test_fileops_windows.moc"
