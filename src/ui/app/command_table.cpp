@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 
 namespace songrove {
 
@@ -47,9 +48,16 @@ constexpr CommandSpec kCommands[] = {
      .hint = "Import information from Ms Excel file (*.xls)"},
     {.id = kRenameMenu, .kind = K::Menu, .parent = kFileMenu, .caption = "&Rename files",
      .followsTable = true, .separatorBefore = true},
-    {.id = kRenameFromNameColumn, .parent = kRenameMenu, .caption = "From column of &name of file"},
-    {.id = kComplexRename, .parent = kRenameMenu, .caption = "&Complex renaming..."},
-    {.id = kCleverRename, .parent = kRenameMenu, .caption = "&Clever renaming..."},
+    // The submenu is also reachable with the table hidden while there is a renaming to
+    // undo (ui/fileops/rename_commands.cpp), so its renamings follow the table themselves.
+    {.id = kRenameFromNameColumn, .parent = kRenameMenu, .caption = "From column of &name of file",
+     .followsTable = true},
+    {.id = kComplexRename, .parent = kRenameMenu, .caption = "&Complex renaming...",
+     .followsTable = true},
+    {.id = kCleverRename, .parent = kRenameMenu, .caption = "&Clever renaming...",
+     .followsTable = true},
+    {.id = kUndoRenaming, .parent = kRenameMenu, .caption = "&Undo last renaming",
+     .startsDisabled = true, .separatorBefore = true},
     {.id = kCopyFiles, .parent = kFileMenu, .caption = "Copy files to &another folder...",
      .key = Qt::Key_F5, .icon = "copy_files", .hint = "Move to another folder",
      .followsTable = true},
@@ -140,12 +148,8 @@ constexpr QLatin1String kToolBar[] = {
     kHelp,
 };
 
-// One id a line: wiring a command takes its line out.
-constexpr QLatin1String kNotBuiltYet[] = {
-    kRenameFromNameColumn,
-    kComplexRename,
-    kRenameChooser,
-};
+// One id a line: wiring a command takes its line out. Every command is built now.
+constexpr std::array<QLatin1String, 0> kNotBuiltYet{};
 // clang-format on
 
 } // namespace

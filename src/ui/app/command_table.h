@@ -56,6 +56,7 @@ inline constexpr QLatin1String kImportExcel{"Excel2"};
 inline constexpr QLatin1String kRenameFromNameColumn{"N12"};
 inline constexpr QLatin1String kComplexRename{"N13"};
 inline constexpr QLatin1String kCleverRename{"N46"};
+inline constexpr QLatin1String kUndoRenaming{"UndoRenaming"}; // added: no item of the old program
 inline constexpr QLatin1String kCopyFiles{"N47"};
 inline constexpr QLatin1String kExit{"N10"};
 // "S&earch"

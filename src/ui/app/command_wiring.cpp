@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/fileops/fileops_commands.h"
+#include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
 #include "ui/office/office_commands.h"
 #include "ui/settings/settings_commands.h"
@@ -25,6 +26,7 @@ void wireAllCommands(AppShell &shell)
     wireSettingsCommands(shell, actions); // ui/settings
     wireSearchCommands(shell, actions); // ui/search
     wireOfficeCommands(shell, actions);   // ui/office
+    wireRenameCommands(shell, actions); // ui/fileops: the renamings and their undo
 }
 
 } // namespace songrove

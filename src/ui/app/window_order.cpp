@@ -7,6 +7,7 @@
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
 #include "ui/fileops/fileops_commands.h"
+#include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
 #include "ui/settings/settings_commands.h"
 #include "ui/search/search_commands.h"
@@ -25,7 +26,8 @@ const std::vector<WindowFactory> &windowFactories()
         {wnd::kAbout, [](AppShell &shell) { return createAboutBox(shell); }},
         // 4. scan options
         {wnd::kScanOptions, [](AppShell &shell) -> QWidget * { return new TForm3(shell); }},
-        // 5. complex rename (TForm6)
+        // 5. complex rename
+        {wnd::kComplexRename, [](AppShell &shell) { return createComplexRenameDialog(shell); }},
         // 6. information as text
         {wnd::kTextWindow, [](AppShell &shell) { return createTextWindow(shell); }},
         // 7. text format settings
@@ -45,7 +47,8 @@ const std::vector<WindowFactory> &windowFactories()
         {wnd::kDifferentSongs, createDifferentDialog},
         // 14. different-songs information
         {wnd::kDifferentSongsInfo, createDifferentInfoPopup},
-        // 15. renaming chooser (TForm18)
+        // 15. renaming chooser
+        {wnd::kRenamingChooser, [](AppShell &shell) { return createRenamingChooser(shell); }},
         // 16. find text
         {wnd::kFindText, createFindDialog},
         // 17, 18. search again

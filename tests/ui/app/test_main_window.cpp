@@ -86,6 +86,7 @@ private slots:
         row("N12", "From column of &name of file");
         row("N13", "&Complex renaming...");
         row("N46", "&Clever renaming...");
+        row("UndoRenaming", "&Undo last renaming");
         row("N47", "Copy files to &another folder...", Qt::Key_F5);
         row("N10", "&Exit");
         row("N52", "&Find...", Qt::CTRL | Qt::Key_F);

@@ -1,0 +1,192 @@
+#include "ui/fileops/rename_commands.h"
+
+#include "core/fileops/messages.h"
+#include "core/fileops/renaming.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
+#include "ui/app/main_actions.h"
+#include "ui/app/main_window.h"
+#include "ui/app/window_names.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/common/dialogs.h"
+#include "ui/fileops/complex_rename_dialog.h"
+#include "ui/fileops/rename_chooser.h"
+
+#include <QAction>
+
+#include <optional>
+#include <vector>
+
+namespace songrove {
+
+using namespace fileops;
+
+namespace {
+
+// The state the renaming commands share: the names on disk taken when the chooser was
+// shown, and whether the journal holds a renaming to undo.
+class RenameCommands final : public QObject
+{
+public:
+    RenameCommands(AppShell &shell, MainActions &actions)
+        : QObject(shell.mainWindow()), m_shell(shell), m_actions(actions)
+    {
+    }
+
+    RenameRunSetup setup(QWidget *messageParent)
+    {
+        RenameRunSetup s;
+        s.errorMessages = m_shell.settings().general.errorMessages;
+        s.journal = journalPath();
+        s.showMessage = [this, messageParent](const QString &text) {
+            m_shell.dialogs().message(messageParent, text, QString(), QMessageBox::Ok, MessageIcon::Warning);
+        };
+        return s;
+    }
+
+    // N12, from the menu or through the chooser (with the names taken before it was shown).
+    void renameFromNameColumn(const std::vector<QString> *diskNames)
+    {
+        TForm4 *main = m_shell.mainWindow();
+        main->table()->commitPendingEdit();
+        const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(), setup(main), diskNames);
+        main->showResult(fileopsmsg::renamedLabel(report.renamed));
+        updateUndo();
+    }
+
+    void showChooser()
+    {
+        auto *chooser = m_shell.window<TForm18>(wnd::kRenamingChooser);
+        if (!chooser)
+            return;
+        // Showing the chooser stores the table: the names on disk are those stored now.
+        m_namesBeforeChooser = namesOnDisk(m_shell.catalogue());
+        chooser->setItemAvailable(TForm18::Clever, m_actions.isWired(cmd::kCleverRename));
+        chooser->showCentred();
+    }
+
+    void chosen(int item)
+    {
+        const std::vector<QString> names = std::move(m_namesBeforeChooser);
+        m_namesBeforeChooser.clear();
+        switch (item) {
+        case TForm18::FromNameColumn:
+            renameFromNameColumn(&names);
+            break;
+        case TForm18::Complex:
+            showComplex();
+            break;
+        case TForm18::Clever:
+            if (QAction *clever = m_actions.action(cmd::kCleverRename))
+                clever->trigger();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void showComplex()
+    {
+        if (auto *dialog = m_shell.window<TForm6>(wnd::kComplexRename))
+            dialog->showCentred();
+    }
+
+    void startComplex(TForm6 *dialog)
+    {
+        const ComplexRunReport report = complexRename(m_shell.catalogue(), dialog->choice(), setup(dialog));
+        if (report.nothingChecked) {
+            m_shell.dialogs().message(dialog, fileopsmsg::kNothingChecked, QString(), QMessageBox::Ok,
+                                      MessageIcon::Warning);
+            return;
+        }
+        TForm4 *main = m_shell.mainWindow();
+        main->setRenamedCount(report.run.renamed);
+        updateUndo();
+        dialog->hide();
+        main->raise();
+        main->activateWindow();
+    }
+
+    void undo()
+    {
+        TForm4 *main = m_shell.mainWindow();
+        main->table()->commitPendingEdit();
+        const UndoReport report = undoLastRenaming(journalPath());
+        applyUndoToCatalogue(m_shell.catalogue(), report.restored);
+        if (m_shell.settings().general.errorMessages) {
+            for (const auto &[rename, result] : report.failed)
+                m_shell.dialogs().message(main, undoFailure(rename, result), QString(), QMessageBox::Ok,
+                                          MessageIcon::Warning);
+        }
+        updateUndo();
+        main->table()->reloadKeepingCursor();
+        main->showResult(fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())));
+    }
+
+    // "&Undo last renaming" is enabled while the journal holds something to undo; the
+    // "&Rename files" submenu then stays reachable also with the table hidden (after a
+    // start that follows a killed run).
+    void updateUndo()
+    {
+        m_undoAvailable = canUndo(journalPath());
+        applyMenuState();
+    }
+
+    void applyMenuState()
+    {
+        const bool shown = m_shell.mainWindow()->tableShown();
+        m_actions.setCommandEnabled(cmd::kUndoRenaming, m_undoAvailable);
+        m_actions.setCommandEnabled(cmd::kRenameMenu, shown || m_undoAvailable);
+    }
+
+private:
+    static QString undoFailure(const PlannedRename &rename, const RenameResult &result)
+    {
+        return fileopsmsg::undoFailure(rename.newPath(), rename.oldName, result.reason);
+    }
+
+    AppShell &m_shell;
+    MainActions &m_actions;
+    std::vector<QString> m_namesBeforeChooser;
+    bool m_undoAvailable = false;
+};
+
+} // namespace
+
+QWidget *createComplexRenameDialog(AppShell &shell)
+{
+    auto *dialog = new TForm6(shell.mainWindow());
+    shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.complexRename); },
+                       [dialog](Settings &s) { s.complexRename = dialog->options(); });
+    return dialog;
+}
+
+QWidget *createRenamingChooser(AppShell &shell)
+{
+    return new TForm18(shell.mainWindow());
+}
+
+void wireRenameCommands(AppShell &shell, MainActions &actions)
+{
+    TForm4 *main = shell.mainWindow();
+    auto *commands = new RenameCommands(shell, actions);
+    actions.wire(cmd::kRenameFromNameColumn, [commands] { commands->renameFromNameColumn(nullptr); });
+    actions.wire(cmd::kUndoRenaming, [commands] { commands->undo(); });
+    if (auto *dialog = shell.window<TForm6>(wnd::kComplexRename)) {
+        actions.wire(cmd::kComplexRename, [commands] { commands->showComplex(); });
+        QObject::connect(dialog, &TForm6::startRenaming, commands, [commands, dialog] { commands->startComplex(dialog); });
+        QObject::connect(dialog, &TForm6::cancelled, commands, [main, dialog] {
+            main->raise();
+            main->activateWindow();
+            dialog->hide();
+        });
+    }
+    if (auto *chooser = shell.window<TForm18>(wnd::kRenamingChooser)) {
+        actions.wire(cmd::kRenameChooser, [commands] { commands->showChooser(); });
+        QObject::connect(chooser, &TForm18::chosen, commands, [commands](int item) { commands->chosen(item); });
+    }
+    QObject::connect(main, &TForm4::activated, commands, [commands] { commands->applyMenuState(); });
+    commands->updateUndo();
+}
+
+} // namespace songrove
