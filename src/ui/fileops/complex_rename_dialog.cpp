@@ -151,7 +151,18 @@ TForm6::TForm6(QWidget *owner)
     connect(m_viberi, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (item == m_viberi->currentItem())
             viberiClick();
+        if (!m_applying)
+            emit optionsChanged();
     });
+    const auto changed = [this] {
+        if (!m_applying)
+            emit optionsChanged();
+    };
+    for (QRadioButton *r : {m_r1, m_r2, m_r3, m_all, m_onlyChecked})
+        connect(r, &QRadioButton::toggled, this, changed);
+    connect(m_comboBox1, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_comboBox2, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_edit1, &QLineEdit::textChanged, this, changed);
     connect(m_button1, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_button2, &QPushButton::clicked, this, [this] { moveSelected(+1); });
     connect(m_edit1, &QLineEdit::textEdited, this, &TForm6::Edit1Change);
@@ -192,6 +203,7 @@ ComplexRenameOptions TForm6::options() const
 
 void TForm6::setOptions(const ComplexRenameOptions &o)
 {
+    m_applying = true;
     const QSignalBlocker block(m_viberi);
     for (int i = 0; i < m_viberi->count(); ++i)
         m_viberi->item(i)->setCheckState(o.parts[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
@@ -201,6 +213,7 @@ void TForm6::setOptions(const ComplexRenameOptions &o)
     m_comboBox1->setCurrentIndex(o.phraseItem);
     m_comboBox2->setCurrentIndex(o.separatorItem);
     m_edit1->setText(o.userString);
+    m_applying = false;
 }
 
 fileops::ComplexChoice TForm6::choice() const
@@ -271,6 +284,7 @@ void TForm6::moveSelected(int step)
         m_viberi->setCurrentRow(to);
     }
     viberiClick();
+    emit optionsChanged(); // the check marks are kept by position
 }
 
 void TForm6::Edit1Change(const QString &text)

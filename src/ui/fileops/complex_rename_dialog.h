@@ -42,6 +42,8 @@ public:
 
 signals:
     void startRenaming(); // Button3
+    // A persisted value changed by the user (a check mark, a choice, Edit1, the order).
+    void optionsChanged();
     void cancelled();     // Button4
 
 protected:
@@ -73,6 +75,7 @@ private:
     QPushButton *m_button2;
     QPushButton *m_button3;
     QPushButton *m_button4;
+    bool m_applying = false; // setOptions() at work: no optionsChanged()
 };
 
 } // namespace songrove

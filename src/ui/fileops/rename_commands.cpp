@@ -85,10 +85,14 @@ public:
         }
     }
 
+    // The dialog shows the settings model's values (the general settings' defaults may
+    // have changed them) and writes back every change.
     void showComplex()
     {
-        if (auto *dialog = m_shell.window<TForm6>(wnd::kComplexRename))
+        if (auto *dialog = m_shell.window<TForm6>(wnd::kComplexRename)) {
+            dialog->setOptions(m_shell.settings().complexRename);
             dialog->showCentred();
+        }
     }
 
     void startComplex(TForm6 *dialog)
@@ -158,6 +162,8 @@ QWidget *createComplexRenameDialog(AppShell &shell)
     auto *dialog = new TForm6(shell.mainWindow());
     shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.complexRename); },
                        [dialog](Settings &s) { s.complexRename = dialog->options(); });
+    QObject::connect(dialog, &TForm6::optionsChanged, dialog,
+                     [&shell, dialog] { shell.settings().complexRename = dialog->options(); });
     return dialog;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/app/window_names.h"
 #include "ui/fileops/complex_rename_dialog.h"
 #include "ui/fileops/rename_chooser.h"
+#include "ui/settings/general_settings_dialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -140,6 +141,27 @@ private slots:
         QTRY_COMPARE(t.app.main->statusText(), fileopsmsg::renamedStatus(3));
         QCOMPARE(t.app.catalogue().cell(Column::Name, 2), QStringLiteral("Why b.kar.kar"));
         QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled());
+    }
+
+    // The general settings' defaults reach the dialog, and its choices reach the settings.
+    void defaultSettingsReachTheDialog()
+    {
+        RenameApp t;
+        auto *general = t.app.window<TForm10>("TForm10");
+        general->showCentred();
+        QTRY_VERIFY(general->isVisible());
+        button(general, "Button4")->click();
+        QTRY_VERIFY(!general->isVisible());
+        t.action(cmd::kComplexRename)->trigger();
+        TForm6 *d = t.complex();
+        QTRY_VERIFY(d->isVisible());
+        const fileops::ComplexChoice choice = d->choice();
+        QCOMPARE(choice.separator, QStringLiteral(" -- "));
+        QCOMPARE(choice.phrase, QStringLiteral("Gift"));
+        QVERIFY(choice.checked[1] && !choice.checked[0]);
+        d->partList()->item(0)->setCheckState(Qt::Checked);
+        QVERIFY(t.app.shell->settings().complexRename.parts[0]);
+        button(d, "Button4")->click();
     }
 
     void forbiddenCharactersAreRemovedAsTyped()
