@@ -1,0 +1,137 @@
+// The three renamings on 10,000 files in one folder, each journalled as in the program,
+// against the baseline: a bare loop of rename() over as many files of the same folder.
+// A renaming more: one function that fills the table and runs it, and one BENCHMARK line.
+
+#include "core/catalogue/catalogue.h"
+#include "core/fileops/clever_rename.h"
+#include "core/fileops/renaming.h"
+#include "core/text/file_names.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace songrove;
+using namespace songrove::fileops;
+
+namespace {
+
+constexpr int kFiles = 10000;
+
+QString oldName(int i) { return QStringLiteral("track%1.kar").arg(i, 5, 10, QLatin1Char('0')); }
+QString songName(int i) { return QStringLiteral("Song %1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// A folder of kFiles empty song files, the catalogue of them (stored), and a journal.
+struct Collection {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/songs/");
+    QString journal = dir.path() + QStringLiteral("/data/last-renaming.journal");
+    Catalogue catalogue;
+
+    Collection()
+    {
+        QDir().mkpath(folder);
+        catalogue.setRowCount(kFiles);
+        for (int i = 0; i < kFiles; ++i) {
+            const int fd = ::open(filenames::toBytes(folder + oldName(i)).constData(),
+                                  O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ::close(fd);
+            catalogue.setCell(Column::Name, i + 1, oldName(i));
+            catalogue.setCell(Column::Location, i + 1, folder);
+            catalogue.setCell(Column::SongName, i + 1, songName(i));
+            catalogue.setCell(Column::Singer, i + 1, QStringLiteral("Beatles"));
+        }
+        catalogue.StoreTable();
+    }
+    RenameRunSetup setup() const
+    {
+        RenameRunSetup s;
+        s.journal = journal;
+        return s;
+    }
+};
+
+// Runs one renaming per iteration on a fresh collection; prepare (not timed) edits the
+// table, run renames and returns the count.
+template <class Prepare, class Run>
+void benchRenaming(benchmark::State &state, Prepare prepare, Run run)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<Collection>();
+        prepare(*c);
+        state.ResumeTiming();
+        const int renamed = run(*c);
+        state.PauseTiming();
+        if (renamed != kFiles)
+            state.SkipWithError("not every file was renamed");
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_BareRenameLoop(benchmark::State &state)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> paths;
+    benchRenaming(
+        state,
+        [&paths](Collection &c) {
+            paths.clear();
+            for (int i = 0; i < kFiles; ++i)
+                paths.emplace_back(filenames::toBytes(c.folder + oldName(i)),
+                                   filenames::toBytes(c.folder + songName(i) + kKarExtension));
+        },
+        [&paths](Collection &) {
+            int renamed = 0;
+            for (const auto &[from, to] : paths)
+                renamed += std::rename(from.constData(), to.constData()) == 0;
+            return renamed;
+        });
+}
+
+void BM_RenameFromNameColumn(benchmark::State &state)
+{
+    benchRenaming(
+        state,
+        [](Collection &c) {
+            for (int r = 1; r <= kFiles; ++r)
+                c.catalogue.setCell(Column::Name, r, songName(r - 1) + kKarExtension);
+        },
+        [](Collection &c) { return renameFromNameColumn(c.catalogue, c.setup()).renamed; });
+}
+
+void BM_ComplexRename(benchmark::State &state)
+{
+    ComplexChoice choice;
+    choice.checked[1] = true; // "3 nd column of your table"
+    benchRenaming(
+        state, [](Collection &) {},
+        [&choice](Collection &c) { return complexRename(c.catalogue, choice, c.setup()).run.renamed; });
+}
+
+void BM_CleverRename(benchmark::State &state)
+{
+    CleverRenameOptions options;
+    options.condition = CleverCondition::NotInName;
+    benchRenaming(
+        state, [](Collection &) {},
+        [&options](Collection &c) {
+            return cleverRename(c.catalogue, QStringLiteral("Beatles"), options, c.setup()).renamed;
+        });
+}
+
+} // namespace
+
+BENCHMARK(BM_BareRenameLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenameFromNameColumn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ComplexRename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CleverRename)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+BENCHMARK_MAIN();
