@@ -5,6 +5,7 @@
 // tests can install an opener of their own and see what would have been opened.
 
 #include <QString>
+#include <QUrl>
 
 namespace songrove {
 
@@ -16,6 +17,9 @@ public:
     // nothing took it.
     virtual bool open(const QString &path) = 0;
 };
+
+// The file: URL of a local path as the scan stores it (bytes that are not UTF-8 included).
+QUrl fileUrl(const QString &path);
 
 // The opener windows use: the real one (QDesktopServices::openUrl), unless a test has
 // installed its own.

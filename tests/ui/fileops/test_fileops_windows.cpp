@@ -5,6 +5,7 @@
 #include "ui/search/search_test_support.h"
 
 #include "core/fileops/messages.h"
+#include "core/text/file_names.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/desktop_opener.h"
 #include "ui/fileops/clever_rename_dialog.h"
@@ -222,6 +223,14 @@ private slots:
         QVERIFY(opener.opened.isEmpty());
         QCOMPARE(app.dialogs.messages(), QStringList{fileopsmsg::cannotOpenFile(app.songs + "run.kar")});
         setDesktopOpener(nullptr);
+    }
+
+    void fileUrlsKeepTheBytesOfTheName()
+    {
+        const QString plain = "/music/Песни #1 50%.kar";
+        QCOMPARE(fileUrl(plain), QUrl::fromLocalFile(plain));
+        const QString raw = filenames::fromBytes("/music/\xcf\xe5\xf1\xed\xff.kar");
+        QCOMPARE(fileUrl(raw).toEncoded(), QByteArray("file:///music/%CF%E5%F1%ED%FF.kar"));
     }
 };
 
