@@ -305,12 +305,6 @@ void TForm4::resizeEvent(QResizeEvent *event)
     }
 }
 
-void TForm4::showResult(const QString &text)
-{
-    m_label3->setText(text);
-    placeLabel3();
-}
-
 void TForm4::placeLabel3()
 {
     // Label1 and Label2 sit at the left near the bottom edge of the client area; Label3

@@ -49,8 +49,6 @@ public:
     QLabel *label1() const { return m_label1; }
     QLabel *label2() const { return m_label2; }
     QLabel *label3() const { return m_label3; }
-    // Shows a result in Label3, 10 pixels from the window's right edge.
-    void showResult(const QString &text);
     QProgressBar *progressBar() const { return m_progress; }
     // Label2, the wait text (hidden while empty), and Label3, the right-aligned result text.
     void showWaitText(const QString &text);

@@ -13,6 +13,7 @@
 #include "ui/fileops/rename_chooser.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <optional>
 #include <vector>
@@ -44,13 +45,25 @@ public:
         return s;
     }
 
+    // The menu holding N12 is about to open. Its closing gives the table the focus back,
+    // which stores the table, before N12 runs: the names on disk are those stored now.
+    void renameMenuAboutToShow() { m_namesBeforeMenu = namesOnDisk(m_shell.catalogue()); }
+
+    // N12 from the menu.
+    void renameFromMenu()
+    {
+        std::optional<std::vector<QString>> names = std::move(m_namesBeforeMenu);
+        m_namesBeforeMenu.reset();
+        renameFromNameColumn(names ? &*names : nullptr);
+    }
+
     // N12, from the menu or through the chooser (with the names taken before it was shown).
     void renameFromNameColumn(const std::vector<QString> *diskNames)
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
         const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(), setup(main), diskNames);
-        main->showResult(fileopsmsg::renamedLabel(report.renamed));
+        main->showResultText(fileopsmsg::renamedLabel(report.renamed));
         updateUndo();
     }
 
@@ -124,7 +137,7 @@ public:
         }
         updateUndo();
         main->table()->reloadKeepingCursor();
-        main->showResult(fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())));
+        main->showResultText(fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())));
     }
 
     // "&Undo last renaming" is enabled while the journal holds something to undo; the
@@ -152,6 +165,7 @@ private:
     AppShell &m_shell;
     MainActions &m_actions;
     std::vector<QString> m_namesBeforeChooser;
+    std::optional<std::vector<QString>> m_namesBeforeMenu;
     bool m_undoAvailable = false;
 };
 
@@ -176,7 +190,9 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
 {
     TForm4 *main = shell.mainWindow();
     auto *commands = new RenameCommands(shell, actions);
-    actions.wire(cmd::kRenameFromNameColumn, [commands] { commands->renameFromNameColumn(nullptr); });
+    actions.wire(cmd::kRenameFromNameColumn, [commands] { commands->renameFromMenu(); });
+    if (QMenu *menu = actions.menu(cmd::kRenameMenu))
+        QObject::connect(menu, &QMenu::aboutToShow, commands, [commands] { commands->renameMenuAboutToShow(); });
     actions.wire(cmd::kUndoRenaming, [commands] { commands->undo(); });
     if (auto *dialog = shell.window<TForm6>(wnd::kComplexRename)) {
         actions.wire(cmd::kComplexRename, [commands] { commands->showComplex(); });

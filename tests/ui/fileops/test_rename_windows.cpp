@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -77,9 +78,14 @@ private slots:
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
         t.app.catalogue().setCell(Column::Name, 1, QStringLiteral("A.kar"));
         t.app.catalogue().setCell(Column::Name, 2, QStringLiteral("c.kar")); // taken
+        // The menu closes before its item runs, giving the table the focus back, which
+        // stores the table.
+        emit t.app.main->actions()->menu(cmd::kRenameMenu)->aboutToShow();
+        t.app.main->StoreTable();
         t.action(cmd::kRenameFromNameColumn)->trigger();
         QCOMPARE(t.files(), (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
         QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QVERIFY(t.app.main->label3()->isVisibleTo(t.app.main));
         QCOMPARE(t.app.dialogs.messages(),
                  QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false)});
 
