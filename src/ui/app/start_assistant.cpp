@@ -8,6 +8,7 @@
 #include "ui/app/resources.h"
 #include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/link_label.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -78,11 +78,7 @@ TForm1::TForm1(AppShell &shell)
     m_ok->setDefault(true);
     m_cancel->setObjectName(QStringLiteral("Button2"));
     m_link->setObjectName(QStringLiteral("Label2"));
-    m_link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    m_link->setCursor(Qt::PointingHandCursor);
-    m_link->setFocusPolicy(Qt::TabFocus);
-    m_link->setAccessibleName(appmsg::kAssistantLink);
-    m_link->installEventFilter(this);
+    makeLink(m_link, [this] { LinkClick(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -194,25 +190,6 @@ void TForm1::LinkClick()
         where->raise();
         where->activateWindow();
     }
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_link) {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            LinkClick();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                LinkClick();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace songrove

@@ -7,12 +7,11 @@
 #include "ui/app/main_window.h"
 #include "ui/app/splash_window.h"
 #include "ui/app/window_names.h"
+#include "ui/common/link_label.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -53,11 +52,7 @@ TForm5::TForm5(AppShell &shell)
     m_memo->setStyleSheet(QStringLiteral("QTextEdit { background: yellow; color: black; }"));
     m_lastWork->setObjectName(QStringLiteral("Label3"));
     m_showPrompt->setObjectName(QStringLiteral("Label4"));
-    m_showPrompt->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-    m_showPrompt->setCursor(Qt::PointingHandCursor);
-    m_showPrompt->setFocusPolicy(Qt::StrongFocus);
-    m_showPrompt->setAccessibleName(helpmsg::kShowPrompt);
-    m_showPrompt->installEventFilter(this);
+    makeLink(m_showPrompt, [this] { ShowPromptClick(); });
     m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     m_bitBtn1->setDefault(true);
 
@@ -101,25 +96,6 @@ void TForm5::ShowPromptClick()
 {
     if (auto *splash = m_shell.window<TSplashForm>(wnd::kSplash))
         splash->showNow();
-}
-
-bool TForm5::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_showPrompt) {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            ShowPromptClick();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                ShowPromptClick();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace songrove
