@@ -129,7 +129,7 @@ TForm6::TForm6(QWidget *owner)
     inputs->addWidget(m_label1);
     auto *grid = new QGridLayout;
     grid->addWidget(heading, 0, 0, 1, 3);
-    grid->addWidget(m_viberi, 1, 0);
+    grid->addWidget(m_viberi, 1, 0, Qt::AlignTop);
     grid->addLayout(upDown, 1, 1);
     grid->addLayout(inputs, 1, 2);
     auto *separator = new QHBoxLayout;
@@ -227,6 +227,8 @@ fileops::ComplexChoice TForm6::choice() const
 
 void TForm6::showCentred()
 {
+    if (!isVisible())
+        adjustSize(); // the size it will show with, before the first showing too
     if (QWidget *owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
     show();

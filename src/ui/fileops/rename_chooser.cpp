@@ -66,6 +66,8 @@ void TForm18::setItemAvailable(int item, bool available)
 
 void TForm18::showCentred()
 {
+    if (!isVisible())
+        adjustSize(); // the size it will show with, before the first showing too
     if (QWidget *owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
     show();
