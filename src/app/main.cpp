@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -55,10 +56,15 @@ int main(int argc, char *argv[])
 {
     using namespace songrove;
     using Action = help::ProgramArguments::Action;
-    // --version and --help before Qt looks for a display; Qt's own options (-platform ...)
-    // are known only after it has taken them out.
-    const help::ProgramArguments early = help::parseProgramArguments(argumentsOf(argc, argv));
-    if (early.action == Action::Version || early.action == Action::Help)
+    // --version, --help and a wrong command line are answered before Qt looks for a
+    // display; Qt's own options (-platform ...) are known only after it has taken them out.
+    const QStringList raw = argumentsOf(argc, argv);
+    const help::ProgramArguments early = help::parseProgramArguments(raw);
+    const bool mayHoldQtOptions = std::any_of(raw.begin(), raw.end(), [](const QString &a) {
+        return a.size() > 1 && a.startsWith(QLatin1Char('-')) && !a.startsWith(QLatin1String("--"));
+    });
+    if (early.action == Action::Version || early.action == Action::Help
+        || (early.action == Action::Usage && !mayHoldQtOptions))
         return answerWithoutWindows(early);
 
     QApplication app(argc, argv);
