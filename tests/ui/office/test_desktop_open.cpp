@@ -62,6 +62,7 @@ private slots:
             list += type + QStringLiteral("=songrove-test-recorder.desktop\n");
         defaults.write(list.toUtf8());
         defaults.close();
+        qputenv("TMPDIR", m_dir.path().toUtf8()); // the new files' folders go with the test's
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         for (const char *desktopHint : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
@@ -96,6 +97,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), 2, 20000);
         QCOMPARE(QFileInfo(recorded()[1]).fileName(), QStringLiteral("Karaoke files.docx"));
         QVERIFY(app.dialogs.messages().isEmpty());
+
+        // Without a default application for workbooks nothing is opened, and the message
+        // names the new file.
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("config/mimeapps.list"))));
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop"))));
+        app.main->action(cmd::kExportExcel)->trigger();
+        QCOMPARE(app.dialogs.messages().size(), 1);
+        QVERIFY(app.dialogs.messages()[0].contains(QStringLiteral("List of Karaoke files.xlsx")));
+        QCOMPARE(recorded().size(), 2);
     }
 };
 

@@ -109,7 +109,12 @@ private:
     QString fresh(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_serial).arg(name)); }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The new workbooks and documents go into folders under the temporary folder.
+        qputenv("TMPDIR", m_dir.path().toUtf8());
+    }
 
     void commandsAreWired()
     {
