@@ -1,6 +1,7 @@
 #include "ui/fileops/complex_rename_dialog.h"
 
 #include "core/fileops/messages.h"
+#include "ui/common/window_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -227,13 +228,7 @@ fileops::ComplexChoice TForm6::choice() const
 
 void TForm6::showCentred()
 {
-    if (!isVisible())
-        adjustSize(); // the size it will show with, before the first showing too
-    if (QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showCentredOnOwner(this);
 }
 
 void TForm6::showEvent(QShowEvent *event)

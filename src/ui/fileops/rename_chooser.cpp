@@ -1,5 +1,7 @@
 #include "ui/fileops/rename_chooser.h"
 
+#include "ui/common/window_placement.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,13 +68,7 @@ void TForm18::setItemAvailable(int item, bool available)
 
 void TForm18::showCentred()
 {
-    if (!isVisible())
-        adjustSize(); // the size it will show with, before the first showing too
-    if (QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showCentredOnOwner(this);
 }
 
 void TForm18::Button1Click()
