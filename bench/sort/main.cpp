@@ -1,5 +1,7 @@
-// The eight sort commands on 75,000 rows, and on 3,000 rows both the sort and the placing
-// loop it replaces (the reference), for the ratio.
+// The eight sort commands (with the activation step) on 75,000 and on 1,000,000 rows,
+// against a stable sort of precomputed integer keys of the same size (the least any sort
+// of the table does); and on 3,000 rows both the sort and the placing loop it replaces
+// (the reference), for the ratio.
 
 #include "core/catalogue/sort.h"
 #include "core/sort/reference_sort.h"
@@ -8,6 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <vector>
+
 
 using namespace songrove;
 
@@ -15,9 +22,11 @@ namespace {
 
 const Catalogue &table(int n)
 {
-    static const Catalogue large = fixtures::randomCollection(75000);
-    static const Catalogue small = fixtures::randomCollection(3000);
-    return n == 75000 ? large : small;
+    static std::map<int, Catalogue> tables;
+    auto it = tables.find(n);
+    if (it == tables.end())
+        it = tables.emplace(n, fixtures::randomCollection(n)).first;
+    return it->second;
 }
 
 void BM_Sort(benchmark::State &state)
@@ -27,9 +36,14 @@ void BM_Sort(benchmark::State &state)
     state.SetLabel(sortCommandName(command).toStdString());
     for (auto _ : state) {
         state.PauseTiming();
+        // A table of its own, its stores holding its very texts (as after open and the
+        // activation step), no text shared with the source table.
         Catalogue c = table(n);
-        for (int r = 1; r <= n; ++r)
-            c.row(r)[1].detach(); // no shared text with the source table
+        for (int r = 0; r <= n; ++r) {
+            for (QString &cell : c.row(r))
+                cell.detach();
+        }
+        c.StoreTable();
         state.ResumeTiming();
         const SortResult result = sortCatalogue(c, command, [&c] { c.RefreshTable(); });
         benchmark::DoNotOptimize(result);
@@ -53,6 +67,24 @@ void BM_ReferencePlacingLoop(benchmark::State &state)
     }
 }
 
+// The baseline: row indices stably sorted by keys computed beforehand.
+void BM_StableSortOfPrecomputedKeys(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const Catalogue &c = table(n);
+    std::vector<qint32> keys(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r)
+        keys[static_cast<size_t>(r - 1)] = *sizeSortKey(c.cellRef(col(Column::Size), r));
+    for (auto _ : state) {
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
 void allCommands(benchmark::internal::Benchmark *b, int n)
 {
     for (SortCommand command : kSortCommands)
@@ -61,7 +93,13 @@ void allCommands(benchmark::internal::Benchmark *b, int n)
 
 } // namespace
 
+BENCHMARK(BM_StableSortOfPrecomputedKeys)->Arg(75000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sort)
+    ->Apply([](auto *b) { allCommands(b, 1000000); })
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Sort)
     ->Args({int(SortCommand::N38), 3000})
     ->Args({int(SortCommand::N43), 3000})

@@ -1,6 +1,7 @@
 #include "core/catalogue/catalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace songrove {
 
@@ -145,15 +146,33 @@ void Catalogue::setListFileHeaders()
     m_table[0] = listFileHeaders();
 }
 
+namespace {
+
+// True when the text is the decimal form of r (r > 0), without a new text for it.
+bool isNumberText(const QString &text, int r)
+{
+    char16_t digits[12];
+    char16_t *end = digits + std::size(digits);
+    char16_t *begin = end;
+    for (unsigned v = unsigned(r); v != 0; v /= 10)
+        *--begin = char16_t(u'0' + v % 10);
+    return QStringView(text) == QStringView(begin, end);
+}
+
+} // namespace
+
 void Catalogue::RenumberRows()
 {
     const int n = rowCount();
     for (int r = 1; r <= n; ++r) {
         const size_t i = static_cast<size_t>(r - 1);
-        if (i < m_markStore.size() && isMarkedText(m_markStore[i]))
-            row(r)[0] = m_markStore[i];
-        else
-            row(r)[0] = QString::number(r);
+        QString &number = row(r)[0];
+        if (i < m_markStore.size() && isMarkedText(m_markStore[i])) {
+            if (!sameTextData(number, m_markStore[i]))
+                number = m_markStore[i];
+        } else if (!isNumberText(number, r)) {
+            number = QString::number(r);
+        }
     }
 }
 

@@ -51,9 +51,12 @@ const std::array<QString, kColumnCount> &standardHeaders();
 const std::array<QString, kColumnCount> &listFileHeaders();
 
 // True when both hold the very same text data (not only equal texts), so that moving one
-// stands for copying the other.
+// stands for copying the other. Empty texts hold no data of their own: two of them are the
+// same when both are null or neither is.
 inline bool sameTextData(const QString &a, const QString &b)
 {
+    if (a.isEmpty() && b.isEmpty())
+        return a.isNull() == b.isNull();
     return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
 }
 

@@ -4,7 +4,9 @@
 #include "core/text/decimal.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace songrove {
@@ -35,28 +37,236 @@ const CommandInfo &info(SortCommand command)
     return kInfo[static_cast<size_t>(command)];
 }
 
-// An order-keeping byte form of a text key: std::string compares bytes unsigned, so
-// comparing these forms compares the texts by the Windows-1251 code of each character
-// (cp1251::sortKey), a prefix before the longer text. A sort key below
-// 255 is one byte; 255 ("я") is FF 00; a character Windows-1251 lacks (256 + code unit)
-// is FF 01 and its code unit in two bytes.
-void appendSortBytes(std::string &out, QStringView text)
+// The text keys of a sort in one block: an order-keeping byte form of each row's key,
+// so that comparing two forms as unsigned bytes compares the texts by the Windows-1251
+// code of each character (cp1251::sortKey), a prefix before the longer text. A code
+// below 255 is one byte; 255 ("я") is FF 00; a character Windows-1251 lacks is FF 01 and
+// its code point in three bytes, so such characters follow "я" in code point order.
+class TextKeys
 {
-    for (QChar c : text) {
-        const int key = cp1251::sortKey(c);
-        if (key < 255) {
-            out.push_back(static_cast<char>(key));
-        } else if (key == 255) {
-            out.push_back('\xFF');
-            out.push_back('\x00');
-        } else {
-            const int unit = key - 256;
-            out.push_back('\xFF');
-            out.push_back('\x01');
-            out.push_back(static_cast<char>(unit >> 8));
-            out.push_back(static_cast<char>(unit & 0xFF));
+public:
+    explicit TextKeys(int rows)
+    {
+        m_begin.reserve(static_cast<size_t>(rows) + 1);
+        m_begin.push_back(0);
+    }
+
+    void append(QStringView text)
+    {
+        const size_t most = 5 * static_cast<size_t>(text.size());
+        if (m_used + most > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + most));
+        unsigned char *out = m_bytes.data() + m_used;
+        const char16_t *in = text.utf16();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t u = in[i];
+            if (u < 0x80) {
+                *out++ = static_cast<unsigned char>(u);
+                continue;
+            }
+            if (u >= u'А' && u < kLetterYa) { // А to ю: C0 to FE
+                *out++ = static_cast<unsigned char>(0xC0 + (u - u'А'));
+                continue;
+            }
+            char32_t point = u;
+            if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
+                point = QChar::surrogateToUcs4(u, in[++i]);
+            const char32_t key = cp1251::sortKey(point);
+            if (key < 255) {
+                *out++ = static_cast<unsigned char>(key);
+            } else if (key == 255) {
+                *out++ = 0xFF;
+                *out++ = 0x00;
+            } else {
+                const char32_t code = key - 256;
+                *out++ = 0xFF;
+                *out++ = 0x01;
+                *out++ = static_cast<unsigned char>(code >> 16);
+                *out++ = static_cast<unsigned char>(code >> 8);
+                *out++ = static_cast<unsigned char>(code);
+            }
+        }
+        m_used = static_cast<size_t>(out - m_bytes.data());
+    }
+
+    // Ends the key of the next row.
+    void endRow() { m_begin.push_back(m_used); }
+
+    // Key of row r (1 to n).
+    std::string_view key(int r) const
+    {
+        const size_t i = static_cast<size_t>(r - 1);
+        return {reinterpret_cast<const char *>(m_bytes.data()) + m_begin[i],
+                m_begin[i + 1] - m_begin[i]};
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    size_t m_used = 0;
+    std::vector<size_t> m_begin;
+};
+
+// True when the key begins with 45 letters "я": the rows that the placing never chooses.
+bool beginsWithStart(std::string_view key)
+{
+    if (key.size() < 2 * size_t(kStartLength))
+        return false;
+    for (size_t i = 0; i < 2 * size_t(kStartLength); i += 2) {
+        if (key[i] != '\xFF' || key[i + 1] != '\x00')
+            return false;
+    }
+    return true;
+}
+
+// Eight bytes of a key from byte `from` on, read big-endian, zero-padded.
+quint64 keyWord(std::string_view key, size_t from)
+{
+    quint64 word = 0;
+    for (size_t i = from; i < from + 8; ++i)
+        word = (word << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return word;
+}
+
+// Sorts by `less`, which must order by `top(entry)` (16 bits) first: the entries are
+// dealt into 65,536 bins by those bits, and each bin is sorted on its own.
+template<typename Entry, typename Top, typename Less>
+void binnedSort(std::vector<Entry> &entries, Top top, Less less)
+{
+    if (entries.size() < 4096) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
+    }
+    std::vector<size_t> start(65537);
+    for (const Entry &e : entries)
+        ++start[top(e) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<Entry> binned(entries.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (const Entry &e : entries)
+        binned[next[top(e)]++] = e;
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+        if (start[b + 1] - start[b] > 1)
+            std::sort(binned.begin() + std::ptrdiff_t(start[b]), binned.begin() + std::ptrdiff_t(start[b + 1]), less);
+    }
+    entries = std::move(binned);
+}
+
+// Rows (1 to n) whose keys may be chosen, in ascending order of their keys and, among
+// equal keys, in table order; then the others in table order: the order in which the
+// placing takes the rows.
+std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
+{
+    // Key and row in one word: ordering the words orders by key, then by row.
+    std::vector<quint64> below;
+    below.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] < start) {
+            const quint64 biased = quint64(quint32(keys[i]) ^ 0x80000000u);
+            below.push_back((biased << 32) | quint64(i + 1));
         }
     }
+    // The bins by the top bits of the smallest key's distance: sizes lie close together.
+    quint64 low = ~quint64(0);
+    quint64 high = 0;
+    for (const quint64 word : below) {
+        low = std::min(low, word >> 32);
+        high = std::max(high, word >> 32);
+    }
+    int shift = 0;
+    while (high - low > 0 && ((high - low) >> shift) > 0xFFFF)
+        ++shift;
+    binnedSort(below, [low, shift](quint64 word) { return size_t(((word >> 32) - low) >> shift); },
+               std::less<quint64>());
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const quint64 word : below)
+        order.push_back(int(word & 0xFFFFFFFFu));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!(keys[i] < start))
+            order.push_back(int(i) + 1);
+    }
+    return order;
+}
+
+std::vector<int> placingOrder(const TextKeys &keys, int n)
+{
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+        if (!beginsWithStart(keys.key(r)))
+            rows.push_back(r);
+    }
+    // Bytes that every key has in common decide nothing: the comparison words start
+    // after them.
+    size_t common = rows.empty() ? 0 : keys.key(rows.front()).size();
+    if (!rows.empty()) {
+        const std::string_view first = keys.key(rows.front());
+        for (const int r : rows) {
+            const std::string_view key = keys.key(r);
+            size_t i = 0;
+            const size_t most = std::min(common, key.size());
+            while (i < most && key[i] == first[i])
+                ++i;
+            common = i;
+            if (common == 0)
+                break;
+        }
+    }
+    // The next sixteen bytes of each key decide most comparisons without touching the key
+    // itself. Equal words decide by the lengths when both keys end within them (a short
+    // key is padded with zero bytes, which a real zero byte cannot be told from), else by
+    // the rest of the keys; then by the row.
+    struct Entry {
+        quint64 first;
+        quint64 second;
+        quint32 length;
+        int row;
+    };
+    const size_t covered = common + 16;
+    std::vector<Entry> below;
+    below.reserve(rows.size());
+    for (const int r : rows) {
+        const std::string_view key = keys.key(r);
+        below.push_back({keyWord(key, common), keyWord(key, common + 8), quint32(key.size()), r});
+    }
+    binnedSort(below, [](const Entry &e) { return size_t(e.first >> 48); },
+               [&keys, covered](const Entry &a, const Entry &b) {
+                   if (a.first != b.first)
+                       return a.first < b.first;
+                   if (a.second != b.second)
+                       return a.second < b.second;
+                   if (a.length > covered || b.length > covered) {
+                       const std::string_view ka = keys.key(a.row).substr(std::min<size_t>(covered, a.length));
+                       const std::string_view kb = keys.key(b.row).substr(std::min<size_t>(covered, b.length));
+                       if (const int c = ka.compare(kb); c != 0)
+                           return c < 0;
+                   }
+                   if (a.length != b.length)
+                       return a.length < b.length;
+                   return a.row < b.row;
+               });
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(n));
+    for (const Entry &e : below)
+        order.push_back(e.row);
+    if (int(order.size()) < n) {
+        for (int r = 1; r <= n; ++r) {
+            if (beginsWithStart(keys.key(r)))
+                order.push_back(r);
+        }
+    }
+    return order;
+}
+
+// Texts live apart from the table: reading a column row by row, the text some rows ahead
+// is fetched while the current one is read.
+constexpr int kTextsAhead = 8;
+void prefetchText(const Catalogue &catalogue, int column, int r)
+{
+    if (r <= catalogue.rowCount())
+        __builtin_prefetch(catalogue.cellRef(column, r).constData());
 }
 
 bool isTrimmed(QChar c)
@@ -64,119 +274,116 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 0x20;
 }
 
-
-// Moves the rows into their new order: marks travel, numbers stay, the stores become the
-// sorted table.
+// Moves the rows into their new order (position p takes row order[p - 1]): marks travel,
+// numbers stay, the stores become the sorted table. The table's columns 1 to 9 and the
+// row store follow the cycles of the permutation together, each row's texts moved once:
+// where the store held the table's very texts, it still does, and only texts that
+// differed are copied.
 void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
 {
     const int n = catalogue.rowCount();
-    std::vector<StoredRow> &oldStore = catalogue.rowStore();
-    const bool storeAligned = catalogue.storedCount() == n && int(oldStore.size()) >= n;
-
-    // Every row is placed once, so its texts can be moved out of the table. The new row
-    // store takes the old stored texts where they are the table's (no reference counting),
-    // copies otherwise.
-    std::vector<StoredRow> placed(static_cast<size_t>(n));
-    std::vector<StoredRow> store(static_cast<size_t>(n));
-    std::vector<bool> markPlaced(static_cast<size_t>(n));
-    for (int p = 0; p < n; ++p) {
-        const int from = order[static_cast<size_t>(p)];
-        TableRow &source = catalogue.row(from);
-        StoredRow *old = storeAligned ? &oldStore[static_cast<size_t>(from - 1)] : nullptr;
-        StoredRow &moved = placed[static_cast<size_t>(p)];
-        StoredRow &stored = store[static_cast<size_t>(p)];
-        for (int c = 1; c < kColumnCount; ++c) {
-            QString &cell = source[static_cast<size_t>(c)];
-            const size_t i = static_cast<size_t>(c - 1);
-            if (old && sameTextData((*old)[i], cell))
-                stored[i] = std::move((*old)[i]);
-            else
-                stored[i] = cell;
-            moved[i] = std::move(cell);
-        }
-        markPlaced[static_cast<size_t>(p)] = Catalogue::isMarkedText(source[0]);
-    }
-
+    std::vector<StoredRow> &store = catalogue.rowStore();
+    const bool storeHeldRows = catalogue.storedCount() == n && store.size() >= static_cast<size_t>(n);
+    store.resize(static_cast<size_t>(n));
     std::vector<QString> &markStore = catalogue.markStore();
     markStore.resize(static_cast<size_t>(n));
+
+    // Which rows carry a mark, and which stored rows differ from their table rows.
+    std::vector<bool> marked(static_cast<size_t>(n) + 1);
+    std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
+    for (int r = 1; r <= n; ++r) {
+        prefetchText(catalogue, 0, r + kTextsAhead);
+        const TableRow &row = catalogue.row(r);
+        marked[static_cast<size_t>(r)] = Catalogue::isMarkedText(row[0]);
+        if (!storeHeldRows)
+            continue;
+        const StoredRow &stored = store[static_cast<size_t>(r - 1)];
+        for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
+            if (!sameTextData(stored[i], row[i + 1])) {
+                differs[static_cast<size_t>(r)] = true;
+                break;
+            }
+        }
+    }
+
+    // Texts are relocatable: moving a row's nine texts is copying their bytes, once each,
+    // into a place whose own texts have already moved on.
+    static_assert(QTypeInfo<QString>::isRelocatable);
+    constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
+    const auto tableTexts = [&catalogue](int r) { return static_cast<void *>(&catalogue.row(r)[1]); };
+    const auto storeTexts = [&store](int r) { return static_cast<void *>(store[static_cast<size_t>(r - 1)].data()); };
+    const auto move = [&](int to, int from) {
+        std::memcpy(tableTexts(to), tableTexts(from), kRowTexts);
+        std::memcpy(storeTexts(to), storeTexts(from), kRowTexts);
+    };
+    // The rows ahead on the walk are fetched while the current one moves.
+    const auto fetch = [&](int r) {
+        const char *row = static_cast<const char *>(tableTexts(r));
+        const char *stored = static_cast<const char *>(storeTexts(r));
+        for (size_t line = 0; line < kRowTexts; line += 64) {
+            __builtin_prefetch(row + line, 1);
+            __builtin_prefetch(stored + line, 1);
+        }
+    };
+
+    // The walk: every cycle of more than one row as the positions it visits, in turn.
+    std::vector<int> walk;
+    std::vector<size_t> cycleEnds;
+    {
+        std::vector<bool> seen(static_cast<size_t>(n) + 1);
+        for (int start = 1; start <= n; ++start) {
+            if (seen[static_cast<size_t>(start)] || order[static_cast<size_t>(start - 1)] == start)
+                continue;
+            for (int p = start; !seen[static_cast<size_t>(p)]; p = order[static_cast<size_t>(p - 1)]) {
+                seen[static_cast<size_t>(p)] = true;
+                walk.push_back(p);
+            }
+            cycleEnds.push_back(walk.size());
+        }
+    }
+    constexpr size_t kAhead = 12;
+    for (size_t i = 0; i < std::min(kAhead, walk.size()); ++i)
+        fetch(walk[i]);
+    // The first row of each cycle waits aside while the rest of the cycle moves up.
+    alignas(QString) unsigned char heldTable[kRowTexts];
+    alignas(QString) unsigned char heldStore[kRowTexts];
+    size_t begin = 0;
+    for (const size_t end : cycleEnds) {
+        const int first = walk[begin];
+        std::memcpy(heldTable, tableTexts(first), kRowTexts);
+        std::memcpy(heldStore, storeTexts(first), kRowTexts);
+        for (size_t i = begin; i + 1 < end; ++i) {
+            if (i + kAhead < walk.size())
+                fetch(walk[i + kAhead]);
+            move(walk[i], walk[i + 1]);
+        }
+        const int last = walk[end - 1];
+        std::memcpy(tableTexts(last), heldTable, kRowTexts);
+        std::memcpy(storeTexts(last), heldStore, kRowTexts);
+        begin = end;
+    }
+
+    // In table order: the number cells with the marks of their new rows, the mark store,
+    // and the stored rows that held other texts than their table rows.
     for (int p = 1; p <= n; ++p) {
-        TableRow &target = catalogue.row(p);
-        QString &number = target[0];
-        const bool mark = markPlaced[static_cast<size_t>(p - 1)];
-        if (mark != Catalogue::isMarkedText(number))
+        TableRow &row = catalogue.row(p);
+        QString &number = row[0];
+        const int from = order[static_cast<size_t>(p - 1)];
+        const bool mark = marked[static_cast<size_t>(from)];
+        if (mark != marked[static_cast<size_t>(p)])
             number = mark ? Catalogue::markedText(number) : Catalogue::unmarkedText(number);
-        StoredRow &moved = placed[static_cast<size_t>(p - 1)];
-        for (int c = 1; c < kColumnCount; ++c)
-            target[static_cast<size_t>(c)] = std::move(moved[static_cast<size_t>(c - 1)]);
-        markStore[static_cast<size_t>(p - 1)] = number;
+        QString &markEntry = markStore[static_cast<size_t>(p - 1)];
+        if (!sameTextData(markEntry, number))
+            markEntry = number;
+        if (differs[static_cast<size_t>(from)]) {
+            StoredRow &stored = store[static_cast<size_t>(p - 1)];
+            for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
+                if (!sameTextData(stored[i], row[i + 1]))
+                    stored[i] = row[i + 1];
+            }
+        }
     }
-    oldStore = std::move(store);
     catalogue.setStoredCount(n);
-}
-
-// Rows (1 to n) with keys below the start in ascending, stable order, then the others in
-// table order: the order of placing each time the smallest unplaced key below the start.
-std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
-{
-    struct Entry {
-        qint32 key;
-        int row;
-    };
-    std::vector<Entry> below;
-    std::vector<int> order;
-    order.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] < start)
-            below.push_back({keys[i], int(i) + 1});
-    }
-    std::stable_sort(below.begin(), below.end(),
-                     [](const Entry &a, const Entry &b) { return a.key < b.key; });
-    for (const Entry &e : below)
-        order.push_back(e.row);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!(keys[i] < start))
-            order.push_back(int(i) + 1);
-    }
-    return order;
-}
-
-// The same for byte-form text keys. The first eight bytes of each key, read big-endian,
-// decide most comparisons without touching the key itself.
-std::vector<int> placingOrder(const std::vector<std::string> &keys, const std::string &start)
-{
-    struct Entry {
-        quint64 prefix;
-        int row;
-    };
-    const auto prefixOf = [](const std::string &key) {
-        quint64 prefix = 0;
-        for (size_t i = 0; i < 8; ++i)
-            prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-        return prefix;
-    };
-    std::vector<Entry> below;
-    std::vector<int> order;
-    order.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] < start)
-            below.push_back({prefixOf(keys[i]), int(i) + 1});
-    }
-    std::stable_sort(below.begin(), below.end(), [&keys](const Entry &a, const Entry &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string &ka = keys[static_cast<size_t>(a.row - 1)];
-        const std::string &kb = keys[static_cast<size_t>(b.row - 1)];
-        // Equal prefixes: the keys agree in their first eight bytes (a shorter key padded
-        // with zero bytes, which a real zero byte cannot be told from, hence the full compare).
-        return ka < kb;
-    });
-    for (const Entry &e : below)
-        order.push_back(e.row);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!(keys[i] < start))
-            order.push_back(int(i) + 1);
-    }
-    return order;
 }
 
 void markHeader(Catalogue &catalogue, Column column)
@@ -243,6 +450,7 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
     if (command == SortCommand::N43) {
         std::vector<qint32> keys(static_cast<size_t>(n));
         for (int r = 1; r <= n; ++r) {
+            prefetchText(catalogue, col(Column::Size), r + kTextsAhead);
             const QString &cell = catalogue.cellRef(col(Column::Size), r);
             const auto key = sizeSortKey(cell);
             if (!key)
@@ -251,17 +459,16 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
         }
         order = placingOrder(keys, kSizeSortStart);
     } else {
-        std::vector<std::string> keys(static_cast<size_t>(n));
+        TextKeys keys(n);
         const int column = col(info(command).column);
         for (int r = 1; r <= n; ++r) {
-            std::string &key = keys[static_cast<size_t>(r - 1)];
-            appendSortBytes(key, catalogue.cellRef(column, r));
+            prefetchText(catalogue, column, r + kTextsAhead);
+            keys.append(catalogue.cellRef(column, r));
             if (command == SortCommand::N44)
-                appendSortBytes(key, catalogue.cellRef(col(Column::Time), r));
+                keys.append(catalogue.cellRef(col(Column::Time), r));
+            keys.endRow();
         }
-        std::string start;
-        appendSortBytes(start, textSortStart());
-        order = placingOrder(keys, start);
+        order = placingOrder(keys, n);
     }
 
     applyOrder(catalogue, order);

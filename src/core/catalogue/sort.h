@@ -37,8 +37,8 @@ inline const QString kSortNotValidInteger = QStringLiteral("'%1' is not a valid 
 // read as a 32-bit decimal integer; nothing when it is not one.
 std::optional<qint32> sizeSortKey(QStringView cell);
 
-// Keys at or above these are never chosen by comparison: such rows follow all others,
-// in table order.
+// Rows that are never chosen by comparison follow all others, in table order: a text key
+// that begins with the start value, a size key at or above it.
 QString textSortStart(); // 45 letters "я"
 inline constexpr qint32 kSizeSortStart = 99999999;
 

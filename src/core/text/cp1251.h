@@ -26,14 +26,18 @@ QByteArray encode(QStringView text);
 // The character of one code.
 QChar charOf(unsigned char code);
 
-// Sort key of a character: its Windows-1251 code, or, for a character the code page
-// lacks, 256 + its UTF-16 code unit, so it sorts after every character that it has.
-inline int sortKey(QChar c)
+// Sort key of a character given by its code point: its Windows-1251 code, or, for a
+// character the code page lacks, 256 + its code point, so it sorts after every character
+// that it has.
+inline char32_t sortKey(char32_t codePoint)
 {
-    if (c.unicode() < 0x80)
-        return c.unicode();
-    const auto code = codeOf(c);
-    return code ? *code : 256 + c.unicode();
+    if (codePoint < 0x80)
+        return codePoint;
+    if (codePoint <= 0xFFFF) {
+        if (const auto code = codeOf(QChar(char16_t(codePoint))))
+            return *code;
+    }
+    return 256 + codePoint;
 }
 
 } // namespace songrove::cp1251

@@ -9,16 +9,36 @@
 namespace songrove::reference {
 namespace {
 
-// Byte by byte on the Windows-1251 values, a prefix before the longer text.
+// The characters of a text by code point; a surrogate without its partner stands for
+// itself.
+std::vector<char32_t> codePoints(const QString &text)
+{
+    std::vector<char32_t> points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            points.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else {
+            points.push_back(c.unicode());
+        }
+    }
+    return points;
+}
+
+// Byte by byte on the Windows-1251 values, a character the code page lacks after all it
+// has by its code point, a prefix before the longer text.
 bool textLess(const QString &a, const QString &b)
 {
-    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
-        const int ka = cp1251::sortKey(a[i]);
-        const int kb = cp1251::sortKey(b[i]);
+    const std::vector<char32_t> pa = codePoints(a);
+    const std::vector<char32_t> pb = codePoints(b);
+    for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
+        const char32_t ka = cp1251::sortKey(pa[i]);
+        const char32_t kb = cp1251::sortKey(pb[i]);
         if (ka != kb)
             return ka < kb;
     }
-    return a.size() < b.size();
+    return pa.size() < pb.size();
 }
 
 std::optional<qint32> toSize(const QString &cell)
@@ -83,10 +103,13 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
                 }
             }
         } else {
-            QString best(45, QChar(u'я'));
+            // A key beginning with the start value, 45 letters "я", is never chosen; every
+            // other key is below it.
+            const QString start(45, QChar(u'я'));
+            std::optional<QString> best;
             for (int j = 1; j <= n; ++j) {
                 const QString key = textKey(c, command, j);
-                if (textLess(key, best) && !isPlaced(j)) {
+                if (!key.startsWith(start) && (!best || textLess(key, *best)) && !isPlaced(j)) {
                     best = key;
                     chosen = j;
                 }

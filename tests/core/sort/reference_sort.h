@@ -5,8 +5,8 @@
 namespace songrove::reference {
 
 // The placing loop exactly as the program describes its sort: for every position the
-// smallest unplaced key strictly below the start value, the first unplaced row when none
-// is; quadratic, kept as the reference order for the real sort and for the benchmark.
+// smallest unplaced key strictly below the start value (for texts: every key that does not
+// begin with it), the first unplaced row when none is; quadratic, kept as the reference order for the real sort and for the benchmark.
 // Leaves the header and the activation step out.
 SortResult referenceSort(Catalogue &catalogue, SortCommand command);
 

@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "z", QString(44, QChar(u'я')), kYa45 + "b", kYa45, kYa45 + "a"}},
         OrderCase{"a character outside the code page sorts after я", SortCommand::N40,
                   Column::Singer, {"ü", "я", "€", "x"}, {"x", "€", "я", "ü"}},
+        OrderCase{"names with characters the code page lacks are sorted too", SortCommand::N38,
+                  Column::Name, {"Über.kar", "Édith.kar", "Ärger.kar", "Zed.kar", "Ñandú.kar"},
+                  {"Zed.kar", "Ärger.kar", "Édith.kar", "Ñandú.kar", "Über.kar"}},
+        OrderCase{"outside the code page by code point, not by UTF-16 unit", SortCommand::N41,
+                  Column::MadeBy, {"\U0001F3B5", "\uFFFD", "я", "\uE000"},
+                  {"я", "\uE000", "\uFFFD", "\U0001F3B5"}},
+        OrderCase{"only a key beginning with 45 я is left at the end", SortCommand::N42,
+                  Column::Comments,
+                  {kYa45 + "ü", QString(44, QChar(u'я')) + "ü", "ü", QString(44, QChar(u'я'))},
+                  {QString(44, QChar(u'я')), QString(44, QChar(u'я')) + "ü", "ü", kYa45 + "ü"}},
         OrderCase{"sizes: trimmed for the comparison only, 32-bit", SortCommand::N43,
                   Column::Size, {" 100", "99", "1000", "-5", "\t7\x01"},
                   {"-5", "\t7\x01", "99", " 100", "1000"}},
@@ -234,16 +244,19 @@ TEST(Sort, HeaderColumnsRunTheirCommands)
 QString randomText(QRandomGenerator &rng, QStringList &pool)
 {
     // Code 0 against the zero bytes that pad short keys in the comparison.
+    // Beyond the code page: Latin letters with accents, the top of the basic plane against
+    // a character above it, and a surrogate without its partner.
     static const QStringList pieces = {"a", "A", "b", "B", "z", "я", "Я", "ё", "Ё", "а", "Б",
-                                       "1", "9", " ", ".", "€", "ü", "\U0001F3B5", "\t",
-                                       QString(QChar(0))};
+                                       "1", "9", " ", ".", "€", "ü", "Ä", "\U0001F3B5", "\uE000",
+                                       "\uFFFD", QString(QChar(0xD83C)), "\t", QString(QChar(0))};
     const int roll = int(rng.bounded(20));
     if (roll < 5 && !pool.isEmpty())
         return pool[int(rng.bounded(pool.size()))];
     if (roll == 5)
         return QString();
     if (roll == 6)
-        return QString(44 + int(rng.bounded(3)), QChar(u'я')) + (rng.bounded(2) ? "" : "a");
+        return QString(44 + int(rng.bounded(3)), QChar(u'я'))
+               + (rng.bounded(3) ? pieces[int(rng.bounded(pieces.size()))] : QString());
     QString text;
     const int length = int(rng.bounded(5));
     for (int i = 0; i < length; ++i)

@@ -35,7 +35,9 @@ TEST(Cp1251, CharactersOutsideTheCodePage)
     const QString text = QStringLiteral("a\u00e9\u4e2d");
     EXPECT_FALSE(cp1251::canEncode(text));
     EXPECT_EQ(cp1251::encode(text), QByteArray("a??"));
-    EXPECT_LT(cp1251::sortKey(QChar(u'я')), cp1251::sortKey(QChar(u'\u00e9')));
-    EXPECT_EQ(cp1251::sortKey(QChar(u'я')), 0xFF);
-    EXPECT_EQ(cp1251::sortKey(QChar(u'Ё')), 0xA8);
+    EXPECT_LT(cp1251::sortKey(U'я'), cp1251::sortKey(U'\u00e9'));
+    EXPECT_EQ(cp1251::sortKey(U'я'), 0xFFu);
+    EXPECT_EQ(cp1251::sortKey(U'Ё'), 0xA8u);
+    // Beyond the code page by code point: U+1F3B5 after U+FFFD.
+    EXPECT_LT(cp1251::sortKey(U'\uFFFD'), cp1251::sortKey(U'\U0001F3B5'));
 }
