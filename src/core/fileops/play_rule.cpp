@@ -15,6 +15,8 @@ namespace {
 // Enough of a file to pass its leading blank lines and comments.
 constexpr qsizetype kSniffBytes = 4096;
 
+} // namespace
+
 bool looksLikeDesktopEntry(QByteArrayView head)
 {
     if (head.startsWith("\xEF\xBB\xBF"))
@@ -30,8 +32,6 @@ bool looksLikeDesktopEntry(QByteArrayView head)
     }
     return false;
 }
-
-} // namespace
 
 PlayCheck checkPlayable(const QString &path)
 {

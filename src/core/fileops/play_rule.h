@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Which files may be handed to the desktop to be played. The desktop's default action for
@@ -28,5 +29,8 @@ struct PlayCheck {
 // and whose content is not a desktop entry (a "[Desktop Entry]" group first, after an
 // optional byte-order mark, blank lines and comments).
 PlayCheck checkPlayable(const QString &path);
+
+// The content test of a desktop entry on the first bytes of a file.
+bool looksLikeDesktopEntry(QByteArrayView head);
 
 } // namespace songrove::fileops
