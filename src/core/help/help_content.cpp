@@ -41,7 +41,7 @@ const char kHowItWorks[] =
     "equal songs with Search > Find different files; play a song with the player your "
     "desktop has for it.\n"
     "This version also has:\n"
-    "- a command line, songrove-cli, which scans, sorts, exports, imports and finds "
+    "- a command line, songrove-cli, which scans, sorts, exports, imports, renames and finds "
     "different files without a window (run it without arguments to see how);\n"
     "- File > Rename files > Undo last renaming, which gives the files of the last renaming "
     "their previous names back;\n"
