@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/window_placement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -147,11 +148,7 @@ void TForm14::setOptions(const CleverRenameOptions &options)
 
 void TForm14::showCentred()
 {
-    if (TForm4 *owner = m_shell.mainWindow())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showCentredOnOwner(this);
     m_edit1->setFocus();
 }
 

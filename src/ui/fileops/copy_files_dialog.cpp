@@ -3,6 +3,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/window_placement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -157,11 +158,7 @@ void TForm15::wordEdited(const QString &word)
 
 void TForm15::showCentred()
 {
-    if (TForm4 *owner = m_shell.mainWindow())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showCentredOnOwner(this);
     (m_edit1->isEnabled() ? m_edit1 : m_edit2)->setFocus();
 }
 
