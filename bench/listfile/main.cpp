@@ -1,27 +1,46 @@
-// Save list and Open list file on 75,000 rows, each against moving the same bytes through
-// a plain QFile with no format (the baseline), in Windows-1251 and in UTF-8.
+// Save list and Open list file (with the activation step that follows it) on 75,000 and on
+// 1,000,000 rows, each against moving the same bytes through a plain QFile with no format
+// (the baselines: writing the bytes; reading them and splitting them into lines), in
+// Windows-1251 and in UTF-8. Peak memory of the process is reported as a counter (MB).
 
 #include "core/listfile/list_commands.h"
 #include "core/listfile/list_file.h"
+#include "core/text/save_file.h"
 
 #include "fixtures/collection.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 using namespace songrove;
 
 namespace {
 
-constexpr int kRows = 75000;
-
-const Catalogue &table(bool wide)
+double peakMegabytes()
 {
-    static const Catalogue narrow = fixtures::randomCollection(kRows, false);
-    static const Catalogue utf8 = fixtures::randomCollection(kRows, true);
-    return wide ? utf8 : narrow;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One table per size and encoding, made when first asked for; the 1,000,000-row tables
+// are made only by the benchmarks that need them.
+const Catalogue &table(bool wide, int rows)
+{
+    static std::map<std::pair<bool, int>, Catalogue> tables;
+    auto it = tables.find({wide, rows});
+    if (it == tables.end())
+        it = tables.emplace(std::pair(wide, rows), fixtures::randomCollection(rows, wide)).first;
+    return it->second;
 }
 
 QTemporaryDir &folder()
@@ -31,11 +50,11 @@ QTemporaryDir &folder()
 }
 
 // The list file of the table, written once for the open benchmarks.
-QString listFile(bool wide)
+QString listFile(bool wide, int rows)
 {
-    const QString path = folder().filePath(wide ? QStringLiteral("utf8.sgl") : QStringLiteral("cp1251.sgl"));
+    const QString path = folder().filePath(QStringLiteral("%1-%2.sgl").arg(wide ? "utf8" : "cp1251").arg(rows));
     if (!QFile::exists(path)) {
-        Catalogue c = table(wide);
+        Catalogue c = table(wide, rows);
         listfile::writeListFile(c, path);
     }
     return path;
@@ -49,7 +68,8 @@ const char *labelOf(bool wide)
 void BM_SaveList(benchmark::State &state)
 {
     const bool wide = state.range(0) != 0;
-    Catalogue c = table(wide);
+    const int rows = int(state.range(1));
+    Catalogue c = table(wide, rows);
     const QString path = folder().filePath(QStringLiteral("saved.sgl"));
     state.SetLabel(labelOf(wide));
     for (auto _ : state) {
@@ -60,13 +80,14 @@ void BM_SaveList(benchmark::State &state)
         }
     }
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
 // Baseline: the same bytes written through QFile, no format and no encoding.
 void BM_WriteSameBytes(benchmark::State &state)
 {
     const bool wide = state.range(0) != 0;
-    const QByteArray bytes = listfile::serialize(table(wide));
+    const QByteArray bytes = listfile::serialize(table(wide, int(state.range(1))));
     const QString path = folder().filePath(QStringLiteral("plain.bin"));
     state.SetLabel(labelOf(wide));
     for (auto _ : state) {
@@ -80,20 +101,40 @@ void BM_WriteSameBytes(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// Open list file into a catalogue that already holds the same number of rows, as when a
-// user opens one list after another (range 1: into an empty catalogue).
+// Baseline: the same bytes saved through the program's one save routine (a temporary file
+// flushed to the disc and put in place), no format and no encoding.
+void BM_SaveSameBytesAtomically(benchmark::State &state)
+{
+    const bool wide = state.range(0) != 0;
+    const QByteArray bytes = listfile::serialize(table(wide, int(state.range(1))));
+    const QString path = folder().filePath(QStringLiteral("plain-atomic.bin"));
+    state.SetLabel(labelOf(wide));
+    for (auto _ : state) {
+        if (saveFileAtomically(path, bytes)) {
+            state.SkipWithError("atomic save failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// Open list file and the activation step after it, into a catalogue that already holds
+// the same number of rows, as when a user opens one list after another (range 1: into an
+// empty catalogue).
 void BM_OpenList(benchmark::State &state)
 {
     const bool wide = state.range(0) != 0;
     const bool intoEmpty = state.range(1) != 0;
-    const QString path = listFile(wide);
+    const int rows = int(state.range(2));
+    const QString path = listFile(wide, rows);
     state.SetLabel(std::string(labelOf(wide)) + (intoEmpty ? ", empty catalogue" : ", full catalogue"));
     for (auto _ : state) {
         state.PauseTiming();
-        Catalogue c = intoEmpty ? Catalogue() : table(wide);
+        Catalogue c = intoEmpty ? Catalogue() : table(wide, rows);
         state.ResumeTiming();
         const listfile::Outcome outcome = listfile::openListFile(c, path);
-        if (!outcome.ok() || c.rowCount() != kRows) {
+        c.RefreshTable();
+        if (!outcome.ok() || c.rowCount() != rows) {
             state.SkipWithError("open failed");
             break;
         }
@@ -102,13 +143,15 @@ void BM_OpenList(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
-// Baseline: the same file read whole through QFile, no parsing and no decoding.
-void BM_ReadSameBytes(benchmark::State &state)
+// Baseline: the same file read whole through QFile and split into its lines (each line's
+// place found and kept), no decoding.
+void BM_ReadSameBytesAndSplitLines(benchmark::State &state)
 {
     const bool wide = state.range(0) != 0;
-    const QString path = listFile(wide);
+    const QString path = listFile(wide, int(state.range(1)));
     state.SetLabel(labelOf(wide));
     qint64 size = 0;
     for (auto _ : state) {
@@ -118,7 +161,15 @@ void BM_ReadSameBytes(benchmark::State &state)
             break;
         }
         const QByteArray bytes = file.readAll();
-        benchmark::DoNotOptimize(bytes.constData());
+        std::vector<QByteArrayView> lines;
+        for (qsizetype from = 0; from < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', from);
+            if (end < 0)
+                end = bytes.size();
+            lines.emplace_back(bytes.constData() + from, end - from);
+            from = end + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
         size = bytes.size();
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -126,14 +177,16 @@ void BM_ReadSameBytes(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SaveList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each size in turn, so that the 75,000-row figures stand beside the 1,000,000-row ones.
+BENCHMARK(BM_SaveList)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameBytes)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveSameBytesAtomically)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenList)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
+    ->ArgsProduct({{0}, {0, 1}, {75000, 1000000}})
+    ->Args({1, 0, 75000})
+    ->Args({1, 0, 1000000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_ReadSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadSameBytesAndSplitLines)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

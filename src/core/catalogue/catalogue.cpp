@@ -181,14 +181,27 @@ void Catalogue::StoreTable()
     const int n = rowCount();
     m_rowStore.resize(static_cast<size_t>(n));
     m_markStore.resize(static_cast<size_t>(n));
-    for (int r = 1; r <= n; ++r) {
-        const TableRow &source = row(r);
-        StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
-        for (int c = 1; c < kColumnCount; ++c)
-            stored[static_cast<size_t>(c - 1)] = source[static_cast<size_t>(c)];
-        m_markStore[static_cast<size_t>(r - 1)] = source[0];
-    }
+    for (int r = 1; r <= n; ++r)
+        storeRow(r);
     m_storedCount = n;
+}
+
+void Catalogue::storeRow(int r)
+{
+    const size_t i = static_cast<size_t>(r - 1);
+    if (m_rowStore.size() <= i)
+        m_rowStore.resize(i + 1);
+    if (m_markStore.size() <= i)
+        m_markStore.resize(i + 1);
+    const TableRow &source = row(r);
+    StoredRow &stored = m_rowStore[i];
+    for (int c = 1; c < kColumnCount; ++c) {
+        QString &copy = stored[static_cast<size_t>(c - 1)];
+        if (!sameTextData(copy, source[static_cast<size_t>(c)]))
+            copy = source[static_cast<size_t>(c)];
+    }
+    if (!sameTextData(m_markStore[i], source[0]))
+        m_markStore[i] = source[0];
 }
 
 void Catalogue::ReloadTable()

@@ -107,6 +107,9 @@ public:
 
     void RenumberRows();
     void StoreTable();
+    // StoreTable's work for one data row r: its columns 1 to 9 into stored row r, its number
+    // cell into the mark store, each grown to hold the row; m is left as it is.
+    void storeRow(int r);
     void ReloadTable();
     void RefreshTable();
 

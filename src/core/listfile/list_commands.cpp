@@ -47,7 +47,23 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     if (!bytes)
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
 
-    ReadResult read = parse(*bytes);
+    // The rows go straight into the table and, while their texts are fresh, into the
+    // stores: what StoreTable does after the load.
+    int columns = 0;
+    RowSink sink;
+    sink.begin = [&](int dataRows, int declaredColumns) {
+        columns = std::clamp(declaredColumns, 0, kColumnCount);
+        catalogue.setRowCount(dataRows);
+        catalogue.rowStore().resize(static_cast<size_t>(dataRows));
+        catalogue.markStore().resize(static_cast<size_t>(dataRows));
+    };
+    sink.row = [&](int r, TableRow &cells) {
+        TableRow &target = catalogue.row(r);
+        for (int c = 0; c < columns; ++c)
+            std::swap(target[static_cast<size_t>(c)], cells[static_cast<size_t>(c)]);
+        catalogue.storeRow(r);
+    };
+    const ReadResult read = parse(*bytes, sink);
     bytes.reset();
     switch (read.stage) {
     case ReadResult::Stage::BadIdentification:
@@ -60,17 +76,7 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     case ReadResult::Stage::Complete:
         break;
     }
-
-    catalogue.setRowCount(read.dataRows);
-    const int columns = std::clamp(read.declaredColumns, 0, kColumnCount);
-    for (int r = 1; r <= read.dataRows; ++r) {
-        TableRow &source = read.rows[static_cast<size_t>(r - 1)];
-        TableRow &target = catalogue.row(r);
-        for (int c = 0; c < columns; ++c)
-            target[static_cast<size_t>(c)] = std::move(source[static_cast<size_t>(c)]);
-    }
-    read.rows = {}; // before the stores take their copies
-    catalogue.StoreTable();
+    catalogue.setStoredCount(read.dataRows);
     catalogue.listFileName.reset();
 
     Outcome outcome;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The list file (.sgl): an identification line, the row count with the header row, the
@@ -60,8 +61,17 @@ struct ReadResult {
     Encoding encoding = Encoding::Windows1251;
 };
 
+// Where the data rows go as they are read, instead of into ReadResult::rows: `begin` is
+// given the number of data rows and the declared column count before the first row, `row`
+// every row (1 to that number, rows missing at the end of the file as empty ones) to take
+// its cells from.
+struct RowSink {
+    std::function<void(int dataRows, int declaredColumns)> begin;
+    std::function<void(int row, TableRow &cells)> row;
+};
+
 // Reads a list file: lines end with LF, with or without CR before it; every other CR is
 // dropped; lines missing at the end read as empty; nothing after the declared rows is read.
-ReadResult parse(const QByteArray &bytes);
+ReadResult parse(const QByteArray &bytes, const RowSink &sink = {});
 
 } // namespace songrove::listfile
