@@ -1,14 +1,24 @@
 // The eight sort commands (with the activation step) on 75,000 and on 1,000,000 rows,
 // against a stable sort of precomputed integer keys of the same size (the least any sort
-// of the table does); and on 3,000 rows both the sort and the placing loop it replaces
-// (the reference), for the ratio.
+// of the table does); on 3,000 rows both the sort and the placing loop it replaces (the
+// reference), for the ratio; and `songrove-cli sort` end to end on generated list files
+// of 75,000 and 1,000,000 rows, against a process that only copies the same file, with
+// the peak memory of the child processes.
 
 #include "core/catalogue/sort.h"
 #include "core/sort/reference_sort.h"
 
+#include "core/listfile/list_commands.h"
+
 #include "fixtures/collection.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -91,8 +101,64 @@ void allCommands(benchmark::internal::Benchmark *b, int n)
         b->Args({int(command), n});
 }
 
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A list file of the generated collection, written once.
+QString listFile(int n)
+{
+    const QString path = folder().filePath(QStringLiteral("list-%1.sgl").arg(n));
+    if (!QFile::exists(path)) {
+        Catalogue c = table(n);
+        listfile::writeListFile(c, path);
+    }
+    return path;
+}
+
+double childPeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void runProcess(benchmark::State &state, const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        state.SkipWithError(("failed: " + program + " " + args.join(' ')).toStdString().c_str());
+}
+
+// Open, activation, sort (with its activation), Save list as: the whole command.
+void BM_CliSortEndToEnd(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString in = listFile(n);
+    const QString out = folder().filePath(QStringLiteral("sorted.sgl"));
+    for (auto _ : state)
+        runProcess(state, QStringLiteral(SONGROVE_CLI_PATH), {QStringLiteral("sort"), in, QStringLiteral("N38"), QStringLiteral("--out"), out});
+    state.counters["children_peak_MB"] = childPeakMegabytes();
+    state.SetLabel("N38");
+}
+
+// Baseline: a process that reads the same file and writes it elsewhere.
+void BM_CopyListFileProcess(benchmark::State &state)
+{
+    const QString in = listFile(int(state.range(0)));
+    const QString out = folder().filePath(QStringLiteral("copied.sgl"));
+    for (auto _ : state)
+        runProcess(state, QStringLiteral("cp"), {in, out});
+}
+
 } // namespace
 
+BENCHMARK(BM_CopyListFileProcess)->Arg(75000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliSortEndToEnd)->Arg(75000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StableSortOfPrecomputedKeys)->Arg(75000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)

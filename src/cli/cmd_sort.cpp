@@ -41,7 +41,11 @@ int runSort(const QStringList &args, Io &io)
 
     // What the program does: open the list, the activation step, the sort (which runs the
     // activation step itself), then Save list as.
-    Catalogue catalogue;
+    // The catalogue lives until the process ends, reachable, and is never freed: freeing
+    // the texts of a million sorted rows one by one, in an order that is no longer the
+    // order they were made in, costs more than the sort; the system takes the memory back.
+    static Catalogue *const kept = new Catalogue;
+    Catalogue &catalogue = *kept;
     const auto activate = [&catalogue] { catalogue.RefreshTable(); };
     const listfile::Outcome opened = listfile::openListFile(catalogue, parsed.in);
     if (!opened.ok()) {
