@@ -126,6 +126,22 @@ TEST(RenameJournal, UndoAfterAKillBetweenRenameAndRecord)
                                       QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
 }
 
+TEST(RenameJournal, AJournalThatCannotBeWrittenDoesNotStopTheRun)
+{
+    Fixture f;
+    f.put(QStringLiteral("a.kar"));
+    const QString blocked = f.location + QStringLiteral("a.kar/last-renaming.journal"); // under a file
+    QString error;
+    EXPECT_FALSE(JournalWriter::begin(blocked, RenamingKind::NameColumn, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    int renamed = 0;
+    runPlan({f.plan(QStringLiteral("a.kar"), QStringLiteral("b.kar"))}, RenamingKind::NameColumn, blocked,
+            [&](size_t, const RenameResult &r) { renamed += r.ok(); });
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(f.names(), QStringList{QStringLiteral("b.kar")});
+    EXPECT_FALSE(canUndo(blocked));
+}
+
 TEST(RenameJournal, ARunThatRenamedNothingLeavesNothingToUndo)
 {
     Fixture f;
