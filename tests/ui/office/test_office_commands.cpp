@@ -5,6 +5,7 @@
 #include "core/listfile/list_commands.h"
 #include "core/office/docx_writer.h"
 #include "core/office/import_messages.h"
+#include "core/office/office_commands.h"
 #include "core/office/office_messages.h"
 #include "core/office/zip_archive.h"
 #include "core/textout/messages.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -286,6 +288,29 @@ private slots:
             QVERIFY(app.main->label2()->text().isEmpty());
             app.dialogs.clear();
         }
+    }
+
+    void theAssistantsImportChoiceRunsTheImport()
+    {
+        const QString workbook = fresh(QStringLiteral("three.xlsx"));
+        const Catalogue three = threeRows();
+        QCOMPARE(office::exportWorkbook(three, ExcelExportInput{}, workbook).status, office::Written::Status::Written);
+        TestApp app(fresh(QStringLiteral("prop.dat")));
+        app.start();
+        auto *assistant = app.window<TForm1>("TForm1");
+        QTRY_VERIFY(assistant->isVisible());
+        QRadioButton *choice = nullptr;
+        for (QRadioButton *button : assistant->findChildren<QRadioButton *>()) {
+            if (button->text() == u"Import list from Ms Excel file")
+                choice = button;
+        }
+        QVERIFY(choice && choice->isEnabled());
+        assistant->setChoice(TForm1::Choice::ImportExcel);
+        app.dialogs.queueFile(workbook);
+        assistant->OKClick();
+        QTRY_COMPARE(app.catalogue().rowCount(), 3);
+        QCOMPARE(app.catalogue().cell(Column::Name, 3), QStringLiteral("cccccccccc.kar"));
+        QCOMPARE(app.main->label3()->text(), importmsg::imported(3));
     }
 
     void importFailuresLeaveTheTable()
