@@ -178,7 +178,17 @@ private slots:
         const QString target = fresh("to");
         app.main->action("N47")->trigger();
         TForm15 *dialog = app.copier();
-        dialog->edit2()->setText(target);
+        // Browse: the chosen folder replaces the target, and the word no longer names it.
+        app.main->setLastScanFolder(app.songs);
+        app.dialogs.queueFile(target);
+        dialog->Button1Click();
+        QCOMPARE(app.dialogs.calls().last().directory, app.songs);
+        QCOMPARE(dialog->edit2()->text(), target);
+        QVERIFY(!dialog->checkBox2()->isChecked());
+        QTest::keyClicks(dialog->edit1(), "x");
+        QCOMPARE(dialog->edit2()->text(), target);
+        dialog->edit1()->clear();
+        app.dialogs.clear();
         dialog->checkBox3()->setChecked(false);
 
         // Pattern mode without a word: a message, and the dialog stays.
