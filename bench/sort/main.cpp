@@ -2,8 +2,8 @@
 // against a stable sort of precomputed integer keys of the same size (the least any sort
 // of the table does); on 3,000 rows both the sort and the placing loop it replaces (the
 // reference), for the ratio; and `songrove-cli sort` end to end on generated list files
-// of 75,000 and 1,000,000 rows, against a process that only copies the same file, with
-// the peak memory of the child processes.
+// of 75,000 and 1,000,000 rows, against a process that only copies the same file (its
+// peak memory: /usr/bin/time -f %M on the same command).
 
 #include "core/catalogue/sort.h"
 #include "core/sort/reference_sort.h"
@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -118,13 +116,6 @@ QString listFile(int n)
     return path;
 }
 
-double childPeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void runProcess(benchmark::State &state, const QString &program, const QStringList &args)
 {
     QProcess process;
@@ -142,7 +133,6 @@ void BM_CliSortEndToEnd(benchmark::State &state)
     const QString out = folder().filePath(QStringLiteral("sorted.sgl"));
     for (auto _ : state)
         runProcess(state, QStringLiteral(SONGROVE_CLI_PATH), {QStringLiteral("sort"), in, QStringLiteral("N38"), QStringLiteral("--out"), out});
-    state.counters["children_peak_MB"] = childPeakMegabytes();
     state.SetLabel("N38");
 }
 
