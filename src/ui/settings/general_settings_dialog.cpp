@@ -6,6 +6,7 @@
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
+#include "ui/fileops/complex_rename_dialog.h"
 #include "ui/textout/text_commands.h"
 #include "ui/textout/text_format_dialog.h"
 
@@ -446,6 +447,8 @@ void TForm10::Button4Click()
     readOtherDialogs();
     generalsettings::applyDefaults(s);
     showOtherDialogs();
+    if (auto *rename = m_shell.window<TForm6>(wnd::kComplexRename))
+        rename->setOptions(s.complexRename);
     showSettings();
     takeControls();
     applySettingsToCatalogue(s, m_shell.catalogue()); // the stored user widths

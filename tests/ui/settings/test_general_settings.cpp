@@ -9,6 +9,7 @@
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
+#include "ui/fileops/complex_rename_dialog.h"
 #include "ui/settings/general_settings_dialog.h"
 #include "ui/textout/text_format_dialog.h"
 
@@ -190,6 +191,10 @@ private slots:
         Settings &s = app.shell->settings();
         s.userWidths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         s.lastScanFolder = QStringLiteral("/music");
+        ComplexRenameOptions rename;
+        rename.parts.fill(true);
+        rename.userString = QStringLiteral("mine");
+        app.shell->window<TForm6>(wnd::kComplexRename)->setOptions(rename);
         auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
         auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
         scan->checkBox1()->setChecked(true);
@@ -218,6 +223,8 @@ private slots:
         QCOMPARE(s.complexRename.phraseItem, 16);
         QCOMPARE(s.complexRename.separatorItem, 5);
         QCOMPARE(s.complexRename.userString, QStringLiteral("Write what you want!!!!"));
+        // The complex rename dialog shows them, so that they are what the file keeps.
+        QCOMPARE(app.shell->window<TForm6>(wnd::kComplexRename)->options(), s.complexRename);
         QCOMPARE(s.userWidths, (ColumnWidths{60, 60, 75, 60, 60, 60, 60, 8, 9, 10}));
         QCOMPARE(app.catalogue().userWidths, s.userWidths);
         QCOMPARE(s.lastScanFolder, QDir::rootPath());
