@@ -12,6 +12,7 @@ namespace songrove::listfile {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kRowsAhead = 2;
 constexpr QLatin1StringView kLineEnd("\r\n");
 
 bool hasLineBreak(const QString &text)
@@ -147,7 +148,9 @@ char *appendCp1251Line(char *out, const QString &cell)
     const qsizetype size = cell.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = in[i].unicode();
-        if (u >= 0x80) {
+        if (u >= 0x410 && u <= 0x44F) { // А to я: C0 to FF
+            *out++ = static_cast<char>(0xC0 + (u - 0x410));
+        } else if (u >= 0x80) {
             const auto code = cp1251::codeOf(in[i]);
             if (!code)
                 return nullptr;
@@ -205,6 +208,12 @@ QByteArray serialize(const Catalogue &catalogue)
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = std::copy(head.begin(), head.end(), bytes.data());
     for (int r = 1; r <= n && out; ++r) {
+        // After a sort the rows' texts lie anywhere in memory: those of a row a little
+        // ahead are fetched while this one is encoded.
+        if (r + kRowsAhead <= n) {
+            for (const QString &cell : catalogue.row(r + kRowsAhead))
+                __builtin_prefetch(cell.constData());
+        }
         for (const QString &cell : catalogue.row(r)) {
             out = appendCp1251Line(out, cell);
             if (!out)
