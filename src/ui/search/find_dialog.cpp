@@ -65,9 +65,12 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
     buttons->addWidget(m_again);
     buttons->addWidget(m_checkAll);
     buttons->addWidget(m_cancel);
+    // The prompt stands beside the text field: both modes keep their fixed sizes.
+    auto *text = new QHBoxLayout;
+    text->addWidget(prompt);
+    text->addWidget(m_edit1, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(prompt);
-    layout->addWidget(m_edit1);
+    layout->addLayout(text);
     layout->addWidget(m_radioGroup1);
     layout->addWidget(m_checkBox1);
     layout->addWidget(m_checkBox3);
@@ -117,7 +120,16 @@ void TForm19::showInMode(FindMode mode)
     setWindowTitle(check ? searchmsg::kFindAndCheckCaption : searchmsg::kFindCaption);
     m_checkAll->setVisible(check);
     m_checkBox3->setVisible(check);
-    // "Again" takes the room left in the row of buttons in the find-and-check mode.
+    // In the find-and-check mode the other three buttons are as narrow as their texts let
+    // them be, and "Again" takes the room left in the row.
+    int narrow = 0;
+    for (QPushButton *b : {m_ok, m_checkAll, m_cancel})
+        narrow = std::max(narrow, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')))
+                                      + kButtonPadding);
+    for (QPushButton *b : {m_ok, m_checkAll, m_cancel}) {
+        b->setMinimumWidth(check ? narrow : 0);
+        b->setMaximumWidth(check ? narrow : QWIDGETSIZE_MAX);
+    }
     m_buttons->setStretchFactor(m_again, check ? 1 : 0);
     const QSize size = check ? kFindAndCheckSize : kFindSize;
     setFixedSize(size.expandedTo(minimumSizeHint()));
@@ -193,9 +205,13 @@ void TForm19::step(FindButton button)
     // the activation step that shows the marks rebuilds the table from them.
     m_main.StoreTable();
     const FindStep result = m_finder.search(m_main.catalogue(), currentCell(), button);
+    // The table's cursor is where the step left the current cell (a search from the
+    // beginning moves it to the first cell even when it finds nothing); back at the start
+    // cell, only after the message.
+    if (result.outcome != FindOutcome::NotFoundAtStart && result.current != currentCell())
+        setCurrentCell(result.current);
     switch (result.outcome) {
     case FindOutcome::Found:
-        setCurrentCell(result.current);
         if (button == FindButton::Ok) {
             m_main.table()->clearFocus();
             // Hiding runs the main window's activation step, which shows the marks.

@@ -28,6 +28,8 @@ class TForm19 final : public QDialog
 public:
     static constexpr QSize kFindSize{333, 230};
     static constexpr QSize kFindAndCheckSize{349, 287};
+    // Room around a button's text in the find-and-check mode's narrow buttons.
+    static constexpr int kButtonPadding = 20;
 
     TForm19(TForm4 &main, Dialogs &dialogs);
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,7 +88,9 @@ private slots:
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find"));
         QVERIFY(app.find->checkAllButton()->isHidden());
         QVERIFY(app.find->checkBox3()->isHidden());
-        QVERIFY(app.find->width() >= TForm19::kFindSize.width());
+        // Each mode has its own fixed size, and its controls fit into it.
+        QCOMPARE(app.find->size(), TForm19::kFindSize);
+        QVERIFY(app.find->layout()->minimumSize().height() <= TForm19::kFindSize.height());
         // "Search again" and "Find and check again" follow "OK", which follows the text.
         QVERIFY(app.main->action("N53")->isEnabled());
         QVERIFY(app.main->action("N55")->isEnabled());
@@ -100,7 +103,19 @@ private slots:
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find and check"));
         QVERIFY(!app.find->checkAllButton()->isHidden());
         QVERIFY(!app.find->checkBox3()->isHidden());
-        QVERIFY(app.find->height() >= TForm19::kFindAndCheckSize.height());
+        QCOMPARE(app.find->size(), TForm19::kFindAndCheckSize);
+        QVERIFY(app.find->layout()->minimumSize().width() <= TForm19::kFindAndCheckSize.width());
+        // "Again" is the wide one of the four buttons, all in one row.
+        for (QPushButton *b : {app.find->okButton(), app.find->checkAllButton(), app.find->cancelButton()}) {
+            QVERIFY(app.find->againButton()->width() > b->width());
+            QCOMPARE(b->y(), app.find->againButton()->y());
+            QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove('&')));
+        }
+        // Back in the find mode, the three buttons share the row again.
+        app.open("N52", "x");
+        QCOMPARE(app.find->size(), TForm19::kFindSize);
+        QVERIFY(qAbs(app.find->againButton()->width() - app.find->okButton()->width()) <= 1);
+        app.open("N54", "x");
         QTest::mouseClick(app.find->cancelButton(), Qt::LeftButton);
         QVERIFY(!app.find->isVisible());
     }
@@ -148,6 +163,25 @@ private slots:
         QTest::mouseClick(app.fromEnd->yesButton(), Qt::LeftButton);
         QCOMPARE(app.cursor(), (TableCell{2, 5}));
         QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::kNotFound});
+    }
+
+    void fromTheBeginningStartsAtTheFirstCell()
+    {
+        FindApp app(freshSettings());
+        app.main->table()->setCursorCell(5, 2);
+        app.open("N52", "alpha");
+        app.find->direction(FindDirection::FromBeginning)->click();
+        QTest::mouseClick(app.find->okButton(), Qt::LeftButton);
+        QCOMPARE(app.cursor(), (TableCell{1, 3}));
+        // A text that is nowhere: the walk from the first cell runs off the end, and the first
+        // cell stays current.
+        app.main->table()->setCursorCell(5, 2);
+        app.open("N52", "nowhere");
+        app.find->direction(FindDirection::FromBeginning)->click();
+        app.again();
+        QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::kNotFound});
+        QCOMPARE(app.cursor(), (TableCell{1, 1}));
+        QVERIFY(app.find->isVisible());
     }
 
     void findAndCheckMarksOnceAndCleans()
