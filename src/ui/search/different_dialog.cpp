@@ -21,6 +21,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace songrove {
 
 namespace {
@@ -246,8 +249,14 @@ void TForm16::Button2Click()
     m_progressBar1->setValue(0);
     m_progressBar1->show();
     const RandomDraw draw = [this] { return m_shell.random(kLargestRandomCell + 1); };
-    const DifferentResult result = runDifferent(table, options(), draw, [this](double done) {
-        m_progressBar1->setValue(int(done * kProgressEnd));
+    // The bar steps once every `interval` of the 42 n^2 comparisons of the scoring (not at
+    // all while that is 0), which brings it to about six sevenths of its length.
+    const double n = std::max(0, table.rowCount());
+    const double interval = std::floor(49.0 * n * n / kProgressMaximum);
+    const double comparisons = 42.0 * n * n;
+    const DifferentResult result = runDifferent(table, options(), draw, [=, this](double done) {
+        if (interval > 0)
+            m_progressBar1->setValue(int(std::min<double>(kProgressMaximum, std::floor(done * comparisons / interval))));
         m_progressBar1->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

@@ -26,9 +26,8 @@ class TForm16 final : public QDialog
 {
     Q_OBJECT
 public:
-    // The progress bar's length; the scoring walks six sevenths of it.
+    // The progress bar's length; the scoring walks about six sevenths of it.
     static constexpr int kProgressMaximum = 798;
-    static constexpr int kProgressEnd = kProgressMaximum * 42 / 49;
 
     explicit TForm16(AppShell &shell);
 

@@ -126,13 +126,9 @@ private slots:
         app.open();
         app.dialog->setTargetFolder(target);
         app.dialog->checkBox9()->setChecked(false);
-        QSignalSpy progress(app.dialog->progressBar1(), &QProgressBar::valueChanged);
         app.start();
         QVERIFY(!app.dialog->isVisible());
         QVERIFY(app.dialog->progressBar1()->isHidden());
-        // The bar went from 0 to the end of the scoring, six sevenths of its length.
-        QVERIFY(progress.size() >= 2);
-        QCOMPARE(progress.last().at(0).toInt(), TForm16::kProgressEnd);
         // Rows 2 and 3 score 2, the bound at 50 % is 1: only rows 1 and 4 are copied.
         QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"four.kar", "one.kar"}));
         QCOMPARE(readBytes(target + "/one.kar"), QByteArray("song one.kar"));
@@ -145,6 +141,39 @@ private slots:
         app.open();
         app.start();
         QCOMPARE(readBytes(target + "/one.kar"), QByteArray("kept"));
+    }
+
+    void progressBarStepsOncePerInterval_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("end");
+        // The bar steps once every floor(49 n^2 / 798) of the 42 n^2 comparisons: not at all
+        // while that is 0, and to about six sevenths of its length for a larger table.
+        QTest::newRow("4 rows: no step") << 4 << 0;
+        QTest::newRow("12 rows: every 8") << 12 << 6048 / 8;
+        QTest::newRow("30 rows: every 55") << 30 << 37800 / 55;
+    }
+    void progressBarStepsOncePerInterval()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, end);
+        DifferentApp app(freshSettings(), fresh("songs"));
+        std::vector<StoredRow> table;
+        for (int i = 0; i < rows; ++i)
+            table.push_back(rowOf({QStringLiteral("song%1.kar").arg(i), "/nowhere/", QStringLiteral("title %1").arg(i)}));
+        app.fill(table);
+        app.open();
+        app.dialog->setTargetFolder(fresh("target"));
+        app.dialog->checkBox9()->setChecked(false);
+        QSignalSpy progress(app.dialog->progressBar1(), &QProgressBar::valueChanged);
+        app.start();
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.first().at(0).toInt(), 0);
+        int highest = 0;
+        for (const QList<QVariant> &value : progress)
+            highest = std::max(highest, value.at(0).toInt());
+        QCOMPARE(highest, end);
+        QCOMPARE(progress.last().at(0).toInt(), end);
     }
 
     void storingTheTableDuringTheRunStoresTheUsersTexts()
