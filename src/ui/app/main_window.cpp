@@ -218,7 +218,6 @@ void TForm4::applyStatusAndVisibility()
         m_table->hide();
         showStatus(m_scanCounter == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
     }
-    m_renamedCount.reset();
     m_actions->applyCommandState(rows > 0);
 }
 

@@ -61,7 +61,8 @@ public:
     void FormActivate();
     // Writes the table (an open cell editor included) into the stores.
     void StoreTable();
-    // After a complex or clever renaming: the next activation step reports this count.
+    // After a complex or clever renaming: the activation steps report this count until the
+    // next New scan.
     void setRenamedCount(int count) { m_renamedCount = count; }
     int activationCount() const { return m_activations; }
 

@@ -32,6 +32,8 @@ void TForm4::NewScan()
     }
     cat.modified = true;
     cat.mainStore = true;
+    // The status marker of a complex or clever renaming lasts until a New scan.
+    m_renamedCount.reset();
     // 3. The progress bar over the status bar.
     m_actions->setCommandEnabled(cmd::kRenameFromNameColumn, true);
     m_progress->setValue(0);

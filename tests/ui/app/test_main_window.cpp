@@ -251,13 +251,17 @@ private slots:
         QCOMPARE(app.catalogue().cell(Column::Name, 1), stored);
     }
 
-    void renamedCountShowsOnce()
+    void renamedCountShowsUntilTheNextNewScan()
     {
         ScannedApp app(freshSettings());
         app.main->setRenamedCount(4);
         app.main->FormActivate();
         QCOMPARE(app.main->statusText(), QStringLiteral("Renamed 4 file(s)."));
         app.main->FormActivate();
+        QCOMPARE(app.main->statusText(), QStringLiteral("Renamed 4 file(s)."));
+        app.catalogue().modified = false;
+        app.dialogs.queueFile(samplesFolder());
+        app.main->NewScan();
         QCOMPARE(app.main->statusText(), QStringLiteral("Processed and added to table 12 file(s)"));
     }
 
