@@ -1,3 +1,5 @@
+#include "core/office/biff8_reader.h"
+#include "core/office/import_messages.h"
 #include "core/office/workbook_reader.h"
 #include "core/office/xlsx_reader.h"
 #include "zip_builder.h"
@@ -268,3 +270,41 @@ TEST_F(Readers, FormatComesFromTheContentNotTheName)
 }
 
 } // namespace
+
+// A workbook LibreOffice wrote as .xls (the xls fuzz target's seed, small enough that its
+// workbook stream lives in the compound document's mini stream), whole and damaged.
+TEST(Biff8Reader, DamagedWorkbooksAreRefusedWithTheirReason)
+{
+    QFile seed(QStringLiteral(SONGROVE_XLS_SEED));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QByteArray whole = seed.readAll();
+    const SheetResult read = readBiff8(whole, QStringLiteral("seed.xls"));
+    ASSERT_TRUE(read.ok()) << read.error->message.toStdString();
+    EXPECT_GT(read.values.lastRow(), 1);
+
+    const qsizetype bof = whole.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
+    ASSERT_GT(bof, 0);
+    QByteArray older = whole;
+    older[bof + 5] = 0x05; // a BIFF5 workbook
+    QByteArray badHeader = whole;
+    badHeader[30] = 0x07; // no valid sector size
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"cut short", whole.left(bof + 40), QStringLiteral("the compound document structure is damaged")},
+        {"older format", older, QStringLiteral("workbooks older than Excel 97 are not supported")},
+        {"damaged header", badHeader, QStringLiteral("the compound document structure is damaged")},
+        {"no compound document", QByteArray("not a workbook at all"),
+         QStringLiteral("the compound document structure is damaged")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetResult r = readBiff8(c.bytes, QStringLiteral("bad.xls"));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->kind, ImportErrorKind::Damaged);
+        EXPECT_EQ(r.error->message, importmsg::damaged(QStringLiteral("bad.xls"), c.reason));
+        EXPECT_EQ(r.values.lastRow(), 0);
+    }
+}
