@@ -55,7 +55,15 @@ TEST(ScanCliTest, FoldersThatCannotBeReadAreNamedOnTheErrorOutput)
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     ::chmod(QFile::encodeName(dir.filePath("closed")).constData(), 0);
 
-    // As root the program runs as an ordinary user, for whom the permission bits count.
+    // As root the program runs as an ordinary user, for whom the permission bits count; a
+    // copy of it in the open temporary folder, since the build may lie in a folder only
+    // root may enter.
+    QString program = QStringLiteral(SONGROVE_CLI_PATH);
+    if (::geteuid() == 0) {
+        program = dir.filePath("songrove-cli");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SONGROVE_CLI_PATH), program));
+        ::chmod(QFile::encodeName(program).constData(), 0755);
+    }
     QProcess process;
     if (::geteuid() == 0) {
         process.setChildProcessModifier([] {
@@ -63,8 +71,8 @@ TEST(ScanCliTest, FoldersThatCannotBeReadAreNamedOnTheErrorOutput)
                 ::_exit(99);
         });
     }
-    process.start(SONGROVE_CLI_PATH, {"scan", dir.path()});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    process.start(program, {"scan", dir.path()});
+    ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     const CliRun run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                      QString::fromUtf8(process.readAllStandardError())};
     ::chmod(QFile::encodeName(dir.filePath("closed")).constData(), 0755);
