@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_view.h"
+#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
+#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 #include "ui/search/different_dialog.h"
 

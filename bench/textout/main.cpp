@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #ifdef SONGROVE_BENCH_WIDGETS
+#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 #include "ui/textout/text_window.h"
 

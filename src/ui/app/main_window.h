@@ -73,9 +73,7 @@ public:
     void attachConfirm(TConfirmForm &confirm);
     qint64 hintCounter() const { return m_hintCounter; }
     void setHintCounter(qint64 value) { m_hintCounter = value; }
-    std::uint8_t runHintCount() const { return m_runHintCount; }
     bool tableHintOn() const { return m_tableHintOn; }
-    QString tableHintText() const { return m_tableHintText; }
     HintWindow *tableHint() const { return m_tableHint; }
     bool firstActivationDone() const { return m_firstActivationDone; }
 
@@ -134,7 +132,6 @@ private:
     void showStatus(const QString &text);
     void applyStatusAndVisibility();
     bool tableHintEvent(QHelpEvent *event);
-    void scanWithFolder(const QString &folder);
     void applySettings();
     void collectSettings();
 

@@ -21,17 +21,6 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// The button a box answers with when it is closed without one: Cancel or No or the only
-// button, as QMessageBox does.
-QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
-{
-    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
-        if (buttons.testFlag(QMessageBox::StandardButton(bit)))
-            return QMessageBox::StandardButton(bit);
-    }
-    return QMessageBox::NoButton;
-}
-
 } // namespace
 
 QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -80,57 +69,6 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &t
                     text, buttons, parent);
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
-}
-
-QStringList ScriptedDialogs::messages() const
-{
-    QStringList out;
-    for (const DialogCall &call : m_calls) {
-        if (call.kind == DialogCall::Kind::Message)
-            out << call.text;
-    }
-    return out;
-}
-
-QString ScriptedDialogs::nextFile(DialogCall call, QString *selectedFilter)
-{
-    m_calls << call;
-    const QString answer = m_files.isEmpty() ? QString() : m_files.dequeue();
-    if (selectedFilter && !answer.isEmpty())
-        *selectedFilter = call.filter.section(QStringLiteral(";;"), 0, 0);
-    return answer;
-}
-
-QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter)
-{
-    return nextFile({DialogCall::Kind::OpenFile, caption, {}, dir, filter}, selectedFilter);
-}
-
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter,
-                                      const QString &defaultSuffix)
-{
-    DialogCall call{DialogCall::Kind::SaveFile, caption, {}, dir, filter};
-    call.defaultSuffix = defaultSuffix;
-    return nextFile(call, selectedFilter);
-}
-
-QString ScriptedDialogs::existingDirectory(QWidget *, const QString &caption,
-                                           const QString &dir)
-{
-    return nextFile({DialogCall::Kind::Directory, caption, {}, dir, {}}, nullptr);
-}
-
-QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &text,
-                                                     const QString &caption,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     MessageIcon icon)
-{
-    m_calls << DialogCall{DialogCall::Kind::Message, caption, text, {}, {}, buttons, icon};
-    if (!m_buttons.isEmpty())
-        return m_buttons.dequeue();
-    return firstButton(buttons);
 }
 
 HintSwitch &HintSwitch::instance()

@@ -1,11 +1,10 @@
 #pragma once
 
 // The program's file and message dialogs behind one small interface, so that windows ask
-// through it and tests answer in their place (ScriptedDialogs).
+// through it and tests answer in their place (tests/support/scripted_dialogs.h).
 
 #include <QMessageBox>
 #include <QObject>
-#include <QQueue>
 #include <QString>
 #include <QStringList>
 
@@ -15,19 +14,6 @@ namespace songrove {
 
 // What a message box looks like.
 enum class MessageIcon { None, Information, Warning, Critical, Question };
-
-// One call made to a Dialogs object, recorded by ScriptedDialogs for tests.
-struct DialogCall {
-    enum class Kind { OpenFile, SaveFile, Directory, Message };
-    Kind kind = Kind::Message;
-    QString caption;     // window caption
-    QString text;        // message text (Message)
-    QString directory;   // start folder or file name (file/folder dialogs)
-    QString filter;      // name filter (file dialogs)
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    MessageIcon icon = MessageIcon::None;
-    QString defaultSuffix = {}; // save dialog: added to a name typed without one
-};
 
 class Dialogs
 {
@@ -78,45 +64,6 @@ public:
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         MessageIcon icon = MessageIcon::None) override;
-};
-
-// A fake for tests: every call is recorded in calls(); answers come from queues filled
-// beforehand. An empty queue answers "cancelled" (empty name) or, for a message box, the
-// first of its buttons in the order Ok, Yes, No, Cancel... (the lowest enum value set).
-class ScriptedDialogs final : public Dialogs
-{
-public:
-    // Answers for the file and folder dialogs, taken in order (all three kinds share one
-    // queue, since a flow asks them one after another); "" means cancelled.
-    void queueFile(const QString &answer) { m_files.enqueue(answer); }
-    // Answers for message boxes, in order.
-    void queueButton(QMessageBox::StandardButton answer) { m_buttons.enqueue(answer); }
-
-    const QList<DialogCall> &calls() const { return m_calls; }
-    // Texts of the message boxes shown so far.
-    QStringList messages() const;
-    void clear() { m_calls.clear(); m_files.clear(); m_buttons.clear(); }
-    int pendingFiles() const { return int(m_files.size()); }
-    int pendingButtons() const { return int(m_buttons.size()); }
-
-    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter, QString *selectedFilter = nullptr) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter, QString *selectedFilter = nullptr,
-                         const QString &defaultSuffix = QString()) override;
-    QString existingDirectory(QWidget *parent, const QString &caption,
-                              const QString &dir) override;
-    QMessageBox::StandardButton message(QWidget *parent, const QString &text,
-                                        const QString &caption,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        MessageIcon icon = MessageIcon::None) override;
-
-private:
-    QString nextFile(DialogCall call, QString *selectedFilter);
-
-    QList<DialogCall> m_calls;
-    QQueue<QString> m_files;
-    QQueue<QMessageBox::StandardButton> m_buttons;
 };
 
 // The "Hints" switch: while off, every tooltip of the program is swallowed. Installed once

@@ -105,17 +105,17 @@ void TForm8::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(add(file, QStringLiteral("N1"), QStringLiteral("&Open")), &QAction::triggered, this,
-            &TForm8::N1Click);
+            &TForm8::openTextFile);
     connect(add(file, QStringLiteral("N2"), QStringLiteral("&Save")), &QAction::triggered, this,
-            &TForm8::N2Click);
+            &TForm8::saveTextFile);
     // The Word commands are attached by the office commands (ui/office), which enable them.
     add(file, QStringLiteral("Word1"), QStringLiteral("Sa&ve in Word"))->setEnabled(false);
     connect(add(file, QStringLiteral("Gtxfnm1"), QStringLiteral("&Print")), &QAction::triggered,
-            this, &TForm8::Gtxfnm1Click);
+            this, &TForm8::printText);
     add(file, QStringLiteral("Word2"), QStringLiteral("Print &from Word"))->setEnabled(false);
     file->addSeparator();
     connect(add(file, QStringLiteral("N13"), QStringLiteral("&Return to table")),
-            &QAction::triggered, this, &TForm8::N13Click);
+            &QAction::triggered, this, &TForm8::returnToTable);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     connect(add(edit, QStringLiteral("N16"), QStringLiteral("&Undo")), &QAction::triggered,
@@ -133,7 +133,7 @@ void TForm8::buildMenus()
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     connect(add(options, QStringLiteral("N11"), QStringLiteral("&Text format")),
-            &QAction::triggered, this, &TForm8::N11Click);
+            &QAction::triggered, this, &TForm8::showTextFormat);
 }
 
 QDateTime TForm8::now() const
@@ -225,7 +225,7 @@ void TForm8::FormActivate()
         appendLines({kNoData});
         emit activated();
         if (print)
-            Gtxfnm1Click();
+            printText();
         return;
     }
     if (step.clear)
@@ -235,18 +235,18 @@ void TForm8::FormActivate()
         showContent(renderExportView(*m_host.catalogue, renderContext()));
         break;
     case TextMode::OpenFile:
-        N1Click();
+        openTextFile();
         break;
     case TextMode::SaveLayout:
         showContent(renderSaveLayout(*m_host.catalogue, renderContext()));
-        N2Click();
+        saveTextFile();
         break;
     case TextMode::Keep:
         break;
     }
     emit activated();
     if (print)
-        Gtxfnm1Click();
+        printText();
 }
 
 void TForm8::activatedAgain()
@@ -262,7 +262,7 @@ void TForm8::startAutoHide()
     m_autoHide->start();
 }
 
-void TForm8::N1Click()
+void TForm8::openTextFile()
 {
     const QString file = m_host.dialogs->openFileName(this, QString(), QString(), kOpenFilter);
     if (!file.isEmpty()) {
@@ -278,7 +278,7 @@ void TForm8::N1Click()
     startAutoHide();
 }
 
-void TForm8::N2Click()
+void TForm8::saveTextFile()
 {
     QString file = m_host.dialogs->saveFileName(this, QString(), QString(), kSaveFilter, nullptr,
                                                 QStringLiteral("txt"));
@@ -299,7 +299,7 @@ void TForm8::N2Click()
         showFailure(*failure);
 }
 
-void TForm8::Gtxfnm1Click()
+void TForm8::printText()
 {
     if (showsNoData(m_host.tableShown && m_host.tableShown())) {
         appendLines({kNoData});
@@ -326,12 +326,12 @@ void TForm8::Gtxfnm1Click()
     emit printed();
 }
 
-void TForm8::N13Click()
+void TForm8::returnToTable()
 {
     hide();
 }
 
-void TForm8::N11Click()
+void TForm8::showTextFormat()
 {
     if (m_mode != TextMode::ExportView)
         m_mode = TextMode::Keep;

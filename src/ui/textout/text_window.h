@@ -78,11 +78,11 @@ public:
     // Appends lines at the end of the visible area.
     void appendLines(const QStringList &lines);
 
-    void N1Click();      // "&Open"
-    void N2Click();      // "&Save"
-    void Gtxfnm1Click(); // "&Print"
-    void N13Click();     // "&Return to table"
-    void N11Click();     // "&Text format"
+    void openTextFile();   // "&Open" (N1)
+    void saveTextFile();   // "&Save" (N2)
+    void printText();      // "&Print" (Gtxfnm1)
+    void returnToTable();  // "&Return to table" (N13)
+    void showTextFormat(); // "&Text format" (N11)
 
 signals:
     // After every activation step.

@@ -5,6 +5,7 @@
 
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
+#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>

@@ -68,7 +68,7 @@ private slots:
         // its own text (with the fonts' character maps) reads back as the rows.
         const QString reference = m_dir.filePath(QStringLiteral("reference.pdf"));
         app.text->setPrinterSource(pdfPrinter(reference, QPrinter(info).pageLayout()));
-        app.text->Gtxfnm1Click();
+        app.text->printText();
         const int expectedPages = pdfPages(reference);
         QVERIFY2(expectedPages > 1, qPrintable(QString::number(expectedPages)));
         QCOMPARE(checkJob(reference, rows), QString());

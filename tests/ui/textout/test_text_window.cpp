@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(app.lines(), (QStringList{"kept", kNoData, kNoData}));
         app.text->show();
         QTRY_COMPARE(app.lines().size(), 4);
-        app.text->Gtxfnm1Click(); // printing without data says so too
+        app.text->printText(); // printing without data says so too
         QCOMPARE(app.lines().last(), kNoData);
         QCOMPARE(app.lines().size(), 5);
     }
@@ -145,11 +145,11 @@ private slots:
         app.command("N26");
         const QString saved = m_dir.filePath(QStringLiteral("view.txt"));
         app.dialogs.queueFile(saved);
-        app.text->N2Click();
+        app.text->saveTextFile();
         const RichText before = app.text->content();
         app.text->richEdit1()->clear();
         app.dialogs.queueFile(saved);
-        app.text->N1Click();
+        app.text->openTextFile();
         QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
         QVERIFY(app.text->content() == before);
         QCOMPARE(app.text->content().paragraphs.front().alignment, Alignment::Center);
@@ -170,7 +170,7 @@ private slots:
 
         app.dialogs.queueFile(base);
         app.dialogs.queueButton(QMessageBox::No);
-        app.text->N2Click();
+        app.text->saveTextFile();
         QCOMPARE(app.dialogs.messages(), QStringList{kReplaceFile.arg(QStringLiteral("mine.txt"))});
         QVERIFY(existing.open(QIODevice::ReadOnly));
         QCOMPARE(existing.readAll(), QByteArray("keep me"));
@@ -178,7 +178,7 @@ private slots:
 
         app.dialogs.queueFile(base);
         app.dialogs.queueButton(QMessageBox::Yes);
-        app.text->N2Click();
+        app.text->saveTextFile();
         QVERIFY(existing.open(QIODevice::ReadOnly));
         QVERIFY(looksLikeRtf(existing.readAll()));
     }
@@ -188,7 +188,7 @@ private slots:
         TextApp app(settings(), 2);
         app.command("N26");
         app.dialogs.queueFile(m_dir.filePath(QStringLiteral("no/folder/x.txt")));
-        app.text->N2Click();
+        app.text->saveTextFile();
         QCOMPARE(app.dialogs.messages().size(), 1);
         QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
     }
@@ -208,7 +208,7 @@ private slots:
         const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
         app.text->setPrinterSource(pdfPrinter(pdf));
         QSignalSpy printed(app.text, &TForm8::printed);
-        app.text->Gtxfnm1Click();
+        app.text->printText();
         QCOMPARE(printed.count(), 1);
         QCOMPARE(app.lines().first(), QStringLiteral("an opened file"));
         QVERIFY(app.dialogs.messages().isEmpty());
