@@ -108,4 +108,11 @@ QPoint popupPosition(QPoint assistant, QPoint label, QSize popup, QSize screen)
     return {left, top};
 }
 
+QSize popupScreenExtent(const QRect &screen, QSize popup)
+{
+    const int left = screen.x() + (screen.width() - popup.width()) / 2;
+    const int top = screen.y() + (screen.height() - popup.height()) / 2;
+    return {2 * (left + popup.width() / 2), 2 * (top + popup.height() / 2)};
+}
+
 } // namespace songrove::help

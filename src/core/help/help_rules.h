@@ -51,4 +51,9 @@ QString lastWorkLine(double lastClose, const QLocale &locale);
 // pop-up's first, centred position).
 QPoint popupPosition(QPoint assistant, QPoint label, QSize popup, QSize screen);
 
+// The pop-up's screen extent: twice the centre of its first position, centred on `screen`
+// as a dialog centred on the screen is placed (left = (screen width - width) / 2, rounded
+// down, and the centre half the width, rounded down, to the right of it; so for the top).
+QSize popupScreenExtent(const QRect &screen, QSize popup);
+
 } // namespace songrove::help

@@ -67,9 +67,7 @@ void TForm22::place()
         // The first position is centred on the screen; twice its centre is the extent.
         QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QPoint centred = available.center() - rect().center();
-        const QPoint centre = centred + rect().center();
-        m_extent = QSize(2 * centre.x(), 2 * centre.y());
+        m_extent = help::popupScreenExtent(available, size());
     }
     QPoint at(5, 5);
     if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant)) {

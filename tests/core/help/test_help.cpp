@@ -235,6 +235,27 @@ TEST(WhereToFindPopup, StaysInsideTheScreen)
             << c.assistant.x() << "," << c.assistant.y();
 }
 
+TEST(WhereToFindPopup, ScreenExtentIsTwiceTheCentreOfTheCentredPosition)
+{
+    struct Case {
+        QRect screen;
+        QSize popup;
+        QSize expected;
+    };
+    const Case cases[] = {
+        // an even margin on both sides: the whole screen
+        {{0, 0, 1280, 1024}, {380, 210}, {1280, 1024}},
+        // odd margins and odd sizes round down, as the centred position does
+        {{0, 0, 1280, 1024}, {381, 211}, {1278, 1022}},
+        {{0, 0, 1279, 1023}, {380, 210}, {1278, 1022}},
+        // a work area below a panel: twice its centre
+        {{0, 30, 1280, 994}, {380, 210}, {1280, 1054}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(popupScreenExtent(c.screen, c.popup), c.expected)
+            << c.popup.width() << "x" << c.popup.height();
+}
+
 TEST(HelpVersion, BothProgramsAndTheAboutBoxShowTheProjectVersion)
 {
     EXPECT_EQ(helpmsg::versionLine("songrove-cli"), "songrove-cli 2.1");
