@@ -57,8 +57,9 @@ const char kExportExcel[] =
     "off in Options > General options, page \"Export to Excel\".";
 
 const char kRenameFromName[] =
-    "Change the names of the files you want in the column \"Name\" of the table, then "
-    "choose this item: every file whose name was changed is renamed on disc, checked or "
+    "Change the names of the files you want in the column of the names of the files "
+    "(\"Name\", or \"Name of file\" in a table opened from a list file), then choose this "
+    "item: every file whose name was changed is renamed on disc, checked or "
     "not. A name that is not valid (empty, with a \"/\" in it, or the name of a file that "
     "is there already) is not renamed, and an error message tells which file it was (when "
     "\"Messages about errors\" is on in the general settings). File > Rename files > Undo "

@@ -37,7 +37,6 @@ TForm5::TForm5(AppShell &shell)
     QFont large = product->font();
     large.setPointSize(24);
     large.setItalic(true);
-    large.setBold(true);
     product->setFont(large);
     product->setStyleSheet(QStringLiteral("color: red;"));
     product->setAlignment(Qt::AlignCenter);
