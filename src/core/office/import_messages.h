@@ -30,6 +30,11 @@ inline QString cellOutOfRange(const QString &cell)
 {
     return QStringLiteral("The worksheet has a cell beyond the largest sheet size (%1).").arg(cell);
 }
+inline QString cellTextTooLong(const QString &cell, qint64 limit)
+{
+    return QStringLiteral("The text of cell %1 is longer than %2 characters: the worksheet cannot be "
+                          "imported.").arg(cell).arg(limit);
+}
 inline QString xmlTooLarge(qint64 bytes)
 {
     return QStringLiteral("a part of the workbook unpacks to more than %1 bytes").arg(bytes);

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <optional>
 
 namespace songrove {
 
@@ -86,12 +87,13 @@ public:
 
 private:
     bool readTable(QXmlStreamReader &xml, ValueArray &values);
-    bool readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs);
-    // Reads a cell element to its end; the value and its column repeat count.
-    bool readCell(QXmlStreamReader &xml, CellValue *value);
-    // The text of the cell's paragraphs, read to the end of the cell element.
-    QString readCellText(QXmlStreamReader &xml);
-    void readParagraph(QXmlStreamReader &xml, QString &text);
+    bool readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs, qint64 row);
+    // Reads the cell element at row and column to its end, and its value.
+    bool readCell(QXmlStreamReader &xml, CellValue *value, qint64 row, qint64 column);
+    // The text of the cell's paragraphs, read to the end of the cell element; nothing when
+    // it grows longer than the limits allow.
+    std::optional<QString> readCellText(QXmlStreamReader &xml);
+    bool readParagraph(QXmlStreamReader &xml, QString &text);
     bool fail(const QString &message, ImportErrorKind kind)
     {
         if (!m_error)
@@ -106,14 +108,19 @@ private:
     std::optional<ImportError> m_error;
 };
 
-void OdsReader::readParagraph(QXmlStreamReader &xml, QString &text)
+bool OdsReader::readParagraph(QXmlStreamReader &xml, QString &text)
 {
     // Inside text:p or text:h (or a span or link within): text, spaces, tabs, line breaks.
-    while (!xml.atEnd()) {
+    // Spans nest as deep as the file makes them: counted here, not recursed into.
+    const qsizetype limit = m_limits.maxCellText;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
         const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement)
-            return;
-        if (token == QXmlStreamReader::Characters) {
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::Characters) {
+            if (text.size() + xml.text().size() > limit)
+                return false;
             text += xml.text();
         } else if (token == QXmlStreamReader::StartElement) {
             const auto name = xml.name();
@@ -122,25 +129,27 @@ void OdsReader::readParagraph(QXmlStreamReader &xml, QString &text)
             } else if (name == u"s") {
                 const auto c = xml.attributes().value(kTextNs, QStringLiteral("c"));
                 const int n = c.isEmpty() ? 1 : std::clamp(c.toInt(), 1, 1 << 16);
+                if (text.size() + n > limit)
+                    return false;
                 text += QString(n, u' ');
                 xml.skipCurrentElement();
-            } else if (name == u"tab") {
-                text += u'\t';
-                xml.skipCurrentElement();
-            } else if (name == u"line-break") {
-                text += u'\n';
+            } else if (name == u"tab" || name == u"line-break") {
+                if (text.size() + 1 > limit)
+                    return false;
+                text += name == u"tab" ? u'\t' : u'\n';
                 xml.skipCurrentElement();
             } else if (name == u"note" || name == u"ruby-text" || name == u"bookmark"
                        || name == u"bookmark-start" || name == u"bookmark-end") {
                 xml.skipCurrentElement();
             } else {
-                readParagraph(xml, text); // span, a, and other inline containers
+                ++depth; // span, a, and other inline containers
             }
         }
     }
+    return true;
 }
 
-QString OdsReader::readCellText(QXmlStreamReader &xml)
+std::optional<QString> OdsReader::readCellText(QXmlStreamReader &xml)
 {
     QString text;
     bool first = true;
@@ -151,10 +160,14 @@ QString OdsReader::readCellText(QXmlStreamReader &xml)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.namespaceUri() == kTextNs && (xml.name() == u"p" || xml.name() == u"h")) {
-            if (!first)
+            if (!first) {
+                if (text.size() + 1 > m_limits.maxCellText)
+                    return std::nullopt;
                 text += u'\n';
+            }
             first = false;
-            readParagraph(xml, text);
+            if (!readParagraph(xml, text))
+                return std::nullopt;
         } else {
             xml.skipCurrentElement(); // annotations, drawings, detective marks
         }
@@ -162,7 +175,7 @@ QString OdsReader::readCellText(QXmlStreamReader &xml)
     return text;
 }
 
-bool OdsReader::readCell(QXmlStreamReader &xml, CellValue *value)
+bool OdsReader::readCell(QXmlStreamReader &xml, CellValue *value, qint64 row, qint64 column)
 {
     const auto attrs = xml.attributes();
     const QString type = attrs.value(kOfficeNs, QStringLiteral("value-type")).toString();
@@ -176,9 +189,16 @@ bool OdsReader::readCell(QXmlStreamReader &xml, CellValue *value)
         return ok && std::isfinite(*out);
     };
 
-    const QString text = readCellText(xml);
+    const std::optional<QString> cellText = readCellText(xml);
+    if (!cellText || stringValue.size() > m_limits.maxCellText) {
+        const QString cell = row <= m_limits.maxRows && column <= m_limits.maxColumns
+            ? cellName(int(row), int(column))
+            : QStringLiteral("row %1, column %2").arg(row).arg(column);
+        return fail(importmsg::cellTextTooLong(cell, m_limits.maxCellText), ImportErrorKind::TooLarge);
+    }
     if (xml.hasError())
         return false;
+    const QString &text = *cellText;
 
     *value = CellValue();
     if (isError) {
@@ -218,7 +238,7 @@ bool OdsReader::readCell(QXmlStreamReader &xml, CellValue *value)
     return true;
 }
 
-bool OdsReader::readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs)
+bool OdsReader::readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs, qint64 row)
 {
     runs.clear();
     qint64 column = 1;
@@ -235,7 +255,7 @@ bool OdsReader::readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs)
         }
         const qint64 count = repeatCount(xml.attributes(), QStringLiteral("number-columns-repeated"));
         CellValue value;
-        if (!readCell(xml, &value))
+        if (!readCell(xml, &value, row, column))
             return false;
         if (!value.isEmpty()) {
             if (column + count - 1 > m_limits.maxColumns)
@@ -268,7 +288,7 @@ bool OdsReader::readTable(QXmlStreamReader &xml, ValueArray &values)
         const auto name = xml.name();
         if (name == u"table-row") {
             const qint64 repeat = repeatCount(xml.attributes(), QStringLiteral("number-rows-repeated"));
-            if (!readRow(xml, runs))
+            if (!readRow(xml, runs, row))
                 return false;
             if (!runs.empty()) {
                 if (row + repeat - 1 > m_limits.maxRows)

@@ -46,6 +46,9 @@ struct ReadLimits {
     qint64 maxCells = 16 * 1024 * 1024;
     // Uncompressed bytes read from any one part of a zipped workbook.
     qint64 maxXmlBytes = qint64(512) * 1024 * 1024;
+    // Characters of one cell's text: Excel's 32,767 and room to spare. A file whose
+    // compact markup unfolds into more (runs of spaces) is refused.
+    qsizetype maxCellText = 65536;
 };
 
 // The first worksheet's used range: values indexed from 1 by row and column. The last

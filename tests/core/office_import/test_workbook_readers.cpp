@@ -215,6 +215,39 @@ TEST_F(Readers, HostileSizesFailClearly)
     }
 }
 
+// Small .ods files that unfold into a deep nest or a huge text within one cell.
+TEST_F(Readers, OdsCellTextIsBoundedInDepthAndLength)
+{
+    const auto cell = [](const QByteArray &column, const QByteArray &paragraph) {
+        return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a</text:p>"
+               "</table:table-cell><table:table-cell" + column + "><text:p>" + paragraph
+            + "</text:p></table:table-cell></table:table-row>";
+    };
+    // 60,000 nested spans: read without recursion, the text is whole.
+    const SheetResult deep = readWorkbook(write(
+        "deep.ods", odsParts(cell("", QByteArray("<text:span>").repeated(60000) + "deep"
+                                          + QByteArray("</text:span>").repeated(60000)))));
+    ASSERT_TRUE(deep.ok()) << deep.error->message.toStdString();
+    EXPECT_EQ(deep.values.value(1, 2), CellValue::ofText(QStringLiteral("deep")));
+
+    // Exactly the limit is read; one character more stops the import, naming the cell.
+    const ReadLimits limits;
+    const QByteArray longestRun = "<text:s text:c=\"65535\"/>";
+    const SheetResult full = readWorkbook(write("full.ods", odsParts(cell("", longestRun + "x"))), limits);
+    ASSERT_TRUE(full.ok()) << full.error->message.toStdString();
+    EXPECT_EQ(full.values.value(1, 2).text.size(), limits.maxCellText);
+
+    // 60,000 runs of 65,535 spaces: four billion characters from a 4 KB zip.
+    for (const auto &[name, paragraph] : {std::pair{"spaces.ods", longestRun.repeated(60000)},
+                                          std::pair{"over.ods", longestRun + "xy"}}) {
+        const SheetResult r = readWorkbook(write(name, odsParts(cell("", paragraph))), limits);
+        ASSERT_FALSE(r.ok()) << name;
+        EXPECT_EQ(r.error->kind, ImportErrorKind::TooLarge);
+        EXPECT_EQ(r.error->message, importmsg::cellTextTooLong(QStringLiteral("B1"), limits.maxCellText));
+        EXPECT_EQ(r.values.lastRow(), 0);
+    }
+}
+
 TEST_F(Readers, DamagedAndForeignFilesFailClearly)
 {
     struct Case {
