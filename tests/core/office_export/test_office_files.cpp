@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <sys/mount.h>
+
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -297,4 +299,35 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
     ASSERT_TRUE(writeDocx(text, docx).ok());
     EXPECT_TRUE(readBytes(xlsx).startsWith("PK"));
     EXPECT_TRUE(readBytes(docx).startsWith("PK"));
+}
+
+// The workbook library keeps every part in temporary files of its own and never checks
+// their writes: with the temporary folder full, a good workbook was replaced by a corrupt
+// one and the export reported success.
+TEST(XlsxWriter, AFullTemporaryFolderFailsTheExportAndKeepsTheOldWorkbook)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+    const Sheet sheet = defaultExport(sampleCatalogue(2000));
+    ASSERT_TRUE(writeXlsx(sheet, path).ok());
+    const QByteArray good = readBytes(path);
+
+    const QString small = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(small));
+    const OfficeResult result = writeXlsx(sheet, path);
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    ::umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+
+    EXPECT_EQ(result.kind, OfficeErrorKind::CannotWrite);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("No space left on device")))
+        << result.message.toStdString();
+    EXPECT_EQ(readBytes(path), good);
+    EXPECT_TRUE(readWorkbook(path).ok());
 }
