@@ -23,8 +23,9 @@ inline void checkSheetAndImport(const SheetResult &sheet, const ReadLimits &limi
     if (sheet.values.cellCount() > limits.maxCells)
         std::abort();
     Catalogue catalogue;
-    const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(),
-                                               [](const QString &t) { return static_cast<int>(t.size()); });
+    const ImportResult imported = importValues(
+        sheet.values, catalogue, QLocale::c(),
+        [](const QString &t) { return static_cast<int>(t.size()); });
     if (imported.ok() && imported.records != catalogue.rowCount())
         std::abort();
 }
@@ -33,7 +34,8 @@ inline void checkSheetAndImport(const SheetResult &sheet, const ReadLimits &limi
 inline void checkBoundedSheetAndImport(const SheetResult &sheet, const ReadLimits &limits)
 {
     if (sheet.ok()
-        && (sheet.values.lastRow() > limits.maxRows || sheet.values.lastColumn() > limits.maxColumns))
+        && (sheet.values.lastRow() > limits.maxRows
+            || sheet.values.lastColumn() > limits.maxColumns))
         std::abort();
     checkSheetAndImport(sheet, limits);
 }

@@ -1,11 +1,11 @@
 // The main window's activation step on a 75,000-row catalogue, in each width mode, against
 // rebuilding the table from the stores alone; and the cold start to a shown main window,
 // against showing a bare main window. Peak memory is reported as a counter (MB).
+#include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_view.h"
-#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
@@ -39,7 +39,8 @@ void fill(Catalogue &cat, int rows, int collection = 0)
     const QString tag = collection ? QStringLiteral(" %1").arg(collection) : QString();
     for (int r = 1; r <= rows; ++r) {
         StoredRow row;
-        row[0] = QStringLiteral("song_%1_%2.kar").arg(r).arg(QString(r % 13, QLatin1Char('x'))) + tag;
+        row[0] = QStringLiteral("song_%1_%2.kar").arg(r).arg(QString(r % 13, QLatin1Char('x')))
+            + tag;
         row[1] = QStringLiteral("/home/user/karaoke/folder%1/").arg(r % 97) + tag;
         row[2] = QStringLiteral("Song title number %1").arg(r % 5000) + tag;
         row[3] = QStringLiteral("Группа %1").arg(r % 700) + tag;

@@ -70,12 +70,16 @@ Catalogue collection(int n)
             song = phrase(vocabulary, 4);
             singer = singers[random.bounded(static_cast<int>(singers.size()))];
         }
-        table.setCell(Column::Name, r, singer + QStringLiteral(" - ") + song + QStringLiteral(".kar"));
-        table.setCell(Column::Location, r, QStringLiteral("/home/user/karaoke/") + singer + QLatin1Char('/'));
+        table.setCell(Column::Name, r,
+                      singer + QStringLiteral(" - ") + song + QStringLiteral(".kar"));
+        table.setCell(Column::Location, r,
+                      QStringLiteral("/home/user/karaoke/") + singer + QLatin1Char('/'));
         table.setCell(Column::SongName, r, song);
         table.setCell(Column::Singer, r, singer);
-        table.setCell(Column::MadeBy, r, random.bounded(3) == 0 ? QString() : makers[random.bounded(60)]);
-        table.setCell(Column::Comments, r, random.bounded(4) == 0 ? phrase(vocabulary, 5) : QString());
+        table.setCell(Column::MadeBy, r,
+                      random.bounded(3) == 0 ? QString() : makers[random.bounded(60)]);
+        table.setCell(Column::Comments, r,
+                      random.bounded(4) == 0 ? phrase(vocabulary, 5) : QString());
         table.setCell(Column::Size, r, QString::number(20'000 + random.bounded(900'000)));
         table.setCell(Column::Date, r, QStringLiteral("12.03.2004"));
         table.setCell(Column::Time, r, QStringLiteral("10:11:12"));
@@ -104,7 +108,8 @@ void BM_Direct3000(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(reference::directScores(rows));
-        g_directSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_directSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }
 
@@ -122,7 +127,8 @@ void BM_Indexed3000(benchmark::State &state)
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (g_directSeconds > 0)
-        state.counters["times_faster"] = g_directSeconds / (seconds / static_cast<double>(state.iterations()));
+        state.counters["times_faster"] = g_directSeconds
+            / (seconds / static_cast<double>(state.iterations()));
 }
 
 void BM_ScoresOnly75000(benchmark::State &state)

@@ -24,8 +24,14 @@ namespace {
 
 constexpr int kFiles = 10000;
 
-QString oldName(int i) { return QStringLiteral("track%1.kar").arg(i, 5, 10, QLatin1Char('0')); }
-QString songName(int i) { return QStringLiteral("Song %1").arg(i, 5, 10, QLatin1Char('0')); }
+QString oldName(int i)
+{
+    return QStringLiteral("track%1.kar").arg(i, 5, 10, QLatin1Char('0'));
+}
+QString songName(int i)
+{
+    return QStringLiteral("Song %1").arg(i, 5, 10, QLatin1Char('0'));
+}
 
 // A folder of kFiles empty song files, the catalogue of them (stored), and a journal.
 struct Collection {
@@ -113,7 +119,9 @@ void BM_ComplexRename(benchmark::State &state)
     choice.checked[1] = true; // "3 nd column of your table"
     benchRenaming(
         state, [](Collection &) {},
-        [&choice](Collection &c) { return complexRename(c.catalogue, choice, c.setup()).run.renamed; });
+        [&choice](Collection &c) {
+            return complexRename(c.catalogue, choice, c.setup()).run.renamed;
+        });
 }
 
 void BM_CleverRename(benchmark::State &state)

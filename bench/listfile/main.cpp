@@ -52,7 +52,8 @@ QTemporaryDir &folder()
 // The list file of the table, written once for the open benchmarks.
 QString listFile(bool wide, int rows)
 {
-    const QString path = folder().filePath(QStringLiteral("%1-%2.sgl").arg(wide ? "utf8" : "cp1251").arg(rows));
+    const QString path = folder().filePath(
+        QStringLiteral("%1-%2.sgl").arg(wide ? "utf8" : "cp1251").arg(rows));
     if (!QFile::exists(path)) {
         Catalogue c = table(wide, rows);
         listfile::writeListFile(c, path);
@@ -92,7 +93,8 @@ void BM_WriteSameBytes(benchmark::State &state)
     state.SetLabel(labelOf(wide));
     for (auto _ : state) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size()) {
             state.SkipWithError("plain write failed");
             break;
         }
@@ -127,7 +129,8 @@ void BM_OpenList(benchmark::State &state)
     const bool intoEmpty = state.range(1) != 0;
     const int rows = int(state.range(2));
     const QString path = listFile(wide, rows);
-    state.SetLabel(std::string(labelOf(wide)) + (intoEmpty ? ", empty catalogue" : ", full catalogue"));
+    state.SetLabel(std::string(labelOf(wide))
+                   + (intoEmpty ? ", empty catalogue" : ", full catalogue"));
     for (auto _ : state) {
         state.PauseTiming();
         Catalogue c = intoEmpty ? Catalogue() : table(wide, rows);
@@ -178,15 +181,27 @@ void BM_ReadSameBytesAndSplitLines(benchmark::State &state)
 } // namespace
 
 // Each size in turn, so that the 75,000-row figures stand beside the 1,000,000-row ones.
-BENCHMARK(BM_SaveList)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteSameBytes)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveSameBytesAtomically)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveList)
+    ->ArgsProduct({{0, 1}, {75000, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteSameBytes)
+    ->ArgsProduct({{0, 1}, {75000, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveSameBytesAtomically)
+    ->ArgsProduct({{0, 1}, {75000, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenList)
     ->ArgsProduct({{0}, {0, 1}, {75000, 1000000}})
     ->Args({1, 0, 75000})
     ->Args({1, 0, 1000000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_ReadSameBytesAndSplitLines)->ArgsProduct({{0, 1}, {75000, 1000000}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadSameBytesAndSplitLines)
+    ->ArgsProduct({{0, 1}, {75000, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -28,8 +28,8 @@ void BM_PlainStringsBaseline(benchmark::State &state)
             for (int c = 0; c < kColumnCount; ++c) {
                 const QByteArray text = catalogue.cellRef(c, r).toUtf8();
                 if (!text.isEmpty())
-                    worksheet_write_string(worksheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                           text.constData(), nullptr);
+                    worksheet_write_string(worksheet, static_cast<lxw_row_t>(r),
+                                           static_cast<lxw_col_t>(c), text.constData(), nullptr);
             }
         }
         workbook_close(workbook);
@@ -66,6 +66,12 @@ void BM_ExportToXlsx(benchmark::State &state)
     }
     state.counters["rows"] = kRows;
 }
-BENCHMARK(BM_ExportToXlsx)->Arg(0)->Arg(1)->Arg(2)->ArgName("borders")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportToXlsx)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("borders")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

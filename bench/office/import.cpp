@@ -26,7 +26,8 @@ const QString &workbookPath()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("List of Karaoke files.xlsx"));
-        const ExcelExportResult built = buildExportSheet(bench::bigCatalogue(), bench::exportInput());
+        const ExcelExportResult built = buildExportSheet(bench::bigCatalogue(),
+                                                         bench::exportInput());
         if (!built.sheet || !writeXlsx(*built.sheet, p).ok())
             std::abort();
         return p;
@@ -64,7 +65,8 @@ void BM_UnzipAndScanXml(benchmark::State &state)
                 ++tokens;
             }
             if (xml.hasError()) {
-                fprintf(stderr, "%s: %s at %lld\n", part, qPrintable(xml.errorString()), xml.characterOffset());
+                fprintf(stderr, "%s: %s at %lld\n", part, qPrintable(xml.errorString()),
+                        xml.characterOffset());
                 std::abort();
             }
         }

@@ -7,8 +7,8 @@
 #include "core/listfile/list_commands.h"
 #include "ui/app/command_table.h"
 #include "ui/app/start_assistant.h"
-#include "ui/common/desktop_opener.h"
 #include "ui/app/ui_test_support.h"
+#include "ui/common/desktop_opener.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +82,9 @@ void BM_CliExportXlsx(benchmark::State &state)
     Program &p = program();
     const QString out = p.dir.filePath(QStringLiteral("cli.xlsx"));
     for (auto _ : state)
-        runCli(state, {QStringLiteral("export-xlsx"), p.list, out, QStringLiteral("--settings"), p.settings});
+        runCli(
+            state,
+            {QStringLiteral("export-xlsx"), p.list, out, QStringLiteral("--settings"), p.settings});
     state.counters["rows"] = bench::kRows;
 }
 BENCHMARK(BM_CliExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -111,8 +113,9 @@ const QString &workbook()
         Program &p = program();
         const QString out = p.dir.filePath(QStringLiteral("import.xlsx"));
         QProcess cli;
-        cli.start(QStringLiteral(SONGROVE_CLI_PATH),
-                  {QStringLiteral("export-xlsx"), p.list, out, QStringLiteral("--settings"), p.settings});
+        cli.start(
+            QStringLiteral(SONGROVE_CLI_PATH),
+            {QStringLiteral("export-xlsx"), p.list, out, QStringLiteral("--settings"), p.settings});
         if (!cli.waitForFinished(600000) || cli.exitCode() != 0)
             std::abort();
         return out;

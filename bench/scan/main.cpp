@@ -38,9 +38,14 @@ QList<QByteArray> sampleFiles()
     QList<QByteArray> files;
     for (int i = 0; i < 8; ++i) {
         const QByteArray n = QByteArray::number(i);
-        files << KarBuilder().track(TrackBuilder().trackName("Song number " + n).text("Group " + n)
-                                        .text("Made by someone").text("Comment " + n))
-                     .track(melody(900 + 50 * i)).bytes();
+        files << KarBuilder()
+                     .track(TrackBuilder()
+                                .trackName("Song number " + n)
+                                .text("Group " + n)
+                                .text("Made by someone")
+                                .text("Comment " + n))
+                     .track(melody(900 + 50 * i))
+                     .bytes();
     }
     files << plainKar(win1251("Песня о дороге"), win1251("Хор Ладога"), "Maker", "Comments");
     files << plainKar("Song", "Group", "Made", "Created with KarMaker: kmaker@kar.example.net");
@@ -138,8 +143,16 @@ void BM_CollectionScan(benchmark::State &state)
 // Many short repetitions of each, run in random order, so that a change of load on the
 // machine falls on both alike; the ratio is taken between the medians.
 constexpr int kRepetitions = 15;
-BENCHMARK(BM_BaselineWalk)->Unit(benchmark::kMillisecond)->MinTime(0.25)->Repetitions(kRepetitions)->UseRealTime();
-BENCHMARK(BM_CollectionScan)->Unit(benchmark::kMillisecond)->MinTime(0.25)->Repetitions(kRepetitions)->UseRealTime();
+BENCHMARK(BM_BaselineWalk)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.25)
+    ->Repetitions(kRepetitions)
+    ->UseRealTime();
+BENCHMARK(BM_CollectionScan)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.25)
+    ->Repetitions(kRepetitions)
+    ->UseRealTime();
 
 // Prints the usual table and remembers each benchmark's median time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -149,7 +162,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate
+                && run.aggregate_name == "median")
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1000.0; // from ms
         }
     }

@@ -3,11 +3,11 @@
 // against the scores alone on the same table in the same run.
 #include "core/search/different_scores.h"
 #include "fixtures/collection.h"
+#include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
-#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 #include "ui/search/different_dialog.h"
 

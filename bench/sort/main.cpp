@@ -23,7 +23,6 @@
 #include <numeric>
 #include <vector>
 
-
 using namespace songrove;
 
 namespace {
@@ -132,7 +131,9 @@ void BM_CliSortEndToEnd(benchmark::State &state)
     const QString in = listFile(n);
     const QString out = folder().filePath(QStringLiteral("sorted.sgl"));
     for (auto _ : state)
-        runProcess(state, QStringLiteral(SONGROVE_CLI_PATH), {QStringLiteral("sort"), in, QStringLiteral("N38"), QStringLiteral("--out"), out});
+        runProcess(
+            state, QStringLiteral(SONGROVE_CLI_PATH),
+            {QStringLiteral("sort"), in, QStringLiteral("N38"), QStringLiteral("--out"), out});
     state.SetLabel("N38");
 }
 
@@ -147,15 +148,26 @@ void BM_CopyListFileProcess(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CopyListFileProcess)->Arg(75000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliSortEndToEnd)->Arg(75000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StableSortOfPrecomputedKeys)->Arg(75000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); })->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sort)
-    ->Apply([](auto *b) { allCommands(b, 1000000); })
+BENCHMARK(BM_CopyListFileProcess)
+    ->Arg(75000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CliSortEndToEnd)
+    ->Arg(75000)
+    ->Arg(1000000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_StableSortOfPrecomputedKeys)
+    ->Arg(75000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); }) -> Unit(benchmark::kMillisecond)
+    -> UseRealTime();
+BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
+    -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_Sort)
     ->Args({int(SortCommand::N38), 3000})
     ->Args({int(SortCommand::N43), 3000})

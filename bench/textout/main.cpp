@@ -144,8 +144,9 @@ void BM_WriteRtf(benchmark::State &state)
 
 void BM_ReadRtf(benchmark::State &state)
 {
-    const QByteArray rtf = writeRtf(renderExportView(bigCatalogue(int(state.range(0))), windowContext()),
-                                    QStringLiteral("MS Sans Serif"));
+    const QByteArray rtf = writeRtf(
+        renderExportView(bigCatalogue(int(state.range(0))), windowContext()),
+        QStringLiteral("MS Sans Serif"));
     for (auto _ : state) {
         RichText text = readRtf(rtf, 10);
         benchmark::DoNotOptimize(text.paragraphs.data());
@@ -161,14 +162,15 @@ struct ShownTextWindow {
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm8> window;
 
-    explicit ShownTextWindow(int rows)
-        : catalogue(catalogueOf(rows))
+    explicit ShownTextWindow(int rows) : catalogue(catalogueOf(rows))
     {
         TextWindowHost host;
         host.catalogue = &catalogue;
         host.dialogs = &dialogs;
         host.tableShown = [] { return true; };
-        host.formatOptions = [] { return TextFormatOptions{true, true, QStringLiteral("Made in Earth")}; };
+        host.formatOptions = [] {
+            return TextFormatOptions{true, true, QStringLiteral("Made in Earth")};
+        };
         window = std::make_unique<TForm8>(std::move(host));
         window->resize(800, 600);
         window->show();
@@ -247,7 +249,8 @@ BENCHMARK(BM_ReadRtf)->Arg(75000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArrayView looked = block.first(std::min<qsizetype>(block.size(), kBlockSize));
     for (const QByteArrayView *text : {&texts.song, &texts.group, &texts.madeBy, &texts.comments}) {
         if (!text->isEmpty()
-            && (text->data() < looked.data() || text->data() + text->size() > looked.data() + looked.size()))
+            && (text->data() < looked.data()
+                || text->data() + text->size() > looked.data() + looked.size()))
             __builtin_trap();
     }
 
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.name = QStringLiteral("fuzz.kar");
     file.location = locationOf(QStringLiteral("/fuzz"));
     file.size = qint64(size);
-    file.modifiedSecs = size > 8 ? qint64(data[0]) << 24 | qint64(data[1]) << 16 | qint64(data[2]) << 8 : 0;
+    file.modifiedSecs = size > 8
+        ? qint64(data[0]) << 24 | qint64(data[1]) << 16 | qint64(data[2]) << 8
+        : 0;
     makeRow(texts, file, stamps);
     cleanUpText(block.toByteArray());
     return 0;

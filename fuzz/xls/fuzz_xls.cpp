@@ -1,8 +1,8 @@
 // The .xls reader (the compound document and its BIFF8 records) and the import on
 // arbitrary bytes, read in this process so that every fault shows.
+#include "../workbook_checks.h"
 #include "core/office/biff8_reader.h"
 #include "core/office/excel_import.h"
-#include "../workbook_checks.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,11 +3,11 @@
 // itself; any other input is split at NUL bytes into the worksheet, shared strings, styles
 // and workbook parts of a stored zip, so that the XML handling is reached without the
 // fuzzer having to keep zip checksums right.
+#include "../workbook_checks.h"
 #include "core/office/excel_import.h"
 #include "core/office/xlsx_reader.h"
 #include "core/office/zip_archive.h"
 #include "core/office_import/zip_builder.h"
-#include "../workbook_checks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray zip = input;
     if (!input.startsWith("PK")) {
         const QList<QByteArray> parts = input.split('\0');
-        const char *names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml", "xl/workbook.xml"};
+        const char *names[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+                               "xl/workbook.xml"};
         testing::ZipEntries entries;
         for (qsizetype i = 0; i < parts.size() && i < 4; ++i)
             entries.emplace_back(QString::fromLatin1(names[i]), parts[i]);
         if (parts.size() < 4)
-            entries.emplace_back(QStringLiteral("xl/workbook.xml"), "<workbook><sheets><sheet/></sheets></workbook>");
+            entries.emplace_back(QStringLiteral("xl/workbook.xml"),
+                                 "<workbook><sheets><sheet/></sheets></workbook>");
         zip = testing::zipBytes(entries);
     }
     ZipArchive archive;
@@ -40,13 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZipArchive again;
     if (!again.openBytes(zip))
         std::abort();
-    const SheetResult full = readXlsx(again, QStringLiteral("fuzz.xlsx"), limits, XlsxSheetScan::XmlReaderOnly);
+    const SheetResult full = readXlsx(again, QStringLiteral("fuzz.xlsx"), limits,
+                                      XlsxSheetScan::XmlReaderOnly);
     if (sheet.ok() != full.ok())
         std::abort();
-    if (!sheet.ok() && (sheet.error->kind != full.error->kind || sheet.error->message != full.error->message))
+    if (!sheet.ok()
+        && (sheet.error->kind != full.error->kind || sheet.error->message != full.error->message))
         std::abort();
     if (sheet.ok()) {
-        if (sheet.values.lastRow() != full.values.lastRow() || sheet.values.lastColumn() != full.values.lastColumn())
+        if (sheet.values.lastRow() != full.values.lastRow()
+            || sheet.values.lastColumn() != full.values.lastColumn())
             std::abort();
         for (int r = 1; r <= sheet.values.lastRow(); ++r) {
             for (int c = 1; c <= sheet.values.lastColumn(); ++c) {

@@ -36,9 +36,9 @@ int runCopy(const QStringList &args, Io &io)
 {
     const QString command = QStringLiteral("copy");
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--to"), QStringLiteral("--pattern")},
-                                         {QStringLiteral("--checked"), QStringLiteral("--case-sensitive")},
-                                         a);
+    if (QString error = sortOutArguments(
+            args, {QStringLiteral("--to"), QStringLiteral("--pattern")},
+            {QStringLiteral("--checked"), QStringLiteral("--case-sensitive")}, a);
         !error.isEmpty())
         return usageError(command, error, io);
     if (a.positional.size() != 1)
@@ -48,7 +48,8 @@ int runCopy(const QStringList &args, Io &io)
         return usageError(command, QStringLiteral("no --to folder given"), io);
     const std::optional<QString> pattern = a.value(QStringLiteral("--pattern"));
     if (pattern.has_value() == a.has(QStringLiteral("--checked")))
-        return usageError(command, QStringLiteral("either --pattern TEXT or --checked is needed"), io);
+        return usageError(command, QStringLiteral("either --pattern TEXT or --checked is needed"),
+                          io);
 
     CopyFilesRequest request;
     request.choice = pattern ? CopyChoice::Pattern : CopyChoice::Checked;

@@ -51,14 +51,16 @@ QString parseArgs(const QStringList &args, DifferentArgs &parsed)
     Arguments a;
     const QStringList valueOptions = {QStringLiteral("--significance"), QStringLiteral("--columns"),
                                       QStringLiteral("--seed"), QStringLiteral("--copy-to")};
-    const QStringList switches = {QStringLiteral("--case-sensitive"), QStringLiteral("--keep-quotes")};
+    const QStringList switches = {QStringLiteral("--case-sensitive"),
+                                  QStringLiteral("--keep-quotes")};
     if (QString error = sortOutArguments(args, valueOptions, switches, a); !error.isEmpty())
         return error;
     if (const auto v = a.value(QStringLiteral("--significance"))) {
         bool ok = false;
         const int s = v->toInt(&ok);
         if (!ok || s < 0 || s > 100)
-            return QStringLiteral("the significance must be a whole number from 0 to 100, not '%1'").arg(*v);
+            return QStringLiteral("the significance must be a whole number from 0 to 100, not '%1'")
+                .arg(*v);
         parsed.significance = s;
     }
     if (const auto v = a.value(QStringLiteral("--columns"))) {
@@ -69,7 +71,8 @@ QString parseArgs(const QStringList &args, DifferentArgs &parsed)
         bool ok = false;
         const quint32 seed = v->toUInt(&ok);
         if (!ok)
-            return QStringLiteral("the seed must be a whole number from 0 to 4294967295, not '%1'").arg(*v);
+            return QStringLiteral("the seed must be a whole number from 0 to 4294967295, not '%1'")
+                .arg(*v);
         parsed.seed = seed;
     }
     parsed.copyTo = a.value(QStringLiteral("--copy-to"));
@@ -103,11 +106,13 @@ int runDifferent(const QStringList &args, Io &io)
     }
 
     QRandomGenerator random(parsed.seed ? *parsed.seed : QRandomGenerator::system()->generate());
-    const DifferentResult result = songrove::runDifferent(catalogue, parsed.options, drawFrom(random));
+    const DifferentResult result = songrove::runDifferent(catalogue, parsed.options,
+                                                          drawFrom(random));
     for (size_t i = 0; i < result.scores.size(); ++i)
         io.out << i + 1 << '\t' << result.scores[i] << '\t' << (result.copied[i] ? 1 : 0) << '\n';
     if (parsed.copyTo) {
-        const DifferentCopyResult copied = copyDifferentFiles(catalogue, result.copied, *parsed.copyTo);
+        const DifferentCopyResult copied = copyDifferentFiles(catalogue, result.copied,
+                                                              *parsed.copyTo);
         if (copied.failure) {
             io.err << "songrove-cli " << kCommand << ": " << *copied.failure << "\n";
             return kExitFailure;
@@ -117,11 +122,13 @@ int runDifferent(const QStringList &args, Io &io)
 }
 
 const bool registered = registerCommand(
-    kCommand, {QStringLiteral("different LIST.sgl --significance S [--columns 1,3,4,5,7] [--case-sensitive] "
-                              "[--keep-quotes] [--seed N] [--copy-to DIR]   per row: number, score, 1 when the "
-                              "different-files filter copies it; --copy-to copies those files into DIR, never "
-                              "over an existing file"),
-               runDifferent});
+    kCommand,
+    {QStringLiteral(
+         "different LIST.sgl --significance S [--columns 1,3,4,5,7] [--case-sensitive] "
+         "[--keep-quotes] [--seed N] [--copy-to DIR]   per row: number, score, 1 when the "
+         "different-files filter copies it; --copy-to copies those files into DIR, never "
+         "over an existing file"),
+     runDifferent});
 
 } // namespace
 

@@ -31,7 +31,8 @@ struct ExportArgs {
 QString parseArgs(const QStringList &args, ExportArgs &parsed)
 {
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--settings")}, {}, a); !error.isEmpty())
+    if (QString error = sortOutArguments(args, {QStringLiteral("--settings")}, {}, a);
+        !error.isEmpty())
         return error;
     if (a.positional.size() != 2)
         return QStringLiteral("a list file and an output file are needed");
@@ -45,7 +46,8 @@ QString parseArgs(const QStringList &args, ExportArgs &parsed)
 // reported and what could be read is used, as at the program's start.
 Settings loadOptions(const ExportArgs &args, Io &io)
 {
-    const QString path = args.settingsFile.isEmpty() ? settingsfile::settingsFilePath() : args.settingsFile;
+    const QString path = args.settingsFile.isEmpty() ? settingsfile::settingsFilePath()
+                                                     : args.settingsFile;
     const settingsfile::ReadResult read = settingsfile::loadSettings(path);
     if (read.message)
         io.err << read.message->text << "\n";
@@ -92,11 +94,14 @@ int runExportXlsx(const QStringList &args, Io &io)
     ExportArgs parsed;
     Settings settings;
     Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-xlsx"), args, io, parsed, settings, catalogue))
+    if (const auto status = prepareExport(QStringLiteral("export-xlsx"), args, io, parsed, settings,
+                                          catalogue))
         return *status;
 
     const office::Written written = office::exportWorkbook(
-        catalogue, office::exportInputFor(settings, catalogue, QDateTime::currentDateTime(), QLocale::system()),
+        catalogue,
+        office::exportInputFor(settings, catalogue, QDateTime::currentDateTime(),
+                               QLocale::system()),
         parsed.out);
     switch (written.status) {
     case office::Written::Status::Written:
@@ -116,7 +121,8 @@ int runExportDocx(const QStringList &args, Io &io)
     ExportArgs parsed;
     Settings settings;
     Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-docx"), args, io, parsed, settings, catalogue))
+    if (const auto status = prepareExport(QStringLiteral("export-docx"), args, io, parsed, settings,
+                                          catalogue))
         return *status;
 
     // The text window in its export view.
@@ -134,7 +140,8 @@ int runExportText(const QStringList &args, Io &io)
     ExportArgs parsed;
     Settings settings;
     Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-text"), args, io, parsed, settings, catalogue))
+    if (const auto status = prepareExport(QStringLiteral("export-text"), args, io, parsed, settings,
+                                          catalogue))
         return *status;
     const QString text = textout::exportViewText(catalogue, textContext(settings));
     if (const auto failure = saveFileAtomically(parsed.out, (text + QLatin1Char('\n')).toUtf8())) {
@@ -146,15 +153,18 @@ int runExportText(const QStringList &args, Io &io)
 
 const bool registeredXlsx = registerCommand(
     QStringLiteral("export-xlsx"),
-    {QStringLiteral("export-xlsx LIST.sgl OUT.xlsx [--settings PROP.DAT]   the list as an Excel workbook"),
+    {QStringLiteral(
+         "export-xlsx LIST.sgl OUT.xlsx [--settings PROP.DAT]   the list as an Excel workbook"),
      runExportXlsx});
 const bool registeredDocx = registerCommand(
     QStringLiteral("export-docx"),
-    {QStringLiteral("export-docx LIST.sgl OUT.docx [--settings PROP.DAT]   the list's text as a Word document"),
+    {QStringLiteral("export-docx LIST.sgl OUT.docx [--settings PROP.DAT]   the list's text as a "
+                    "Word document"),
      runExportDocx});
 const bool registeredText = registerCommand(
     QStringLiteral("export-text"),
-    {QStringLiteral("export-text LIST.sgl OUT.txt [--settings PROP.DAT]   the list's text view as plain text"),
+    {QStringLiteral(
+         "export-text LIST.sgl OUT.txt [--settings PROP.DAT]   the list's text view as plain text"),
      runExportText});
 
 } // namespace

@@ -16,8 +16,9 @@ const QString kCommand = QStringLiteral("find");
 int runFind(const QStringList &args, Io &io)
 {
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--out")},
-                                         {QStringLiteral("--case-sensitive"), QStringLiteral("--clean-marks")}, a);
+    if (QString error = sortOutArguments(
+            args, {QStringLiteral("--out")},
+            {QStringLiteral("--case-sensitive"), QStringLiteral("--clean-marks")}, a);
         !error.isEmpty())
         return usageError(kCommand, error, io);
     if (a.positional.size() != 2)
@@ -55,10 +56,11 @@ int runFind(const QStringList &args, Io &io)
 }
 
 const bool registered = registerCommand(
-    kCommand, {QStringLiteral("find LIST.sgl TEXT [--case-sensitive] [--out OUT.sgl [--clean-marks]]   "
-                              "the rows holding TEXT (number, name) and the count; --out writes the "
-                              "list with them marked (--clean-marks: marked ones unmarked)"),
-               runFind});
+    kCommand,
+    {QStringLiteral("find LIST.sgl TEXT [--case-sensitive] [--out OUT.sgl [--clean-marks]]   "
+                    "the rows holding TEXT (number, name) and the count; --out writes the "
+                    "list with them marked (--clean-marks: marked ones unmarked)"),
+     runFind});
 
 } // namespace
 

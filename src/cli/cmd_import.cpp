@@ -21,7 +21,8 @@ struct ImportArgs {
 QString parseArgs(const QStringList &args, ImportArgs &parsed)
 {
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {QStringLiteral("--tsv")}, a);
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {QStringLiteral("--tsv")},
+                                         a);
         !error.isEmpty())
         return error;
     if (a.positional.size() != 1)
@@ -53,7 +54,8 @@ int runImport(const QStringList &args, Io &io)
     // Without a window there is no table font: a character counts as one unit of width.
     const MeasureText measure = characterWidth;
     Catalogue catalogue;
-    const ImportResult result = importWorkbook(parsed.workbook, catalogue, QLocale::system(), measure);
+    const ImportResult result = importWorkbook(parsed.workbook, catalogue, QLocale::system(),
+                                               measure);
     if (!result.ok()) {
         io.err << result.error->message << "\n";
         return kExitFailure;
@@ -83,9 +85,10 @@ int runImport(const QStringList &args, Io &io)
 
 const bool registered = registerCommand(
     QStringLiteral("import"),
-    {QStringLiteral("import WORKBOOK [--out OUT.sgl] [--tsv]   read the first worksheet of an .xlsx, "
-                    ".xls or .ods workbook as the Excel import does; write it as a list file "
-                    "and/or print it as tab-separated text"),
+    {QStringLiteral(
+         "import WORKBOOK [--out OUT.sgl] [--tsv]   read the first worksheet of an .xlsx, "
+         ".xls or .ods workbook as the Excel import does; write it as a list file "
+         "and/or print it as tab-separated text"),
      runImport});
 
 } // namespace

@@ -90,7 +90,8 @@ int runComplexRename(const QStringList &args, Io &io)
 {
     const QString command = QStringLiteral("complex-rename");
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--settings"), QStringLiteral("--out")},
+    if (QString error = sortOutArguments(args,
+                                         {QStringLiteral("--settings"), QStringLiteral("--out")},
                                          {QStringLiteral("--only-checked")}, a);
         !error.isEmpty())
         return usageError(command, error, io);
@@ -127,10 +128,10 @@ int runCleverRename(const QStringList &args, Io &io)
 {
     const QString command = QStringLiteral("clever-rename");
     Arguments a;
-    if (QString error = sortOutArguments(args,
-                                         {QStringLiteral("--word"), QStringLiteral("--condition"),
-                                          QStringLiteral("--out")},
-                                         {QStringLiteral("--case-sensitive")}, a);
+    if (QString error = sortOutArguments(
+            args,
+            {QStringLiteral("--word"), QStringLiteral("--condition"), QStringLiteral("--out")},
+            {QStringLiteral("--case-sensitive")}, a);
         !error.isEmpty())
         return usageError(command, error, io);
     if (a.positional.size() != 1)
@@ -159,7 +160,8 @@ int runCleverRename(const QStringList &args, Io &io)
 int runUndoRename(const QStringList &args, Io &io)
 {
     if (!args.isEmpty())
-        return usageError(QStringLiteral("undo-rename"), QStringLiteral("no arguments are taken"), io);
+        return usageError(QStringLiteral("undo-rename"), QStringLiteral("no arguments are taken"),
+                          io);
     const QString path = journalPath();
     if (!canUndo(path)) {
         io.out << fileopsmsg::kNothingToUndo << "\n";
@@ -179,8 +181,9 @@ const bool registeredRename = registerCommand(
      runRename});
 const bool registeredComplex = registerCommand(
     QStringLiteral("complex-rename"),
-    {QStringLiteral("complex-rename LIST.sgl --settings PROP.DAT [--only-checked] [--out OUT.sgl]   "
-                    "rename the songs by the complex-rename choices of the settings file"),
+    {QStringLiteral(
+         "complex-rename LIST.sgl --settings PROP.DAT [--only-checked] [--out OUT.sgl]   "
+         "rename the songs by the complex-rename choices of the settings file"),
      runComplexRename});
 const bool registeredClever = registerCommand(
     QStringLiteral("clever-rename"),

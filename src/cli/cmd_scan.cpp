@@ -23,7 +23,8 @@ struct ScanArgs {
 QString parseArgs(const QStringList &args, ScanArgs &parsed)
 {
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--out")}, {QStringLiteral("--plenty")}, a);
+    if (QString error = sortOutArguments(args, {QStringLiteral("--out")},
+                                         {QStringLiteral("--plenty")}, a);
         !error.isEmpty())
         return error;
     if (a.positional.isEmpty())
@@ -43,11 +44,20 @@ QString escapedCell(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        default: out += c;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

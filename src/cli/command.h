@@ -21,7 +21,7 @@ struct Io {
 using CommandFn = std::function<int(const QStringList &args, Io &io)>;
 
 struct Command {
-    QString usage;   // one line, shown by "songrove-cli help"
+    QString usage; // one line, shown by "songrove-cli help"
     CommandFn run;
 };
 

@@ -49,8 +49,8 @@ QString sortOutArguments(const QStringList &args, const QStringList &valueOption
 
 int usageError(const QString &command, const QString &error, Io &io)
 {
-    io.err << "songrove-cli " << command << ": " << error << "\nusage: " << registry().at(command).usage
-           << "\n";
+    io.err << "songrove-cli " << command << ": " << error
+           << "\nusage: " << registry().at(command).usage << "\n";
     return kExitFailure;
 }
 
@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
 
     QStringList args = QCoreApplication::arguments().mid(1);
     auto usage = [&] {
-        err << "usage: songrove-cli COMMAND [ARGS...]\n       songrove-cli --version\n\ncommands:\n";
+        err << "usage: songrove-cli COMMAND [ARGS...]\n       songrove-cli "
+               "--version\n\ncommands:\n";
         for (const auto &[name, command] : registry())
             err << "  " << command.usage << "\n";
         err.flush();

@@ -32,16 +32,19 @@ inline QString officeSuiteProgram()
 // "xls:MS Excel 97") into `outDir`; `extension` is that of the file soffice writes. Extra
 // arguments (an import filter) go before the conversion. Returns the output's path, or an
 // empty text with the reason in `error`.
-inline QString convertWithOfficeSuite(const QString &file, const QString &filter, const QString &extension,
-                                      const QString &outDir, QString *error,
-                                      const QStringList &extraArguments = {})
+inline QString convertWithOfficeSuite(const QString &file, const QString &filter,
+                                      const QString &extension, const QString &outDir,
+                                      QString *error, const QStringList &extraArguments = {})
 {
 #ifdef SONGROVE_GTEST
     if (const auto *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
-        const QString name = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
-        if (!name.contains(QLatin1String("OfficeSuite")) && !name.contains(QLatin1String("LibreOffice"))) {
-            *error = QStringLiteral("a test that runs soffice needs \"OfficeSuite\" or \"LibreOffice\" in its "
-                                    "name, so that CTest runs it alone: ")
+        const QString name = QString::fromLatin1(info->test_suite_name()) + u'.'
+            + QString::fromLatin1(info->name());
+        if (!name.contains(QLatin1String("OfficeSuite"))
+            && !name.contains(QLatin1String("LibreOffice"))) {
+            *error = QStringLiteral(
+                         "a test that runs soffice needs \"OfficeSuite\" or \"LibreOffice\" in its "
+                         "name, so that CTest runs it alone: ")
                 + name;
             return {};
         }
@@ -52,8 +55,8 @@ inline QString convertWithOfficeSuite(const QString &file, const QString &filter
         *error = QStringLiteral("LibreOffice (soffice) is not installed");
         return {};
     }
-    const QString output =
-        QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension);
+    const QString output = QDir(outDir).filePath(QFileInfo(file).completeBaseName()
+                                                 + QLatin1Char('.') + extension);
     QString log;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTemporaryDir profile;
@@ -62,7 +65,8 @@ inline QString convertWithOfficeSuite(const QString &file, const QString &filter
         QStringList arguments{QStringLiteral("--headless"),
                               QStringLiteral("-env:UserInstallation=file://") + profile.path()};
         arguments << extraArguments
-                  << QStringList{QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file};
+                  << QStringList{QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
+                                 outDir, file};
         office.start(soffice, arguments);
         if (!office.waitForFinished(180000)) {
             office.kill();

@@ -65,13 +65,18 @@ inline QString withoutBlanks(QString text)
 inline QString mismatch(const QStringList &printed, const QStringList &expected)
 {
     if (printed.size() != expected.size())
-        return QStringLiteral("%1 lines printed, %2 expected").arg(printed.size()).arg(expected.size());
+        return QStringLiteral("%1 lines printed, %2 expected")
+            .arg(printed.size())
+            .arg(expected.size());
     QHash<QChar, QChar> code;
     for (qsizetype i = 0; i < printed.size(); ++i) {
         const QString got = withoutBlanks(printed[i]);
         const QString want = withoutBlanks(expected[i]);
         if (got.size() != want.size())
-            return QStringLiteral("line %1: %2 characters, expected \"%3\"").arg(i + 1).arg(got.size()).arg(want);
+            return QStringLiteral("line %1: %2 characters, expected \"%3\"")
+                .arg(i + 1)
+                .arg(got.size())
+                .arg(want);
         for (qsizetype k = 0; k < got.size(); ++k) {
             const auto known = code.constFind(got[k]);
             if (known == code.constEnd())
@@ -87,7 +92,8 @@ inline QString mismatch(const QStringList &printed, const QStringList &expected)
 // empty reason); other jobs may arrive meanwhile. `pages` gives a file's page count, or
 // 0 or less while cups-pdf is still writing it. Returns the job, or an empty text with
 // the reasons against the others in `others`.
-inline QString waitForJob(const QSet<QString> &before, const std::function<QString(const QString &)> &check,
+inline QString waitForJob(const QSet<QString> &before,
+                          const std::function<QString(const QString &)> &check,
                           const std::function<int(const QString &)> &pages, QStringList &others)
 {
     QSet<QString> seen;

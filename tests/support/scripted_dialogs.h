@@ -17,10 +17,10 @@ namespace songrove {
 struct DialogCall {
     enum class Kind { OpenFile, SaveFile, Directory, Message };
     Kind kind = Kind::Message;
-    QString caption;     // window caption
-    QString text;        // message text (Message)
-    QString directory;   // start folder or file name (file/folder dialogs)
-    QString filter;      // name filter (file dialogs)
+    QString caption;   // window caption
+    QString text;      // message text (Message)
+    QString directory; // start folder or file name (file/folder dialogs)
+    QString filter;    // name filter (file dialogs)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     MessageIcon icon = MessageIcon::None;
     QString defaultSuffix = {}; // save dialog: added to a name typed without one
@@ -41,7 +41,12 @@ public:
     const QList<DialogCall> &calls() const { return m_calls; }
     // Texts of the message boxes shown so far.
     QStringList messages() const;
-    void clear() { m_calls.clear(); m_files.clear(); m_buttons.clear(); }
+    void clear()
+    {
+        m_calls.clear();
+        m_files.clear();
+        m_buttons.clear();
+    }
     int pendingFiles() const { return int(m_files.size()); }
     int pendingButtons() const { return int(m_buttons.size()); }
 
@@ -50,8 +55,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter, QString *selectedFilter = nullptr,
                          const QString &defaultSuffix = QString()) override;
-    QString existingDirectory(QWidget *parent, const QString &caption,
-                              const QString &dir) override;
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -100,14 +104,14 @@ inline QString ScriptedDialogs::nextFile(DialogCall call, QString *selectedFilte
 }
 
 inline QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter)
+                                             const QString &filter, QString *selectedFilter)
 {
     return nextFile({DialogCall::Kind::OpenFile, caption, {}, dir, filter}, selectedFilter);
 }
 
 inline QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter,
-                                      const QString &defaultSuffix)
+                                             const QString &filter, QString *selectedFilter,
+                                             const QString &defaultSuffix)
 {
     DialogCall call{DialogCall::Kind::SaveFile, caption, {}, dir, filter};
     call.defaultSuffix = defaultSuffix;
@@ -115,15 +119,15 @@ inline QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, 
 }
 
 inline QString ScriptedDialogs::existingDirectory(QWidget *, const QString &caption,
-                                           const QString &dir)
+                                                  const QString &dir)
 {
     return nextFile({DialogCall::Kind::Directory, caption, {}, dir, {}}, nullptr);
 }
 
 inline QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &text,
-                                                     const QString &caption,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     MessageIcon icon)
+                                                            const QString &caption,
+                                                            QMessageBox::StandardButtons buttons,
+                                                            MessageIcon icon)
 {
     m_calls << DialogCall{DialogCall::Kind::Message, caption, text, {}, {}, buttons, icon};
     if (!m_buttons.isEmpty())

@@ -26,7 +26,10 @@ enum class Column : int {
 inline constexpr int kColumnCount = 10;
 inline constexpr int kStoredColumns = 9; // columns 1 to 9
 
-inline constexpr int col(Column c) { return static_cast<int>(c); }
+inline constexpr int col(Column c)
+{
+    return static_cast<int>(c);
+}
 
 using TableRow = std::array<QString, kColumnCount>;
 // Columns 1 to 9 of one data row: index 0 holds column 1.
@@ -87,8 +90,14 @@ public:
     QString fullPath(int r) const { return cell(Column::Location, r) + cell(Column::Name, r); }
 
     // Check marks.
-    static bool isMarkedText(const QString &numberCell) { return numberCell.contains(QLatin1Char('V')); }
-    static QString markedText(const QString &numberCell) { return QStringLiteral("V ") + numberCell; }
+    static bool isMarkedText(const QString &numberCell)
+    {
+        return numberCell.contains(QLatin1Char('V'));
+    }
+    static QString markedText(const QString &numberCell)
+    {
+        return QStringLiteral("V ") + numberCell;
+    }
     static QString unmarkedText(const QString &numberCell) { return numberCell.mid(2); }
     bool IsMarked(int r) const;
     void ToggleMark(int r);

@@ -130,7 +130,7 @@ quint64 keyWord(std::string_view key, size_t from)
 
 // Sorts by `less`, which must order by `top(entry)` (16 bits) first: the entries are
 // dealt into 65,536 bins by those bits, and each bin is sorted on its own.
-template<typename Entry, typename Top, typename Less>
+template <typename Entry, typename Top, typename Less>
 void binnedSort(std::vector<Entry> &entries, Top top, Less less)
 {
     if (entries.size() < 4096) {
@@ -148,7 +148,8 @@ void binnedSort(std::vector<Entry> &entries, Top top, Less less)
         binned[next[top(e)]++] = e;
     for (size_t b = 0; b + 1 < start.size(); ++b) {
         if (start[b + 1] - start[b] > 1)
-            std::sort(binned.begin() + std::ptrdiff_t(start[b]), binned.begin() + std::ptrdiff_t(start[b + 1]), less);
+            std::sort(binned.begin() + std::ptrdiff_t(start[b]),
+                      binned.begin() + std::ptrdiff_t(start[b + 1]), less);
     }
     entries = std::move(binned);
 }
@@ -177,8 +178,9 @@ std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
     int shift = 0;
     while (high - low > 0 && ((high - low) >> shift) > 0xFFFF)
         ++shift;
-    binnedSort(below, [low, shift](quint64 word) { return size_t(((word >> 32) - low) >> shift); },
-               std::less<quint64>());
+    binnedSort(
+        below, [low, shift](quint64 word) { return size_t(((word >> 32) - low) >> shift); },
+        std::less<quint64>());
     std::vector<int> order;
     order.reserve(keys.size());
     for (const quint64 word : below)
@@ -231,22 +233,25 @@ std::vector<int> placingOrder(const TextKeys &keys, int n)
         const std::string_view key = keys.key(r);
         below.push_back({keyWord(key, common), keyWord(key, common + 8), quint32(key.size()), r});
     }
-    binnedSort(below, [](const Entry &e) { return size_t(e.first >> 48); },
-               [&keys, covered](const Entry &a, const Entry &b) {
-                   if (a.first != b.first)
-                       return a.first < b.first;
-                   if (a.second != b.second)
-                       return a.second < b.second;
-                   if (a.length > covered || b.length > covered) {
-                       const std::string_view ka = keys.key(a.row).substr(std::min<size_t>(covered, a.length));
-                       const std::string_view kb = keys.key(b.row).substr(std::min<size_t>(covered, b.length));
-                       if (const int c = ka.compare(kb); c != 0)
-                           return c < 0;
-                   }
-                   if (a.length != b.length)
-                       return a.length < b.length;
-                   return a.row < b.row;
-               });
+    binnedSort(
+        below, [](const Entry &e) { return size_t(e.first >> 48); },
+        [&keys, covered](const Entry &a, const Entry &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            if (a.second != b.second)
+                return a.second < b.second;
+            if (a.length > covered || b.length > covered) {
+                const std::string_view ka = keys.key(a.row).substr(
+                    std::min<size_t>(covered, a.length));
+                const std::string_view kb = keys.key(b.row).substr(
+                    std::min<size_t>(covered, b.length));
+                if (const int c = ka.compare(kb); c != 0)
+                    return c < 0;
+            }
+            if (a.length != b.length)
+                return a.length < b.length;
+            return a.row < b.row;
+        });
     std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
     for (const Entry &e : below)
@@ -283,7 +288,8 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
 {
     const int n = catalogue.rowCount();
     std::vector<StoredRow> &store = catalogue.rowStore();
-    const bool storeHeldRows = catalogue.storedCount() == n && store.size() >= static_cast<size_t>(n);
+    const bool storeHeldRows = catalogue.storedCount() == n
+        && store.size() >= static_cast<size_t>(n);
     store.resize(static_cast<size_t>(n));
     std::vector<QString> &markStore = catalogue.markStore();
     markStore.resize(static_cast<size_t>(n));
@@ -310,8 +316,12 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     // into a place whose own texts have already moved on.
     static_assert(QTypeInfo<QString>::isRelocatable);
     constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
-    const auto tableTexts = [&catalogue](int r) { return static_cast<void *>(&catalogue.row(r)[1]); };
-    const auto storeTexts = [&store](int r) { return static_cast<void *>(store[static_cast<size_t>(r - 1)].data()); };
+    const auto tableTexts = [&catalogue](int r) {
+        return static_cast<void *>(&catalogue.row(r)[1]);
+    };
+    const auto storeTexts = [&store](int r) {
+        return static_cast<void *>(store[static_cast<size_t>(r - 1)].data());
+    };
     const auto move = [&](int to, int from) {
         std::memcpy(tableTexts(to), tableTexts(from), kRowTexts);
         std::memcpy(storeTexts(to), storeTexts(from), kRowTexts);
@@ -334,7 +344,8 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
         for (int start = 1; start <= n; ++start) {
             if (seen[static_cast<size_t>(start)] || order[static_cast<size_t>(start - 1)] == start)
                 continue;
-            for (int p = start; !seen[static_cast<size_t>(p)]; p = order[static_cast<size_t>(p - 1)]) {
+            for (int p = start; !seen[static_cast<size_t>(p)];
+                 p = order[static_cast<size_t>(p - 1)]) {
                 seen[static_cast<size_t>(p)] = true;
                 walk.push_back(p);
             }

@@ -10,18 +10,15 @@ constexpr char16_t kLatin[] = u"qwertyuioplkjhgfdsazxcvbnmQWERTYUIOPLKJHGFDSAZXC
 
 // Source and target of the single-character mapping: T holds the upper-case form of the
 // character of S at the same position.
-constexpr char16_t kSource[] =
-    u"айцукенгшщзхъэждлорпвыфячсмитьбюЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
-    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
-constexpr char16_t kTarget[] =
-    u"АЙЦУКЕНГШЩЗХЪЭЖДЛОРПВЫФЯЧСМИТЬБЮЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
-    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
+constexpr char16_t kSource[] = u"айцукенгшщзхъэждлорпвыфячсмитьбюЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
+                               u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
+constexpr char16_t kTarget[] = u"АЙЦУКЕНГШЩЗХЪЭЖДЛОРПВЫФЯЧСМИТЬБЮЙЦУКЕНГШЩЗХЪЭЖДЛОРПАВЫФЯЧСМИТЬБЮ"
+                               u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}1234567890";
 
 // The classing table of variant B: the Cyrillic letters with ё (lower case only) and the
 // punctuation, but no digits.
-constexpr char16_t kClassB[] =
-    u"ячсмитьбюэждлорпавыфйцукенгшщзхъёЯЧСМИТЬБЮЭЖДЛОРПАВЫФЙЦУКЕНГШЩЗХЪ"
-    u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}";
+constexpr char16_t kClassB[] = u"ячсмитьбюэждлорпавыфйцукенгшщзхъёЯЧСМИТЬБЮЭЖДЛОРПАВЫФЙЦУКЕНГШЩЗХЪ"
+                               u" `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}";
 
 static_assert(std::size(kLatin) - 1 == 52);
 static_assert(std::size(kSource) - 1 == 107);

@@ -44,7 +44,9 @@ RenameRunReport cleverRename(Catalogue &catalogue, const QString &word,
 {
     markCleverNames(catalogue, word, options);
     setup.kind = RenamingKind::Clever;
-    setup.failureText = [](const QString &path) { return fileopsmsg::nameColumnFailure(path, true); };
+    setup.failureText = [](const QString &path) {
+        return fileopsmsg::nameColumnFailure(path, true);
+    };
     return renameFromNameColumn(catalogue, setup);
 }
 

@@ -9,14 +9,22 @@ namespace songrove::fileops {
 QString partText(ComplexPart part)
 {
     switch (part) {
-    case ComplexPart::InitialName: return QStringLiteral("Initial Name of file");
-    case ComplexPart::Column3: return QStringLiteral("3 nd column of your table");
-    case ComplexPart::Column4: return QStringLiteral("4 th column of your table");
-    case ComplexPart::Column5: return QStringLiteral("5 th column of your table");
-    case ComplexPart::Column6: return QStringLiteral("6 th column of your table");
-    case ComplexPart::UserString: return QStringLiteral("Your string");
-    case ComplexPart::Phrase: return QStringLiteral("Choose from list");
-    case ComplexPart::DateTime: return QStringLiteral("Date and time");
+    case ComplexPart::InitialName:
+        return QStringLiteral("Initial Name of file");
+    case ComplexPart::Column3:
+        return QStringLiteral("3 nd column of your table");
+    case ComplexPart::Column4:
+        return QStringLiteral("4 th column of your table");
+    case ComplexPart::Column5:
+        return QStringLiteral("5 th column of your table");
+    case ComplexPart::Column6:
+        return QStringLiteral("6 th column of your table");
+    case ComplexPart::UserString:
+        return QStringLiteral("Your string");
+    case ComplexPart::Phrase:
+        return QStringLiteral("Choose from list");
+    case ComplexPart::DateTime:
+        return QStringLiteral("Date and time");
     }
     return {};
 }
@@ -27,26 +35,33 @@ QString partExplanation(ComplexPart part)
     case ComplexPart::InitialName:
         return QStringLiteral("To the new name of a file will be added it present name");
     case ComplexPart::Column3:
-        return QStringLiteral("Contents of the third column of your table will be added to the new "
-                              "name of a file  (for each file). Name of a composition and / or a name "
-                              "of the executor usually exist there");
+        return QStringLiteral(
+            "Contents of the third column of your table will be added to the new "
+            "name of a file  (for each file). Name of a composition and / or a name "
+            "of the executor usually exist there");
     case ComplexPart::Column4:
-        return QStringLiteral("Contents of the third column of your table will be added to the new "
-                              "name of a file  (for each file). Usually, but not always, here there is "
-                              "a surname and name of the author of words songs.");
+        return QStringLiteral(
+            "Contents of the third column of your table will be added to the new "
+            "name of a file  (for each file). Usually, but not always, here there is "
+            "a surname and name of the author of words songs.");
     case ComplexPart::Column5:
-        return QStringLiteral("Contents of the third column of your table will be added to the new "
-                              "name of a file  (for each file). Usually, but not always, here there is "
-                              "a surname and name of the author of music songs here.");
+        return QStringLiteral(
+            "Contents of the third column of your table will be added to the new "
+            "name of a file  (for each file). Usually, but not always, here there is "
+            "a surname and name of the author of music songs here.");
     case ComplexPart::Column6:
-        return QStringLiteral("Contents of the third column of your table will be added to the new "
-                              "name of a file  (for each file). Usually here there is a name of the "
-                              "program, with which help the given file was created.")
-            + QStringLiteral("  Also any advertising information (site, e-mail etc.) can exist here. ");
+        return QStringLiteral(
+                   "Contents of the third column of your table will be added to the new "
+                   "name of a file  (for each file). Usually here there is a name of the "
+                   "program, with which help the given file was created.")
+            + QStringLiteral(
+                   "  Also any advertising information (site, e-mail etc.) can exist here. ");
     case ComplexPart::UserString:
-        return QStringLiteral("The string  which you enter below will be added to names of all new files. ");
+        return QStringLiteral(
+            "The string  which you enter below will be added to names of all new files. ");
     case ComplexPart::Phrase:
-        return QStringLiteral("Item which you choose from the list will be added to names of all new files ");
+        return QStringLiteral(
+            "Item which you choose from the list will be added to names of all new files ");
     case ComplexPart::DateTime:
         return QStringLiteral("The date and / or time  will be added to names of all new files");
     }
@@ -56,16 +71,35 @@ QString partExplanation(ComplexPart part)
 const QStringList &complexPhrases()
 {
     static const QStringList phrases = {
-        QStringLiteral(";-)"),           QStringLiteral("Advanced music"), QStringLiteral("Advanced music"),
-        QStringLiteral("Collection"),    QStringLiteral("Dance"),          QStringLiteral("Elected"),
-        QStringLiteral("For body"),      QStringLiteral("For boyfriend"),  QStringLiteral("For friends"),
-        QStringLiteral("For girlfriend"), QStringLiteral("For me!"),       QStringLiteral("For men"),
-        QStringLiteral("For soul"),      QStringLiteral("For women"),      QStringLiteral("For You!"),
-        QStringLiteral("Foreign songs"), QStringLiteral("Gift"),           QStringLiteral("Our songs"),
-        QStringLiteral("Pop"),           QStringLiteral("Real music"),     QStringLiteral("Rock"),
-        QStringLiteral("Rock'n'roll"),   QStringLiteral("Rules"),          QStringLiteral("Russia"),
-        QStringLiteral("Super"),         QStringLiteral("Super songs"),    QStringLiteral("Tehno"),
-        QStringLiteral("That's all..."), QStringLiteral("The Best of The Best"),
+        QStringLiteral(";-)"),
+        QStringLiteral("Advanced music"),
+        QStringLiteral("Advanced music"),
+        QStringLiteral("Collection"),
+        QStringLiteral("Dance"),
+        QStringLiteral("Elected"),
+        QStringLiteral("For body"),
+        QStringLiteral("For boyfriend"),
+        QStringLiteral("For friends"),
+        QStringLiteral("For girlfriend"),
+        QStringLiteral("For me!"),
+        QStringLiteral("For men"),
+        QStringLiteral("For soul"),
+        QStringLiteral("For women"),
+        QStringLiteral("For You!"),
+        QStringLiteral("Foreign songs"),
+        QStringLiteral("Gift"),
+        QStringLiteral("Our songs"),
+        QStringLiteral("Pop"),
+        QStringLiteral("Real music"),
+        QStringLiteral("Rock"),
+        QStringLiteral("Rock'n'roll"),
+        QStringLiteral("Rules"),
+        QStringLiteral("Russia"),
+        QStringLiteral("Super"),
+        QStringLiteral("Super songs"),
+        QStringLiteral("Tehno"),
+        QStringLiteral("That's all..."),
+        QStringLiteral("The Best of The Best"),
     };
     return phrases;
 }
@@ -134,9 +168,12 @@ QString dateTimeText(RenameDateTime choice, const QDateTime &now)
     const QString date = now.toString(QStringLiteral("dd.MM.yyyy"));
     const QString time = now.toString(QStringLiteral("HH.mm.ss"));
     switch (choice) {
-    case RenameDateTime::Date: return date;
-    case RenameDateTime::Time: return time;
-    case RenameDateTime::DateAndTime: break;
+    case RenameDateTime::Date:
+        return date;
+    case RenameDateTime::Time:
+        return time;
+    case RenameDateTime::DateAndTime:
+        break;
     }
     return date + QStringLiteral("  ") + time;
 }
@@ -151,18 +188,32 @@ QString composeName(const ComplexChoice &choice, const QString &storedName, cons
             continue;
         QString part;
         switch (choice.order[i]) {
-        case ComplexPart::InitialName: part = storedName; break;
-        case ComplexPart::Column3: part = cells[col(Column::SongName)]; break;
-        case ComplexPart::Column4: part = cells[col(Column::Singer)]; break;
-        case ComplexPart::Column5: part = cells[col(Column::MadeBy)]; break;
-        case ComplexPart::Column6: part = cells[col(Column::Comments)]; break;
+        case ComplexPart::InitialName:
+            part = storedName;
+            break;
+        case ComplexPart::Column3:
+            part = cells[col(Column::SongName)];
+            break;
+        case ComplexPart::Column4:
+            part = cells[col(Column::Singer)];
+            break;
+        case ComplexPart::Column5:
+            part = cells[col(Column::MadeBy)];
+            break;
+        case ComplexPart::Column6:
+            part = cells[col(Column::Comments)];
+            break;
         case ComplexPart::UserString:
             if (choice.userString.isEmpty())
                 continue;
             part = choice.userString;
             break;
-        case ComplexPart::Phrase: part = choice.phrase; break;
-        case ComplexPart::DateTime: part = dateTimeText(choice.dateTime, now); break;
+        case ComplexPart::Phrase:
+            part = choice.phrase;
+            break;
+        case ComplexPart::DateTime:
+            part = dateTimeText(choice.dateTime, now);
+            break;
         }
         name += part;
         name += choice.separator;
@@ -201,13 +252,14 @@ QString replaceForbidden(QString name, bool mainStore)
     return name;
 }
 
-QString complexBaseName(const ComplexChoice &choice, const QString &storedName, const TableRow &cells,
-                        const QDateTime &now, bool mainStore, qsizetype nameMaxBytes)
+QString complexBaseName(const ComplexChoice &choice, const QString &storedName,
+                        const TableRow &cells, const QDateTime &now, bool mainStore,
+                        qsizetype nameMaxBytes)
 {
     const qsizetype room = nameMaxBytes - filenames::toBytes(kKarExtension).size();
-    return replaceForbidden(cutName(composeName(choice, storedName, cells, now),
-                                    kMaxComposedCharacters, room),
-                            mainStore);
+    return replaceForbidden(
+        cutName(composeName(choice, storedName, cells, now), kMaxComposedCharacters, room),
+        mainStore);
 }
 
 } // namespace songrove::fileops

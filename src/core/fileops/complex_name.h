@@ -43,7 +43,7 @@ QString separatorOf(int item); // empty for -1 (no label chosen)
 // What a run composes from.
 struct ComplexChoice {
     std::array<ComplexPart, kRenamePartCount> order = kDefaultPartOrder; // top to bottom
-    std::array<bool, kRenamePartCount> checked{};                       // by list position
+    std::array<bool, kRenamePartCount> checked{};                        // by list position
     QString userString;
     QString phrase;
     QString separator;
@@ -79,7 +79,8 @@ inline const QString kKarExtension = QStringLiteral(".kar");
 // The new name without ".kar": composed, cut so that with ".kar" it fits nameMaxBytes
 // (the file system's limit for one name, in bytes) and has at most 255 characters before
 // the extension, and cleaned. Empty when nothing is left.
-QString complexBaseName(const ComplexChoice &choice, const QString &storedName, const TableRow &cells,
-                        const QDateTime &now, bool mainStore, qsizetype nameMaxBytes);
+QString complexBaseName(const ComplexChoice &choice, const QString &storedName,
+                        const TableRow &cells, const QDateTime &now, bool mainStore,
+                        qsizetype nameMaxBytes);
 
 } // namespace songrove::fileops

@@ -14,7 +14,8 @@ namespace {
 
 bool isFolder(const QString &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::stat(filenames::nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -84,8 +85,8 @@ CopyFilesResult copyFiles(const Catalogue &catalogue, const CopyFilesRequest &re
                 return result;
             }
         }
-        const CopyResult copied =
-            copyFileNoReplace(catalogue.fullPath(r), folder, catalogue.cell(Column::Name, r));
+        const CopyResult copied = copyFileNoReplace(catalogue.fullPath(r), folder,
+                                                    catalogue.cell(Column::Name, r));
         result.rows.push_back({r, copied});
         ++result.copiedCount;
     }

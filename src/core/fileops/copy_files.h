@@ -44,12 +44,12 @@ struct CopiedRow {
 struct CopyFilesResult {
     enum class Status {
         Done,
-        NoWord,        // pattern mode without a word: nothing was done
-        FolderFailed,  // the target folder could not be created: the run stopped there
+        NoWord,       // pattern mode without a word: nothing was done
+        FolderFailed, // the target folder could not be created: the run stopped there
     };
     Status status = Status::Done;
-    QString message;  // for NoWord and FolderFailed
-    int copiedCount = 0; // rows whose file the run tried to copy, copied or not
+    QString message;             // for NoWord and FolderFailed
+    int copiedCount = 0;         // rows whose file the run tried to copy, copied or not
     std::vector<CopiedRow> rows; // what became of each of them
 };
 

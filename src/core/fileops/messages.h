@@ -28,7 +28,8 @@ inline QString renamedStatus(int count)
 }
 
 // Complex rename.
-inline const QString kNothingChecked = QStringLiteral("One or more items from the list should be checked.");
+inline const QString kNothingChecked = QStringLiteral(
+    "One or more items from the list should be checked.");
 
 inline QString complexEmptyName(const QString &oldPath, bool mainStore)
 {
@@ -44,13 +45,14 @@ inline QString complexFailure(const QString &oldPath, bool mainStore)
             + QStringLiteral(". Error in new name of a file or file with such name, as a new name "
                              "of a file, already exists. Or the file is busy by other application ")
                      : QStringLiteral("Не удалось переименовать ") + oldPath
-            + QStringLiteral(". Недопустимое новое имя файла или файл с таким именем, как новое имя "
-                             "файла, уже существует. Или Файл занят другим приложением");
+            + QStringLiteral(
+                           ". Недопустимое новое имя файла или файл с таким именем, как новое имя "
+                           "файла, уже существует. Или Файл занят другим приложением");
 }
 
 // The red warning of the complex-rename dialog when a forbidden character was typed.
-inline const QString kForbiddenCharacters =
-    QStringLiteral("Characters \\/:*?\"<>| aren't be able to enter name of catalogy!");
+inline const QString kForbiddenCharacters = QStringLiteral(
+    "Characters \\/:*?\"<>| aren't be able to enter name of catalogy!");
 
 // Undo last renaming.
 inline QString undoneLabel(int count)
@@ -62,7 +64,8 @@ inline QString undoneLabel(int count)
 inline QString undoFailure(const QString &newPath, const QString &oldName, const QString &reason)
 {
     return QStringLiteral("Can't give ") + newPath + QStringLiteral(" back its old name ") + oldName
-        + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + QStringLiteral("."));
+        + (reason.isEmpty() ? QStringLiteral(".")
+                            : QStringLiteral(": ") + reason + QStringLiteral("."));
 }
 
 inline const QString kNothingToUndo = QStringLiteral("There is no renaming to undo.");
@@ -74,7 +77,10 @@ inline QString cleverRenamed(int count)
 }
 
 // Copy files: pattern mode without a word.
-inline QString enterRequiredWord() { return QStringLiteral("Please, Enter a required word!"); }
+inline QString enterRequiredWord()
+{
+    return QStringLiteral("Please, Enter a required word!");
+}
 
 // Copy files: the target folder could not be created; the run stops.
 inline QString cannotCreateFolder(const QString &folder, const QString &reason)

@@ -44,12 +44,14 @@ PlayCheck checkPlayable(const QString &path)
 
     const int fd = ::open(resolved, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        struct stat st {};
+        struct stat st {
+        };
         check.verdict = ::stat(resolved, &st) == 0 && !S_ISREG(st.st_mode) ? PlayVerdict::NotAFile
-                                                                            : PlayVerdict::Missing;
+                                                                           : PlayVerdict::Missing;
         return check;
     }
-    struct stat st {};
+    struct stat st {
+    };
     QByteArray head;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         head.resize(kSniffBytes);

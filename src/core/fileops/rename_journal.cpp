@@ -23,7 +23,10 @@ constexpr int kKindCount = 3;
 // No journal of ours has more entries; a count above it is damage.
 constexpr qint64 kMaxEntries = 100'000'000;
 
-QByteArray encoded(const QString &text) { return filenames::toBytes(text).toPercentEncoding(); }
+QByteArray encoded(const QString &text)
+{
+    return filenames::toBytes(text).toPercentEncoding();
+}
 QString decoded(QByteArrayView field)
 {
     return filenames::fromBytes(QByteArray::fromPercentEncoding(field.toByteArray()));
@@ -36,7 +39,8 @@ bool statOf(const QString &path, struct stat &st)
 
 bool isPlannedFile(const PlannedRename &r, const struct stat &st)
 {
-    return static_cast<quint64>(st.st_dev) == r.device && static_cast<quint64>(st.st_ino) == r.inode;
+    return static_cast<quint64>(st.st_dev) == r.device
+        && static_cast<quint64>(st.st_ino) == r.inode;
 }
 
 // The file was moved but the program ended before it recorded so.
@@ -182,8 +186,8 @@ void JournalWriter::recordDone(size_t index)
 {
     const QByteArray record = "D " + QByteArray::number(static_cast<qulonglong>(index)) + '\n';
     // A record that cannot be written leaves the undo to its check of the file itself.
-    [[maybe_unused]] const ssize_t written =
-        ::write(m_fd, record.constData(), static_cast<size_t>(record.size()));
+    [[maybe_unused]] const ssize_t written = ::write(m_fd, record.constData(),
+                                                     static_cast<size_t>(record.size()));
     m_anyDone = true;
 }
 

@@ -104,7 +104,7 @@ void runPlan(const std::vector<PlannedRename> &plan, RenamingKind kind, const QS
 bool canUndo(const QString &path);
 
 struct UndoReport {
-    std::vector<PlannedRename> restored; // files back under their old names
+    std::vector<PlannedRename> restored;                        // files back under their old names
     std::vector<std::pair<PlannedRename, RenameResult>> failed; // left under the new name
     bool hadJournal = false;
 };

@@ -23,8 +23,9 @@ int storedRows(const Catalogue &catalogue)
 
 QString storedLocation(const Catalogue &catalogue, int r)
 {
-    return r <= storedRows(catalogue) ? catalogue.rowStore()[static_cast<size_t>(r - 1)][kLocationIndex]
-                                      : QString();
+    return r <= storedRows(catalogue)
+        ? catalogue.rowStore()[static_cast<size_t>(r - 1)][kLocationIndex]
+        : QString();
 }
 
 void setStoredName(Catalogue &catalogue, int r, const QString &name)
@@ -42,7 +43,10 @@ void report(const RenameRunSetup &setup, RenameRunReport &out, const QString &me
 
 // A rename that did not happen and is no failure: the file vanished since it was planned,
 // which the renamings treat as a row without a file.
-bool silentlySkipped(const RenameResult &r) { return r.status == RenameStatus::SourceMissing; }
+bool silentlySkipped(const RenameResult &r)
+{
+    return r.status == RenameStatus::SourceMissing;
+}
 
 } // namespace
 
@@ -51,14 +55,16 @@ std::vector<QString> namesOnDisk(const Catalogue &catalogue)
     std::vector<QString> names(static_cast<size_t>(catalogue.rowCount()));
     const int stored = storedRows(catalogue);
     for (int r = 1; r <= stored; ++r)
-        names[static_cast<size_t>(r - 1)] = catalogue.rowStore()[static_cast<size_t>(r - 1)][kNameIndex];
+        names[static_cast<size_t>(r - 1)] =
+            catalogue.rowStore()[static_cast<size_t>(r - 1)][kNameIndex];
     return names;
 }
 
 RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup &setup,
                                      const std::vector<QString> *diskNames)
 {
-    const std::vector<QString> current = diskNames ? std::vector<QString>() : namesOnDisk(catalogue);
+    const std::vector<QString> current = diskNames ? std::vector<QString>()
+                                                   : namesOnDisk(catalogue);
     std::vector<QString> names = diskNames ? *diskNames : current;
     names.resize(static_cast<size_t>(catalogue.rowCount()));
 
@@ -82,9 +88,10 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
             names[static_cast<size_t>(rows[i] - 1)] = p.newName;
             ++out.renamed;
         } else if (!silentlySkipped(result)) {
-            report(setup, out, setup.failureText
-                                   ? setup.failureText(p.oldPath())
-                                   : fileopsmsg::nameColumnFailure(p.oldPath(), catalogue.mainStore));
+            report(setup, out,
+                   setup.failureText
+                       ? setup.failureText(p.oldPath())
+                       : fileopsmsg::nameColumnFailure(p.oldPath(), catalogue.mainStore));
         }
     });
     for (int r = 1; r <= storedRows(catalogue); ++r)
@@ -94,8 +101,9 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
 
 qsizetype nameMaxBytes(const QString &folder)
 {
-    const long max = ::pathconf(filenames::toBytes(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                                _PC_NAME_MAX);
+    const long max = ::pathconf(
+        filenames::toBytes(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+        _PC_NAME_MAX);
     return max > 0 ? static_cast<qsizetype>(max) : qsizetype(NAME_MAX);
 }
 
@@ -134,8 +142,8 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
         if (limit == limits.end())
             limit = limits.insert(folder, nameMax(folder));
         const QString base = complexBaseName(choice, oldName, catalogue.row(r),
-                                             readsClock ? now() : QDateTime(),
-                                             catalogue.mainStore, *limit);
+                                             readsClock ? now() : QDateTime(), catalogue.mainStore,
+                                             *limit);
         if (base.isEmpty()) {
             steps.push_back({r, std::nullopt});
             continue;

@@ -18,8 +18,8 @@ namespace songrove::fileops {
 
 // What every renaming run needs from its caller.
 struct RenameRunSetup {
-    bool errorMessages = true;  // "Messages about errors": show each failure as it happens
-    QString journal;            // the journal to write (journalPath()); empty: none
+    bool errorMessages = true; // "Messages about errors": show each failure as it happens
+    QString journal;           // the journal to write (journalPath()); empty: none
     // Shows one failure message; called only while errorMessages is on.
     std::function<void(const QString &message)> showMessage;
     // The rename from the name column as run by another renaming (the clever renaming's
@@ -59,10 +59,10 @@ struct ComplexRunReport {
 // whose file exists gets the composed name plus ".kar"; the row's stored name and its name
 // cell follow. Sets the skip-reload marker after a rename or an empty name. now is read
 // once for every file.
-ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice,
-                               const RenameRunSetup &setup,
-                               const std::function<QDateTime()> &now = &QDateTime::currentDateTime,
-                               const std::function<qsizetype(const QString &)> &nameMax = &nameMaxBytes);
+ComplexRunReport complexRename(
+    Catalogue &catalogue, const ComplexChoice &choice, const RenameRunSetup &setup,
+    const std::function<QDateTime()> &now = &QDateTime::currentDateTime,
+    const std::function<qsizetype(const QString &)> &nameMax = &nameMaxBytes);
 
 // After an undo: the rows whose stored file is one of the restored files get its old name
 // back, in the row store and in the name cell.

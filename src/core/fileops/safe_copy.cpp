@@ -42,9 +42,15 @@ private:
     int m_fd;
 };
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-CopyResult failed(int error) { return {CopyStatus::Failed, systemText(error)}; }
+CopyResult failed(int error)
+{
+    return {CopyStatus::Failed, systemText(error)};
+}
 
 // Copies every byte of in (from its start) to out. 0, or the errno of the failure.
 int copyData(int in, int out)
@@ -66,8 +72,9 @@ int copyData(int in, int out)
         }
         return errno;
     }
-    if (!kernelCopy && (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0
-                        || ::ftruncate(out, 0) < 0))
+    if (!kernelCopy
+        && (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0
+            || ::ftruncate(out, 0) < 0))
         return errno;
     static constexpr std::size_t kBuffer = 256 * 1024;
     auto buffer = std::make_unique<char[]>(kBuffer);
@@ -175,8 +182,7 @@ CopyResult copyThroughNamed(int source, const struct stat &sourceStat, int dir,
     QByteArray tmp;
     Fd copy;
     for (int attempt = 0; attempt < 16 && !copy.valid(); ++attempt) {
-        tmp = ".songrove-copy-"
-              + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        tmp = ".songrove-copy-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         copy.reset(::openat(dir, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                             sourceStat.st_mode & 0777));
         if (!copy.valid() && errno != EEXIST)
@@ -223,7 +229,8 @@ CopyResult detail::copyFileNoReplace(const QString &sourcePath, const QString &t
             return {CopyStatus::SourceMissing, {}};
         return failed(errno);
     }
-    struct stat sourceStat {};
+    struct stat sourceStat {
+    };
     if (::fstat(source.get(), &sourceStat) < 0)
         return failed(errno);
     if (!S_ISREG(sourceStat.st_mode))
@@ -237,7 +244,8 @@ CopyResult detail::copyFileNoReplace(const QString &sourcePath, const QString &t
 
     // An existing name (a dangling link too) is left alone without reading a byte; the
     // placing step refuses to replace anything that appears meanwhile.
-    struct stat targetStat {};
+    struct stat targetStat {
+    };
     if (::fstatat(dir.get(), name.constData(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0)
         return {CopyStatus::TargetExists, {}};
 

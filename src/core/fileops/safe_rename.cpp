@@ -17,14 +17,18 @@ namespace {
 
 using detail::Route;
 
-QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Moves from to the free name to; 0 or the errno of the failure. EEXIST whenever to
 // names an existing entry.
 int moveToFreeName(const QByteArray &from, const QByteArray &to, Route route)
 {
     if (route == Route::Auto) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
+            == 0)
             return 0;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return errno;

@@ -125,8 +125,7 @@ const char kIfErrors[] =
     "Keep the cells of the table that are used for renaming non-empty, avoid equal names "
     "of files, and do not scan too many files or nested folders at once.";
 
-const char kSite[] =
-    "The site of Songrove is %1. New versions of the program are published there.";
+const char kSite[] = "The site of Songrove is %1. New versions of the program are published there.";
 const char kNewVersions[] = "New versions of Songrove are downloaded from its site: %1";
 const char kQuestionOrProblem[] =
     "Do you have a question or a problem? Write to %1, we will answer.";
@@ -210,7 +209,8 @@ const std::array kQuestions = {
     Question{"Karaoke files", kKaraokeFiles, A::Mail},
 };
 
-template <size_t N> QStringList captions(const std::array<Question, N> &list)
+template <size_t N>
+QStringList captions(const std::array<Question, N> &list)
 {
     QStringList out;
     for (const Question &q : list)

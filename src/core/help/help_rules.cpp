@@ -48,8 +48,8 @@ HelpView chooseQuestion(Topic topic, int question, const HelpAddresses &addresse
     return view;
 }
 
-textout::RichText helpPrintPage(const QString &questionLine, const QString &answer,
-                                int basePixels, int dpi)
+textout::RichText helpPrintPage(const QString &questionLine, const QString &answer, int basePixels,
+                                int dpi)
 {
     using namespace textout;
     // s is the area's size in points; s + k is read as a height in pixels.

@@ -22,7 +22,7 @@ struct HelpView {
     QStringList questions;       // the question list's items (untouched by a question click)
     QString answerLabel;
     QString questionLine;
-    QString answer;              // the answer area's text
+    QString answer; // the answer area's text
 };
 
 // A click on a topic of the first list.
@@ -32,8 +32,8 @@ HelpView chooseQuestion(Topic topic, int question, const HelpAddresses &addresse
 
 // The page "Print" sends to the printer: a heading with the title and the question line,
 // then the answer. `basePixels` is the answer area's character height in pixels at `dpi`.
-textout::RichText helpPrintPage(const QString &questionLine, const QString &answer,
-                                int basePixels, int dpi);
+textout::RichText helpPrintPage(const QString &questionLine, const QString &answer, int basePixels,
+                                int dpi);
 
 // Where the hint of a list item goes (global position), when its text is wider than the
 // item's rectangle less 2 pixels; nothing when the text fits. `itemTopLeft` is global.

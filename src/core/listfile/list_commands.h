@@ -26,8 +26,8 @@ struct Failure {
 struct Outcome {
     enum class Status { Done, Cancelled, Failed };
     Status status = Status::Done;
-    Failure failure;     // Failed
-    QString fileName;    // the file read or written (Done)
+    Failure failure;  // Failed
+    QString fileName; // the file read or written (Done)
 
     bool ok() const { return status == Status::Done; }
     // Save list carries out the confirm-save dialog's pending action (quit, new scan)

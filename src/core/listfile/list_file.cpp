@@ -32,7 +32,7 @@ QString asOneLine(const QString &text)
 
 // Reads a text line by line: the bytes of a Windows-1251 list, decoded line by line (one
 // byte is one character), or the decoded text of a UTF-8 one.
-template<typename Char>
+template <typename Char>
 class LineReader
 {
 public:
@@ -70,7 +70,10 @@ public:
 
 private:
     static QString decode(const char *bytes, qsizetype size) { return cp1251::decode(bytes, size); }
-    static QString decode(const char16_t *chars, qsizetype size) { return QString(reinterpret_cast<const QChar *>(chars), size); }
+    static QString decode(const char16_t *chars, qsizetype size)
+    {
+        return QString(reinterpret_cast<const QChar *>(chars), size);
+    }
 
     std::pair<const Char *, qsizetype> take()
     {
@@ -87,7 +90,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-template<typename Char>
+template <typename Char>
 ReadResult parseLines(LineReader<Char> &lines, ReadResult result, const RowSink &sink)
 {
     if (lines.next() != QLatin1String(kIdentification)) {
@@ -193,8 +196,8 @@ Encoding encodingFor(const Catalogue &catalogue)
 QByteArray serialize(const Catalogue &catalogue)
 {
     const int n = catalogue.rowCount();
-    const QByteArray head = QByteArray(kIdentification) + "\r\n" + QByteArray::number(n + 1) + "\r\n"
-                            + QByteArray::number(kColumnCount) + "\r\n";
+    const QByteArray head = QByteArray(kIdentification) + "\r\n" + QByteArray::number(n + 1)
+        + "\r\n" + QByteArray::number(kColumnCount) + "\r\n";
     const QByteArray tail = QByteArray(kClosingLine) + "\r\n";
 
     // Windows-1251 unless a character lacks a code: one byte per character, so the size
@@ -254,7 +257,8 @@ ReadResult parse(const QByteArray &bytes, const RowSink &sink)
     if (bytes.startsWith(kByteOrderMark)) {
         result.encoding = Encoding::Utf8;
         const QString text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-        LineReader<char16_t> lines(reinterpret_cast<const char16_t *>(text.constData()), text.size());
+        LineReader<char16_t> lines(reinterpret_cast<const char16_t *>(text.constData()),
+                                   text.size());
         return parseLines(lines, std::move(result), sink);
     }
     LineReader<char> lines(bytes.constData(), bytes.size());

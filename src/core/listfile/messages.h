@@ -6,8 +6,8 @@
 namespace songrove::listfile {
 
 // Two lines joined by LF and CR, in this order.
-inline const QString kNotListFile =
-    QStringLiteral("This file is not Songrove file.\n\rOr file was damaged.");
+inline const QString kNotListFile = QStringLiteral(
+    "This file is not Songrove file.\n\rOr file was damaged.");
 // %1: the offending line.
 inline const QString kNotValidInteger = QStringLiteral("'%1' is not a valid integer value");
 // %1: the file name, %2: the system's reason.

@@ -16,7 +16,8 @@ namespace {
 
 quint16 u16(const char *p)
 {
-    return static_cast<quint16>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+    return static_cast<quint16>(static_cast<unsigned char>(p[0])
+                                | static_cast<unsigned char>(p[1]) << 8);
 }
 quint32 u32(const char *p)
 {
@@ -48,8 +49,8 @@ public:
     QString stream(const QString &name, QByteArray *out, bool *found) const;
 
 private:
-    QString chain(quint32 start, const std::vector<quint32> &table, int unitSize, const QByteArray *units,
-                  qint64 size, QByteArray *out) const;
+    QString chain(quint32 start, const std::vector<quint32> &table, int unitSize,
+                  const QByteArray *units, qint64 size, QByteArray *out) const;
     const char *sector(quint32 n, int *length) const;
 
     const QByteArray &m_bytes;
@@ -188,7 +189,8 @@ QString CompoundDocument::stream(const QString &name, QByteArray *out, bool *fou
         if (size >= m_miniCutoff)
             return chain(start, m_fat, m_sectorSize, nullptr, size, out);
         QByteArray miniStream;
-        if (!chain(u32(root + 116), m_fat, m_sectorSize, nullptr, u32(root + 120), &miniStream).isEmpty())
+        if (!chain(u32(root + 116), m_fat, m_sectorSize, nullptr, u32(root + 120), &miniStream)
+                 .isEmpty())
             return kStructure;
         return chain(start, m_miniFat, m_miniSectorSize, &miniStream, size, out);
     }
@@ -406,14 +408,22 @@ private:
 QString errorCode(quint8 code)
 {
     switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    case 0x2A: return QStringLiteral("#N/A");
-    default: return QStringLiteral("#N/A");
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    default:
+        return QStringLiteral("#N/A");
     }
 }
 
@@ -627,7 +637,8 @@ bool Biff8Reader::sheet()
                 ok = put(row, column, CellValue::ofTruth(result[2] != 0));
                 break;
             case 2:
-                ok = put(row, column, CellValue::ofError(errorCode(static_cast<quint8>(result[2]))));
+                ok = put(row, column,
+                         CellValue::ofError(errorCode(static_cast<quint8>(result[2]))));
                 break;
             default: // an empty text
                 break;

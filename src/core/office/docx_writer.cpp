@@ -15,10 +15,12 @@ namespace {
 const QByteArray kContentTypes = QByteArrayLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
     "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
     "</Types>");
 
 const QByteArray kRelationships = QByteArrayLiteral(
@@ -71,7 +73,10 @@ void appendParagraph(QString &xml, QStringView line)
     };
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t u = line[i].unicode();
-        const char *mark = u == u'\t' ? "<w:tab/>" : u == u'\v' ? "<w:br/>" : u == u'\f' ? "<w:br w:type=\"page\"/>" : nullptr;
+        const char *mark = u == u'\t' ? "<w:tab/>"
+            : u == u'\v'              ? "<w:br/>"
+            : u == u'\f'              ? "<w:br w:type=\"page\"/>"
+                                      : nullptr;
         if (!mark)
             continue;
         flush(i);
@@ -99,7 +104,8 @@ QByteArray documentXml(const QString &text)
 {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
+        "<w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
     xml.reserve(text.size() + text.size() / 2 + 256);
     for (const QString &line : documentLines(text))
         appendParagraph(xml, line);
@@ -132,7 +138,8 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
         {"word/document.xml", &document},
     };
     for (const auto &[name, data] : parts) {
-        zip_source_t *source = zip_source_buffer(archive, data->constData(), static_cast<zip_uint64_t>(data->size()), 0);
+        zip_source_t *source = zip_source_buffer(archive, data->constData(),
+                                                 static_cast<zip_uint64_t>(data->size()), 0);
         if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
             if (source)
                 zip_source_free(source);
@@ -152,7 +159,8 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
     std::optional<QByteArray> bytes;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0) {
+    if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && zip_source_open(buffer) == 0) {
         QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
         if (zip_source_read(buffer, data.data(), stat.size) == static_cast<zip_int64_t>(stat.size))
             bytes = std::move(data);
@@ -169,7 +177,8 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
 OfficeResult writeDocx(const QString &text, const QString &path)
 {
     const auto fail = [&](const QString &reason) {
-        return OfficeResult::failure(OfficeErrorKind::CannotWrite, officemsg::cannotWrite(path, reason));
+        return OfficeResult::failure(OfficeErrorKind::CannotWrite,
+                                     officemsg::cannotWrite(path, reason));
     };
     QString reason;
     const std::optional<QByteArray> package = packageBytes(documentXml(text), &reason);

@@ -18,9 +18,15 @@ constexpr int kLineContinuous = 1;
 constexpr int kWeightThin = 2;
 constexpr int kWeightHeader = 3;
 
-constexpr int column(char letter) { return letter - 'A' + 1; }
+constexpr int column(char letter)
+{
+    return letter - 'A' + 1;
+}
 
-HorizontalAlignment alignment(int value) { return *alignmentFromNumber(value); }
+HorizontalAlignment alignment(int value)
+{
+    return *alignmentFromNumber(value);
+}
 
 // A fill of palette index i: colour index i, solid pattern, automatic pattern colour.
 void fill(Sheet &sheet, const CellRange &range, int index)
@@ -37,20 +43,20 @@ void fontColor(Sheet &sheet, const CellRange &range, std::uint32_t colorValue)
 
 void thinBox(Sheet &sheet, const CellRange &range)
 {
-    sheet.borderAround(range, *lineStyleFromNumber(kLineContinuous), *weightFromNumber(kWeightThin), 5,
-                       rgbFromColorValue(255));
+    sheet.borderAround(range, *lineStyleFromNumber(kLineContinuous), *weightFromNumber(kWeightThin),
+                       5, rgbFromColorValue(255));
 }
 
 void thinEdge(Sheet &sheet, const CellRange &range, Edge edge)
 {
-    sheet.setRangeEdge(range, edge, *lineStyleFromNumber(kLineContinuous), *weightFromNumber(kWeightThin), 5,
-                       rgbFromColorValue(255));
+    sheet.setRangeEdge(range, edge, *lineStyleFromNumber(kLineContinuous),
+                       *weightFromNumber(kWeightThin), 5, rgbFromColorValue(255));
 }
 
 void headerBox(Sheet &sheet, const CellRange &range)
 {
-    sheet.borderAround(range, *lineStyleFromNumber(kLineContinuous), *weightFromNumber(kWeightHeader), 3,
-                       rgbFromColorValue(255));
+    sheet.borderAround(range, *lineStyleFromNumber(kLineContinuous),
+                       *weightFromNumber(kWeightHeader), 3, rgbFromColorValue(255));
 }
 
 // One column from row `top` to row `bottom`.
@@ -105,7 +111,8 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     const int R = catalogue.rowCount() + 1;
     const bool information = o.addDateTime || o.useList1 || o.useList2 || o.addString;
     if (R + (information ? 3 : 0) > kSheetMaxRows)
-        return {std::nullopt, OfficeResult::failure(OfficeErrorKind::TooLarge, officemsg::tooManyRows(R))};
+        return {std::nullopt,
+                OfficeResult::failure(OfficeErrorKind::TooLarge, officemsg::tooManyRows(R))};
     const int C = kColumnCount;
 
     // 1. The value block.
@@ -137,8 +144,15 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
 
     // 7. Table fill, one range per column.
     if (o.colourAllFill) {
-        static constexpr std::array<std::pair<char, int>, 9> kFills = {
-            {{'B', 24}, {'C', 4}, {'D', 19}, {'E', 22}, {'F', 20}, {'G', 15}, {'H', 8}, {'I', 8}, {'J', 8}}};
+        static constexpr std::array<std::pair<char, int>, 9> kFills = {{{'B', 24},
+                                                                        {'C', 4},
+                                                                        {'D', 19},
+                                                                        {'E', 22},
+                                                                        {'F', 20},
+                                                                        {'G', 15},
+                                                                        {'H', 8},
+                                                                        {'I', 8},
+                                                                        {'J', 8}}};
         for (const auto &[letter, index] : kFills)
             fill(sheet, columnRange(letter, 2, R), index);
     }
@@ -147,9 +161,15 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     if (o.colourAllText) {
         if (!o.colourHeadingsText)
             fontColor(sheet, numberColumn, 128);
-        static constexpr std::array<std::pair<char, std::uint32_t>, 9> kColours = {
-            {{'B', 255}, {'C', 8388608}, {'D', 32768}, {'E', 8388736}, {'F', 8421376},
-             {'G', 16711680}, {'H', 0}, {'I', 0}, {'J', 0}}};
+        static constexpr std::array<std::pair<char, std::uint32_t>, 9> kColours = {{{'B', 255},
+                                                                                    {'C', 8388608},
+                                                                                    {'D', 32768},
+                                                                                    {'E', 8388736},
+                                                                                    {'F', 8421376},
+                                                                                    {'G', 16711680},
+                                                                                    {'H', 0},
+                                                                                    {'I', 0},
+                                                                                    {'J', 0}}};
         for (const auto &[letter, value] : kColours)
             fontColor(sheet, columnRange(letter, 1, R), value);
     }
@@ -201,7 +221,8 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
         }
         for (int i = 0; i < kStoredColumns; ++i) {
             const int c = first + i;
-            sheet.setColumnWidth(CellRange::between(1, c, R, c), input.widestLengths[static_cast<std::size_t>(i)]);
+            sheet.setColumnWidth(CellRange::between(1, c, R, c),
+                                 input.widestLengths[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -211,9 +232,15 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     if (o.addDateTime) {
         QString when;
         switch (o.addition) {
-        case ExportAddition::Date: when = exportDateText(input.now, input.locale); break;
-        case ExportAddition::Time: when = exportTimeText(input.now); break;
-        case ExportAddition::DateAndTime: when = exportDateTimeText(input.now); break;
+        case ExportAddition::Date:
+            when = exportDateText(input.now, input.locale);
+            break;
+        case ExportAddition::Time:
+            when = exportTimeText(input.now);
+            break;
+        case ExportAddition::DateAndTime:
+            when = exportDateTimeText(input.now);
+            break;
         }
         sheet.setValue(infoRow, 2 + k, when);
         ++k;
@@ -239,7 +266,8 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     return {std::move(sheet), {}};
 }
 
-NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &folder)
+NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                                const QString &folder)
 {
     const ExcelExportResult built = buildExportSheet(catalogue, input);
     if (!built.sheet)

@@ -41,7 +41,8 @@ struct NewWorkbook {
     OfficeResult result; // the reason when the sheet could not be built or written
     QString path;        // the workbook written; empty when there was nothing to export
 };
-NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &folder);
+NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                                const QString &folder);
 
 // The date and time texts of "What will be added": "dd.mmm.yyy" (the locale's abbreviated
 // month name), "hh.mm.ss" and "dd.mm.yyy  hh.mm.ss".

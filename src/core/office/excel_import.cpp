@@ -108,7 +108,7 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
         if (!a)
             return failure(ImportErrorKind::NotText, importmsg::notText(cellName(titleRow, 1)));
         block = *a == kAdditionalInformation || b->contains(QLatin1String("Addit"))
-                || b->contains(QLatin1String(" infor"));
+            || b->contains(QLatin1String(" infor"));
     }
     const int tableRows = std::max(block ? lastRow - 3 : lastRow, 1);
 
@@ -128,7 +128,8 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
             auto text = cellText(values.value(i, j), locale);
             if (!text) {
                 const CellValue &bad = values.value(i, j);
-                return failure(ImportErrorKind::ErrorValue, importmsg::errorValue(cellName(i, j), bad.text));
+                return failure(ImportErrorKind::ErrorValue,
+                               importmsg::errorValue(cellName(i, j), bad.text));
             }
             target[static_cast<size_t>(c)] = std::move(*text);
         }

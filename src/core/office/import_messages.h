@@ -11,7 +11,8 @@ inline QString cannotOpen(const QString &path)
 }
 inline QString notWorkbook(const QString &path)
 {
-    return QStringLiteral("The file \"%1\" is not an Excel (.xlsx, .xls) or OpenDocument (.ods) workbook.")
+    return QStringLiteral(
+               "The file \"%1\" is not an Excel (.xlsx, .xls) or OpenDocument (.ods) workbook.")
         .arg(path);
 }
 inline QString damaged(const QString &path, const QString &detail)
@@ -32,8 +33,11 @@ inline QString cellOutOfRange(const QString &cell)
 }
 inline QString cellTextTooLong(const QString &cell, qint64 limit)
 {
-    return QStringLiteral("The text of cell %1 is longer than %2 characters: the worksheet cannot be "
-                          "imported.").arg(cell).arg(limit);
+    return QStringLiteral(
+               "The text of cell %1 is longer than %2 characters: the worksheet cannot be "
+               "imported.")
+        .arg(cell)
+        .arg(limit);
 }
 inline QString xmlTooLarge(qint64 bytes)
 {
@@ -41,7 +45,8 @@ inline QString xmlTooLarge(qint64 bytes)
 }
 inline QString singleCell()
 {
-    return QStringLiteral("The worksheet's used range is a single cell: there is no table to import.");
+    return QStringLiteral(
+        "The worksheet's used range is a single cell: there is no table to import.");
 }
 inline QString singleRow()
 {
@@ -53,7 +58,8 @@ inline QString singleColumn()
 }
 inline QString notText(const QString &cell)
 {
-    return QStringLiteral("Cell %1 holds a number, date, truth value or error where a text is expected.")
+    return QStringLiteral(
+               "Cell %1 holds a number, date, truth value or error where a text is expected.")
         .arg(cell);
 }
 inline QString errorValue(const QString &cell, const QString &code)

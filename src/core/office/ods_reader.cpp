@@ -15,7 +15,8 @@ namespace {
 const QString kTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-const QString kCalcExtNs = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+const QString kCalcExtNs = QStringLiteral(
+    "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 // A run of equal, non-empty cells in one row.
 struct CellRun {
@@ -60,13 +61,26 @@ std::optional<double> parseDuration(QStringView text)
                 return std::nullopt;
             number.clear();
             switch (c.unicode()) {
-            case u'D': seconds += n * 86400; break;
-            case u'H': seconds += n * 3600; break;
-            case u'M': seconds += inTime ? n * 60 : n * 30 * 86400; break;
-            case u'S': seconds += n; break;
-            case u'W': seconds += n * 7 * 86400; break;
-            case u'Y': seconds += n * 365 * 86400; break;
-            default: return std::nullopt;
+            case u'D':
+                seconds += n * 86400;
+                break;
+            case u'H':
+                seconds += n * 3600;
+                break;
+            case u'M':
+                seconds += inTime ? n * 60 : n * 30 * 86400;
+                break;
+            case u'S':
+                seconds += n;
+                break;
+            case u'W':
+                seconds += n * 7 * 86400;
+                break;
+            case u'Y':
+                seconds += n * 365 * 86400;
+                break;
+            default:
+                return std::nullopt;
             }
         }
     }
@@ -100,7 +114,10 @@ private:
             m_error = ImportError{kind, message};
         return false;
     }
-    bool damaged(const QString &detail) { return fail(importmsg::damaged(m_path, detail), ImportErrorKind::Damaged); }
+    bool damaged(const QString &detail)
+    {
+        return fail(importmsg::damaged(m_path, detail), ImportErrorKind::Damaged);
+    }
 
     ZipArchive &m_archive;
     QString m_path;
@@ -194,7 +211,8 @@ bool OdsReader::readCell(QXmlStreamReader &xml, CellValue *value, qint64 row, qi
         const QString cell = row <= m_limits.maxRows && column <= m_limits.maxColumns
             ? cellName(int(row), int(column))
             : QStringLiteral("row %1, column %2").arg(row).arg(column);
-        return fail(importmsg::cellTextTooLong(cell, m_limits.maxCellText), ImportErrorKind::TooLarge);
+        return fail(importmsg::cellTextTooLong(cell, m_limits.maxCellText),
+                    ImportErrorKind::TooLarge);
     }
     if (xml.hasError())
         return false;
@@ -253,14 +271,16 @@ bool OdsReader::readRow(QXmlStreamReader &xml, std::vector<CellRun> &runs, qint6
             xml.skipCurrentElement();
             continue;
         }
-        const qint64 count = repeatCount(xml.attributes(), QStringLiteral("number-columns-repeated"));
+        const qint64 count = repeatCount(xml.attributes(),
+                                         QStringLiteral("number-columns-repeated"));
         CellValue value;
         if (!readCell(xml, &value, row, column))
             return false;
         if (!value.isEmpty()) {
             if (column + count - 1 > m_limits.maxColumns)
-                return fail(importmsg::cellOutOfRange(QStringLiteral("column %1").arg(column + count - 1)),
-                            ImportErrorKind::TooLarge);
+                return fail(
+                    importmsg::cellOutOfRange(QStringLiteral("column %1").arg(column + count - 1)),
+                    ImportErrorKind::TooLarge);
             runs.push_back({column, count, std::move(value)});
         }
         column = std::min<qint64>(column + count, qint64(1) << 40);
@@ -287,13 +307,15 @@ bool OdsReader::readTable(QXmlStreamReader &xml, ValueArray &values)
         }
         const auto name = xml.name();
         if (name == u"table-row") {
-            const qint64 repeat = repeatCount(xml.attributes(), QStringLiteral("number-rows-repeated"));
+            const qint64 repeat = repeatCount(xml.attributes(),
+                                              QStringLiteral("number-rows-repeated"));
             if (!readRow(xml, runs, row))
                 return false;
             if (!runs.empty()) {
                 if (row + repeat - 1 > m_limits.maxRows)
-                    return fail(importmsg::cellOutOfRange(QStringLiteral("row %1").arg(row + repeat - 1)),
-                                ImportErrorKind::TooLarge);
+                    return fail(
+                        importmsg::cellOutOfRange(QStringLiteral("row %1").arg(row + repeat - 1)),
+                        ImportErrorKind::TooLarge);
                 qint64 cells = 0;
                 for (const CellRun &run : runs)
                     cells += run.count;
@@ -302,15 +324,17 @@ bool OdsReader::readTable(QXmlStreamReader &xml, ValueArray &values)
                 for (qint64 r = 0; r < repeat; ++r) {
                     for (const CellRun &run : runs) {
                         for (qint64 c = 0; c < run.count; ++c) {
-                            if (!values.set(static_cast<int>(row + r), static_cast<int>(run.column + c),
-                                            run.value, m_limits))
-                                return fail(importmsg::tooLarge(m_limits.maxCells), ImportErrorKind::TooLarge);
+                            if (!values.set(static_cast<int>(row + r),
+                                            static_cast<int>(run.column + c), run.value, m_limits))
+                                return fail(importmsg::tooLarge(m_limits.maxCells),
+                                            ImportErrorKind::TooLarge);
                         }
                     }
                 }
             }
             row = std::min<qint64>(row + repeat, qint64(1) << 40);
-        } else if (name == u"table-header-rows" || name == u"table-rows" || name == u"table-row-group") {
+        } else if (name == u"table-header-rows" || name == u"table-rows"
+                   || name == u"table-row-group") {
             ++depth; // rows inside these groups count like any other
         } else {
             xml.skipCurrentElement(); // columns, shapes, named ranges, nested tables
@@ -344,7 +368,10 @@ SheetResult OdsReader::read()
             else if (device->failed())
                 damaged(QStringLiteral("%1: %2").arg(part, device->errorString()));
             else if (xml.hasError())
-                damaged(QStringLiteral("%1, line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
+                damaged(QStringLiteral("%1, line %2: %3")
+                            .arg(part)
+                            .arg(xml.lineNumber())
+                            .arg(xml.errorString()));
             else if (!found)
                 damaged(importmsg::noWorksheet());
         }
@@ -368,7 +395,8 @@ SheetResult readOdsFile(const QString &path, const ReadLimits &limits)
     ZipArchive archive;
     if (!archive.openFile(path)) {
         SheetResult result;
-        result.error = ImportError{ImportErrorKind::Damaged, importmsg::damaged(path, archive.errorString())};
+        result.error = ImportError{ImportErrorKind::Damaged,
+                                   importmsg::damaged(path, archive.errorString())};
         return result;
     }
     return readOds(archive, path, limits);

@@ -32,8 +32,8 @@ Written writtenAt(const QString &path)
 
 } // namespace
 
-ExcelExportInput exportInputFor(const Settings &settings, const Catalogue &catalogue, const QDateTime &now,
-                                const QLocale &locale)
+ExcelExportInput exportInputFor(const Settings &settings, const Catalogue &catalogue,
+                                const QDateTime &now, const QLocale &locale)
 {
     ExcelExportInput input;
     input.options = settings.excel;
@@ -66,7 +66,8 @@ Written writeSheet(const Sheet &sheet, const QString &path)
 
 } // namespace
 
-Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &path)
+Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                       const QString &path)
 {
     const ExcelExportResult built = buildExportSheet(catalogue, input);
     if (auto instead = withoutSheet(built))
@@ -80,13 +81,15 @@ Written newFolder(const QString &root)
     QByteArray pattern = filenames::toBytes(base) + "/songrove-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return failedWith(OfficeResult::failure(OfficeErrorKind::CannotWrite,
-                                                officemsg::cannotWrite(QDir::toNativeSeparators(base), reason)));
+        return failedWith(
+            OfficeResult::failure(OfficeErrorKind::CannotWrite,
+                                  officemsg::cannotWrite(QDir::toNativeSeparators(base), reason)));
     }
     return writtenAt(filenames::fromBytes(pattern));
 }
 
-Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &root)
+Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                            const QString &root)
 {
     const Written folder = newFolder(root);
     if (folder.status != Written::Status::Written)

@@ -16,8 +16,8 @@ namespace songrove::office {
 
 // The export's input from the settings: the options of the page "Export to Excel" and the
 // widest-cell lengths the catalogue recorded at its last activation.
-ExcelExportInput exportInputFor(const Settings &settings, const Catalogue &catalogue, const QDateTime &now,
-                                const QLocale &locale);
+ExcelExportInput exportInputFor(const Settings &settings, const Catalogue &catalogue,
+                                const QDateTime &now, const QLocale &locale);
 
 struct Written {
     enum class Status {
@@ -30,14 +30,16 @@ struct Written {
 };
 
 // The export into `path`.
-Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &path);
+Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                       const QString &path);
 
 // A new folder of its own under `root` (the user's temporary folder unless given), so that
 // a file written there for the desktop's application is never one the user has.
 Written newFolder(const QString &root = {});
 
 // The export as a new workbook "List of Karaoke files.xlsx" in a new folder under `root`.
-Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input, const QString &root = {});
+Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
+                            const QString &root = {});
 
 // The name of a new document: after its content, "Karaoke files" (the title of the text
 // window's export view).

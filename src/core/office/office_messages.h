@@ -7,8 +7,8 @@ namespace songrove {
 
 enum class OfficeErrorKind {
     None,
-    CannotWrite,  // the file or its temporary copy could not be written or put in place
-    TooLarge,     // the content does not fit the file format
+    CannotWrite, // the file or its temporary copy could not be written or put in place
+    TooLarge,    // the content does not fit the file format
 };
 
 struct OfficeResult {
@@ -17,7 +17,10 @@ struct OfficeResult {
 
     bool ok() const { return kind == OfficeErrorKind::None; }
     static OfficeResult success() { return {}; }
-    static OfficeResult failure(OfficeErrorKind kind, const QString &message) { return {kind, message}; }
+    static OfficeResult failure(OfficeErrorKind kind, const QString &message)
+    {
+        return {kind, message};
+    }
 };
 
 namespace officemsg {
@@ -35,12 +38,16 @@ inline QString tooManyRows(int rows)
 // %1 the cell name, such as "C12".
 inline QString cellTooLong(const QString &cell)
 {
-    return QStringLiteral("The text of cell %1 is longer than the 32767 characters a cell can hold.").arg(cell);
+    return QStringLiteral(
+               "The text of cell %1 is longer than the 32767 characters a cell can hold.")
+        .arg(cell);
 }
 // A new workbook or document that no desktop application took: the file stays.
 inline QString notOpened(const QString &file)
 {
-    return QStringLiteral("No application opened the new file \"%1\". It stays there for you to open.").arg(file);
+    return QStringLiteral(
+               "No application opened the new file \"%1\". It stays there for you to open.")
+        .arg(file);
 }
 inline QString nothingToExport()
 {

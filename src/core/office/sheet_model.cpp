@@ -16,10 +16,14 @@ void combine(std::size_t &seed, std::size_t value)
 Edge opposite(Edge edge)
 {
     switch (edge) {
-    case Edge::Left: return Edge::Right;
-    case Edge::Right: return Edge::Left;
-    case Edge::Top: return Edge::Bottom;
-    case Edge::Bottom: return Edge::Top;
+    case Edge::Left:
+        return Edge::Right;
+    case Edge::Right:
+        return Edge::Left;
+    case Edge::Top:
+        return Edge::Bottom;
+    case Edge::Bottom:
+        return Edge::Top;
     }
     return edge;
 }
@@ -116,41 +120,57 @@ QString columnName(int column)
 std::optional<HorizontalAlignment> alignmentFromNumber(int value)
 {
     switch (value) {
-    case 1: return HorizontalAlignment::General;
-    case -4131: return HorizontalAlignment::Left;
-    case -4108: return HorizontalAlignment::Center;
-    case -4152: return HorizontalAlignment::Right;
-    default: return std::nullopt;
+    case 1:
+        return HorizontalAlignment::General;
+    case -4131:
+        return HorizontalAlignment::Left;
+    case -4108:
+        return HorizontalAlignment::Center;
+    case -4152:
+        return HorizontalAlignment::Right;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<FillPattern> patternFromNumber(int value)
 {
     switch (value) {
-    case 1: return FillPattern::Solid;
-    case -4142: return FillPattern::None;
-    default: return std::nullopt;
+    case 1:
+        return FillPattern::Solid;
+    case -4142:
+        return FillPattern::None;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<LineStyle> lineStyleFromNumber(int value)
 {
     switch (value) {
-    case 1: return LineStyle::Continuous;
-    case -4142: return LineStyle::None;
-    default: return std::nullopt;
+    case 1:
+        return LineStyle::Continuous;
+    case -4142:
+        return LineStyle::None;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<BorderWeight> weightFromNumber(int value)
 {
     switch (value) {
-    case 1: return BorderWeight::Hairline;
-    case 2: return BorderWeight::Thin;
+    case 1:
+        return BorderWeight::Hairline;
+    case 2:
+        return BorderWeight::Thin;
     case 3:
-    case -4138: return BorderWeight::Medium;
-    case 4: return BorderWeight::Thick;
-    default: return std::nullopt;
+    case -4138:
+        return BorderWeight::Medium;
+    case 4:
+        return BorderWeight::Thick;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -168,10 +188,12 @@ std::size_t hashFormat(const CellFormat &f)
     combine(seed, static_cast<std::size_t>(f.fill.pattern));
     combine(seed, static_cast<std::size_t>(f.fill.patternColorIndex));
     combine(seed, f.fontColor ? *f.fontColor + 1 : 0);
-    combine(seed, (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (static_cast<unsigned>(f.alignment) << 2));
+    combine(seed,
+            (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (static_cast<unsigned>(f.alignment) << 2));
     for (const BorderLine &line : f.edges) {
-        combine(seed, static_cast<std::size_t>(line.style) | (static_cast<std::size_t>(line.weight) << 4)
-                          | (static_cast<std::size_t>(line.color) << 8));
+        combine(seed,
+                static_cast<std::size_t>(line.style) | (static_cast<std::size_t>(line.weight) << 4)
+                    | (static_cast<std::size_t>(line.color) << 8));
     }
     return seed;
 }
@@ -183,7 +205,8 @@ Sheet::Sheet()
 
 std::uint32_t Sheet::intern(const CellFormat &format)
 {
-    const auto [it, inserted] = m_formatIds.try_emplace(format, static_cast<std::uint32_t>(m_formats.size()));
+    const auto [it, inserted] = m_formatIds.try_emplace(
+        format, static_cast<std::uint32_t>(m_formats.size()));
     if (inserted)
         m_formats.push_back(format);
     return it->second;
@@ -213,7 +236,7 @@ const Sheet::Cell *Sheet::find(int row, int column) const
     return &cells[static_cast<std::size_t>(column - 1)];
 }
 
-template<typename Change>
+template <typename Change>
 void Sheet::changeFormats(const CellRange &wanted, Change change)
 {
     const auto clipped = onSheet(wanted);
@@ -250,7 +273,8 @@ void Sheet::setValues(const std::vector<std::vector<QString>> &block)
         m_rows.resize(rows);
     for (std::size_t r = 0; r < rows; ++r) {
         const auto &values = block[r];
-        const std::size_t columns = std::min(values.size(), static_cast<std::size_t>(kSheetMaxColumns));
+        const std::size_t columns = std::min(values.size(),
+                                             static_cast<std::size_t>(kSheetMaxColumns));
         if (columns == 0)
             continue;
         touch(static_cast<int>(r + 1), static_cast<int>(columns));
@@ -360,7 +384,8 @@ void Sheet::setOwnEdge(int row, int column, Edge edge, const BorderLine &line, s
     cell.edgeOrder[static_cast<int>(edge)] = order;
 }
 
-void Sheet::setEdges(const CellRange &wanted, std::initializer_list<Edge> edges, const BorderLine &line)
+void Sheet::setEdges(const CellRange &wanted, std::initializer_list<Edge> edges,
+                     const BorderLine &line)
 {
     const auto clipped = onSheet(wanted);
     if (!clipped)
@@ -427,10 +452,18 @@ CellFormat Sheet::format(int row, int column) const
         const Edge edge = static_cast<Edge>(e);
         int nr = row, nc = column;
         switch (edge) {
-        case Edge::Left: --nc; break;
-        case Edge::Right: ++nc; break;
-        case Edge::Top: --nr; break;
-        case Edge::Bottom: ++nr; break;
+        case Edge::Left:
+            --nc;
+            break;
+        case Edge::Right:
+            ++nc;
+            break;
+        case Edge::Top:
+            --nr;
+            break;
+        case Edge::Bottom:
+            ++nr;
+            break;
         }
         const Cell *neighbour = find(nr, nc);
         if (!neighbour)

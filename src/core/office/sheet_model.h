@@ -77,9 +77,9 @@ struct BorderLine {
 enum class Edge : std::uint8_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 
 struct CellFill {
-    int colorIndex = kColorIndexNone;              // Interior.ColorIndex
-    FillPattern pattern = FillPattern::None;        // Interior.Pattern
-    int patternColorIndex = kColorIndexAutomatic;   // Interior.PatternColorIndex
+    int colorIndex = kColorIndexNone;             // Interior.ColorIndex
+    FillPattern pattern = FillPattern::None;      // Interior.Pattern
+    int patternColorIndex = kColorIndexAutomatic; // Interior.PatternColorIndex
 
     // The colour the cell is filled with, or none when it shows no fill.
     std::optional<Rgb> color() const;
@@ -138,8 +138,8 @@ public:
     // BorderAround: the outer edges of the range only, in one line style, weight and
     // colour. Of a colour index and a colour value given together, the colour value wins
     // (it is the later, more exact of the two); with none given the line is black.
-    void borderAround(const CellRange &range, LineStyle style, BorderWeight weight,
-                      int colorIndex, std::optional<Rgb> color);
+    void borderAround(const CellRange &range, LineStyle style, BorderWeight weight, int colorIndex,
+                      std::optional<Rgb> color);
 
     // Borders(edge) of a range: the line along one outer side of the range only.
     void setRangeEdge(const CellRange &range, Edge edge, LineStyle style, BorderWeight weight,
@@ -168,7 +168,7 @@ public:
 private:
     struct Cell {
         QString value;
-        std::uint32_t format = 0;            // index into m_formats
+        std::uint32_t format = 0;                 // index into m_formats
         std::array<std::uint32_t, 4> edgeOrder{}; // when each own edge was set; 0 never
     };
     using Row = std::vector<Cell>;
@@ -176,9 +176,10 @@ private:
     Cell &touch(int row, int column);
     const Cell *find(int row, int column) const;
     std::uint32_t intern(const CellFormat &format);
-    template<typename Change>
+    template <typename Change>
     void changeFormats(const CellRange &range, Change change);
-    void setEdges(const CellRange &range, std::initializer_list<Edge> edges, const BorderLine &line);
+    void setEdges(const CellRange &range, std::initializer_list<Edge> edges,
+                  const BorderLine &line);
     void setOwnEdge(int row, int column, Edge edge, const BorderLine &line, std::uint32_t order);
 
     QString m_name;

@@ -75,13 +75,13 @@ private:
 
 // Why reading or importing a workbook failed.
 enum class ImportErrorKind {
-    CannotOpen,   // missing or unreadable file
-    NotWorkbook,  // neither a zip workbook nor an OLE2 compound document
-    Damaged,      // the workbook's structure or XML cannot be read
-    TooLarge,     // beyond the sheet or memory limits
-    SheetShape,   // a used range the import cannot handle (one cell, one row, one column)
-    NotText,      // a non-text value where the import compares texts
-    ErrorValue,   // an error value in the part of the sheet that becomes the table
+    CannotOpen,  // missing or unreadable file
+    NotWorkbook, // neither a zip workbook nor an OLE2 compound document
+    Damaged,     // the workbook's structure or XML cannot be read
+    TooLarge,    // beyond the sheet or memory limits
+    SheetShape,  // a used range the import cannot handle (one cell, one row, one column)
+    NotText,     // a non-text value where the import compares texts
+    ErrorValue,  // an error value in the part of the sheet that becomes the table
 };
 
 struct ImportError {

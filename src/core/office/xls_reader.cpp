@@ -34,8 +34,9 @@ SheetResult readXlsHere(const QString &path, const ReadLimits &limits)
     }
     if (st.st_size > limits.maxXmlBytes) {
         ::close(fd);
-        result.error = ImportError{ImportErrorKind::TooLarge,
-                                   importmsg::damaged(path, importmsg::xmlTooLarge(limits.maxXmlBytes))};
+        result.error = ImportError{
+            ImportErrorKind::TooLarge,
+            importmsg::damaged(path, importmsg::xmlTooLarge(limits.maxXmlBytes))};
         return result;
     }
     QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
@@ -53,7 +54,6 @@ SheetResult readXlsHere(const QString &path, const ReadLimits &limits)
     return readBiff8(bytes, path, limits);
 }
 
-
 // The reading of the file's bytes runs in a child process that hands the values back
 // through a pipe: whatever a damaged workbook does to the reader ends only the child, and
 // the import reports it like any other damage.
@@ -64,7 +64,8 @@ bool writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n = ::write(fd, bytes.constData() + done,
+                                  static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -89,7 +90,8 @@ QByteArray encodeResult(const SheetResult &result)
         for (int c = 1; c <= values.lastColumn(); ++c) {
             const CellValue &v = values.value(r, c);
             if (!v.isEmpty())
-                out << qint32(r) << qint32(c) << quint8(static_cast<quint8>(v.kind)) << v.number << v.text;
+                out << qint32(r) << qint32(c) << quint8(static_cast<quint8>(v.kind)) << v.number
+                    << v.text;
         }
     }
     out << qint32(0);
@@ -101,8 +103,9 @@ SheetResult decodeResult(const QByteArray &bytes, const QString &path, const Rea
     SheetResult result;
     auto damagedResult = [&] {
         result.values = ValueArray();
-        result.error = ImportError{ImportErrorKind::Damaged,
-                                   importmsg::damaged(path, QStringLiteral("the workbook cannot be read"))};
+        result.error = ImportError{
+            ImportErrorKind::Damaged,
+            importmsg::damaged(path, QStringLiteral("the workbook cannot be read"))};
         return result;
     };
     QDataStream in(bytes);
@@ -115,7 +118,8 @@ SheetResult decodeResult(const QByteArray &bytes, const QString &path, const Rea
         qint32 kind = 0;
         QString message;
         in >> kind >> message;
-        if (in.status() != QDataStream::Ok || kind < 0 || kind > static_cast<int>(ImportErrorKind::ErrorValue))
+        if (in.status() != QDataStream::Ok || kind < 0
+            || kind > static_cast<int>(ImportErrorKind::ErrorValue))
             return damagedResult();
         result.error = ImportError{static_cast<ImportErrorKind>(kind), message};
         return result;
@@ -189,8 +193,9 @@ SheetResult readXls(const QString &path, const ReadLimits &limits)
     }
     if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         SheetResult result;
-        result.error = ImportError{ImportErrorKind::Damaged,
-                                   importmsg::damaged(path, QStringLiteral("the workbook cannot be read"))};
+        result.error = ImportError{
+            ImportErrorKind::Damaged,
+            importmsg::damaged(path, QStringLiteral("the workbook cannot be read"))};
         return result;
     }
     return decodeResult(bytes, path, limits);

@@ -23,7 +23,8 @@ QByteArray sheetText(const QString &text)
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x20 && u != u'\t' && u != u'\n')
-            escaped += QLatin1String("_x") + QString::number(int(u), 16).rightJustified(4, u'0').toUpper() + u'_';
+            escaped += QLatin1String("_x")
+                + QString::number(int(u), 16).rightJustified(4, u'0').toUpper() + u'_';
         else if (u == u'&')
             escaped += QLatin1String("&amp;");
         else if (u == u'<')
@@ -76,11 +77,12 @@ std::optional<QByteArray> XlsxLongTexts::applyTo(const QByteArray &workbook, QSt
     // The archive rewritten in memory with the new worksheet part.
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(workbook.constData(), static_cast<zip_uint64_t>(workbook.size()),
-                                                    0, &error);
+    zip_source_t *source = zip_source_buffer_create(
+        workbook.constData(), static_cast<zip_uint64_t>(workbook.size()), 0, &error);
     zip_t *zip = source ? zip_open_from_source(source, 0, &error) : nullptr;
     const auto failed = [&](const char *what) {
-        *reason = QStringLiteral("the workbook could not be rewritten (%1)").arg(QString::fromLatin1(what));
+        *reason = QStringLiteral("the workbook could not be rewritten (%1)")
+                      .arg(QString::fromLatin1(what));
         return std::nullopt;
     };
     if (!zip) {
@@ -91,8 +93,10 @@ std::optional<QByteArray> XlsxLongTexts::applyTo(const QByteArray &workbook, QSt
     }
     zip_source_keep(source);
     const zip_int64_t index = zip_name_locate(zip, kSheetPart, 0);
-    zip_source_t *part = zip_source_buffer(zip, sheet.constData(), static_cast<zip_uint64_t>(sheet.size()), 0);
-    if (index < 0 || !part || zip_file_replace(zip, static_cast<zip_uint64_t>(index), part, 0) < 0) {
+    zip_source_t *part = zip_source_buffer(zip, sheet.constData(),
+                                           static_cast<zip_uint64_t>(sheet.size()), 0);
+    if (index < 0 || !part
+        || zip_file_replace(zip, static_cast<zip_uint64_t>(index), part, 0) < 0) {
         if (part)
             zip_source_free(part);
         zip_discard(zip);
@@ -109,7 +113,8 @@ std::optional<QByteArray> XlsxLongTexts::applyTo(const QByteArray &workbook, QSt
     }
     QByteArray out;
     zip_stat_t st;
-    if (zip_source_stat(source, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(source) == 0) {
+    if (zip_source_stat(source, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && zip_source_open(source) == 0) {
         out.resize(static_cast<qsizetype>(st.size));
         const zip_int64_t got = zip_source_read(source, out.data(), st.size);
         zip_source_close(source);

@@ -22,7 +22,8 @@ struct PartError {
 class XlsxReader
 {
 public:
-    XlsxReader(ZipArchive &archive, const QString &path, const ReadLimits &limits, XlsxSheetScan scan)
+    XlsxReader(ZipArchive &archive, const QString &path, const ReadLimits &limits,
+               XlsxSheetScan scan)
         : m_archive(archive), m_path(path), m_limits(limits), m_scan(scan)
     {
     }
@@ -183,7 +184,9 @@ bool isDateFormat(int numFmtId, const QString &formatCode)
             i = end;
             break;
         }
-        case u'\\': case u'_': case u'*': // escaped, padding and fill characters
+        case u'\\':
+        case u'_':
+        case u'*': // escaped, padding and fill characters
             ++i;
             break;
         case u'[': { // colour, condition, locale; [h], [mm], [ss] are elapsed time
@@ -235,7 +238,10 @@ bool XlsxReader::finishPart(const QXmlStreamReader &xml, const ZipEntryDevice &d
     if (device.failed())
         return fail(QStringLiteral("%1: %2").arg(name, device.errorString()));
     if (xml.hasError())
-        return fail(QStringLiteral("%1, line %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+        return fail(QStringLiteral("%1, line %2: %3")
+                        .arg(name)
+                        .arg(xml.lineNumber())
+                        .arg(xml.errorString()));
     return true;
 }
 
@@ -306,7 +312,8 @@ QString XlsxReader::readRichText(QXmlStreamReader &xml)
                 ++phonetic;
                 ++depth;
             } else if (xml.name() == u"t" && phonetic == 0) {
-                text += decodeXlsxEscapes(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                text += decodeXlsxEscapes(
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements));
             } else {
                 ++depth;
             }
@@ -405,7 +412,8 @@ bool XlsxReader::addCell(const CellContent &cell, SheetCursor &at, ValueArray &v
         bool ok = false;
         const qint64 index = v.trimmed().toLongLong(&ok);
         if (!ok || index < 0 || index >= static_cast<qint64>(m_sharedStrings.size()))
-            return fail(QStringLiteral("cell %1 refers to a shared text that does not exist").arg(where()));
+            return fail(
+                QStringLiteral("cell %1 refers to a shared text that does not exist").arg(where()));
         value = CellValue::ofText(m_sharedStrings[static_cast<size_t>(index)]);
     } else if (type == CellType::FormulaText) {
         value = CellValue::ofText(decodeXlsxEscapes(v));
@@ -423,7 +431,8 @@ bool XlsxReader::addCell(const CellContent &cell, SheetCursor &at, ValueArray &v
         if (!parseNumber(v, &number))
             return fail(QStringLiteral("cell %1 holds a bad number \"%2\"").arg(where(), v));
         const int style = cell.style.toInt();
-        if (style >= 0 && style < static_cast<int>(m_dateStyles.size()) && m_dateStyles[static_cast<size_t>(style)])
+        if (style >= 0 && style < static_cast<int>(m_dateStyles.size())
+            && m_dateStyles[static_cast<size_t>(style)])
             value = CellValue::ofDate(m_date1904 ? number + 1462 : number);
         else
             value = CellValue::ofNumber(number);
@@ -489,7 +498,10 @@ bool XlsxReader::readSheetXml(const QByteArray &bytes, ValueArray &values)
             return false;
     }
     if (xml.hasError())
-        return fail(QStringLiteral("%1, line %2: %3").arg(m_sheetPart).arg(xml.lineNumber()).arg(xml.errorString()));
+        return fail(QStringLiteral("%1, line %2: %3")
+                        .arg(m_sheetPart)
+                        .arg(xml.lineNumber())
+                        .arg(xml.errorString()));
     return true;
 }
 
@@ -503,7 +515,8 @@ bool XlsxReader::readSheet(SheetResult &result)
     for (qint64 got; (got = device->read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, got);
     if (device->exceededLimit())
-        return fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)), ImportErrorKind::TooLarge);
+        return fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)),
+                    ImportErrorKind::TooLarge);
     if (device->failed())
         return fail(QStringLiteral("%1: %2").arg(m_sheetPart, device->errorString()));
 
@@ -543,15 +556,16 @@ SheetResult XlsxReader::read()
         readSheet(result);
     if (m_error) {
         QString message = m_error->kind == ImportErrorKind::Damaged
-                              ? importmsg::damaged(m_path, m_error->detail)
-                              : m_error->detail;
+            ? importmsg::damaged(m_path, m_error->detail)
+            : m_error->detail;
         result.values = ValueArray();
         result.error = ImportError{m_error->kind, message};
     }
     return result;
 }
 
-SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits, XlsxSheetScan scan)
+SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits,
+                     XlsxSheetScan scan)
 {
     return XlsxReader(archive, path, limits, scan).read();
 }
@@ -561,7 +575,8 @@ SheetResult readXlsxFile(const QString &path, const ReadLimits &limits)
     ZipArchive archive;
     if (!archive.openFile(path)) {
         SheetResult result;
-        result.error = ImportError{ImportErrorKind::Damaged, importmsg::damaged(path, archive.errorString())};
+        result.error = ImportError{ImportErrorKind::Damaged,
+                                   importmsg::damaged(path, archive.errorString())};
         return result;
     }
     return readXlsx(archive, path, limits);

@@ -95,7 +95,7 @@ QByteArrayView readName(const char *&p, const char *end)
 bool appendCodePoint(QByteArray &out, char32_t u)
 {
     const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF)
-                         || (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
+        || (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
     if (!allowed)
         return false;
     const char32_t units[] = {u};
@@ -107,7 +107,10 @@ class Scanner
 {
 public:
     Scanner(const QByteArray &xml, const SheetScanHandler &handler)
-        : m_p(xml.constData()), m_end(xml.constData() + xml.size()), m_begin(xml.constData()), m_handler(handler)
+        : m_p(xml.constData()),
+          m_end(xml.constData() + xml.size()),
+          m_begin(xml.constData()),
+          m_handler(handler)
     {
     }
 
@@ -217,7 +220,9 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
             return false;
         // Prefixed names need their declarations checked: only xml: is known to all.
         const qsizetype colon = nameView.indexOf(':');
-        if (colon >= 0 && (nameView.first(colon) != "xml" || nameView.count(':') > 1 || colon + 1 == nameView.size()))
+        if (colon >= 0
+            && (nameView.first(colon) != "xml" || nameView.count(':') > 1
+                || colon + 1 == nameView.size()))
             return false;
         skipSpace();
         if (m_p >= m_end || *m_p != '=')
@@ -251,7 +256,8 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
 bool Scanner::readText(QString &text)
 {
     const char *start = m_p;
-    const char *stop = static_cast<const char *>(std::memchr(m_p, '<', static_cast<size_t>(m_end - m_p)));
+    const char *stop = static_cast<const char *>(
+        std::memchr(m_p, '<', static_cast<size_t>(m_end - m_p)));
     if (!stop)
         return false;
     bool plain = true;
@@ -279,7 +285,8 @@ bool Scanner::readText(QString &text)
                 return false; // "]]>" is not allowed in text
             bytes += '>';
         } else if (*q == '&') {
-            const char *semi = static_cast<const char *>(std::memchr(q, ';', static_cast<size_t>(stop - q)));
+            const char *semi = static_cast<const char *>(
+                std::memchr(q, ';', static_cast<size_t>(stop - q)));
             if (!semi)
                 return false;
             const QByteArrayView entity(q + 1, semi - q - 1);
@@ -423,7 +430,8 @@ SheetScan Scanner::run()
     if (!all.isValidUtf8() || all.contains("\xEF\xBF\xBE") || all.contains("\xEF\xBF\xBF"))
         return SheetScan::Unsupported;
     const char *sheetData = nullptr;
-    for (qsizetype at = all.indexOf("<sheetData"); at >= 0; at = all.indexOf("<sheetData", at + 1)) {
+    for (qsizetype at = all.indexOf("<sheetData"); at >= 0;
+         at = all.indexOf("<sheetData", at + 1)) {
         const qsizetype next = at + 10;
         if (next < all.size() && (isSpace(all[next]) || all[next] == '>' || all[next] == '/')) {
             sheetData = m_begin + at;

@@ -19,7 +19,7 @@ struct ScannedCell {
     QByteArrayView type;
     QByteArrayView style;
     bool haveV = false;
-    QString v;                        // the text of <v>
+    QString v;                         // the text of <v>
     std::optional<QString> inlineText; // the text of <is>
 };
 

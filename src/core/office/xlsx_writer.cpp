@@ -1,7 +1,7 @@
 #include "core/office/xlsx_writer.h"
 
-#include "core/office/zip_archive.h"
 #include "core/office/xlsx_long_texts.h"
+#include "core/office/zip_archive.h"
 #include "core/text/file_names.h"
 #include "core/text/read_file.h"
 #include "core/text/save_file.h"
@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace songrove {
@@ -44,10 +44,14 @@ uint8_t lxwBorder(const BorderLine &line)
     if (!line.isSet())
         return LXW_BORDER_NONE;
     switch (line.weight) {
-    case BorderWeight::Hairline: return LXW_BORDER_HAIR;
-    case BorderWeight::Thin: return LXW_BORDER_THIN;
-    case BorderWeight::Medium: return LXW_BORDER_MEDIUM;
-    case BorderWeight::Thick: return LXW_BORDER_THICK;
+    case BorderWeight::Hairline:
+        return LXW_BORDER_HAIR;
+    case BorderWeight::Thin:
+        return LXW_BORDER_THIN;
+    case BorderWeight::Medium:
+        return LXW_BORDER_MEDIUM;
+    case BorderWeight::Thick:
+        return LXW_BORDER_THICK;
     }
     return LXW_BORDER_THIN;
 }
@@ -55,10 +59,14 @@ uint8_t lxwBorder(const BorderLine &line)
 uint8_t lxwAlignment(HorizontalAlignment alignment)
 {
     switch (alignment) {
-    case HorizontalAlignment::General: return LXW_ALIGN_NONE;
-    case HorizontalAlignment::Left: return LXW_ALIGN_LEFT;
-    case HorizontalAlignment::Center: return LXW_ALIGN_CENTER;
-    case HorizontalAlignment::Right: return LXW_ALIGN_RIGHT;
+    case HorizontalAlignment::General:
+        return LXW_ALIGN_NONE;
+    case HorizontalAlignment::Left:
+        return LXW_ALIGN_LEFT;
+    case HorizontalAlignment::Center:
+        return LXW_ALIGN_CENTER;
+    case HorizontalAlignment::Right:
+        return LXW_ALIGN_RIGHT;
     }
     return LXW_ALIGN_NONE;
 }
@@ -205,10 +213,14 @@ private:
 std::optional<QString> incompletePart(const QByteArray &workbook)
 {
     static const QString kParts[] = {
-        QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
-        QStringLiteral("docProps/app.xml"), QStringLiteral("docProps/core.xml"),
-        QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"),
-        QStringLiteral("xl/styles.xml"), QStringLiteral("xl/theme/theme1.xml"),
+        QStringLiteral("[Content_Types].xml"),
+        QStringLiteral("_rels/.rels"),
+        QStringLiteral("docProps/app.xml"),
+        QStringLiteral("docProps/core.xml"),
+        QStringLiteral("xl/workbook.xml"),
+        QStringLiteral("xl/_rels/workbook.xml.rels"),
+        QStringLiteral("xl/styles.xml"),
+        QStringLiteral("xl/theme/theme1.xml"),
         QStringLiteral("xl/worksheets/sheet1.xml"),
     };
     ZipArchive archive;
@@ -232,7 +244,8 @@ std::optional<QString> incompletePart(const QByteArray &workbook)
                 head.append(buffer, std::min<qint64>(got, 1024));
             tail = (tail + QByteArray(buffer, got)).right(256);
         }
-        const QString start = QString::fromUtf8(head.mid(head.startsWith("<?") ? head.indexOf("?>") + 2 : 0));
+        const QString start = QString::fromUtf8(
+            head.mid(head.startsWith("<?") ? head.indexOf("?>") + 2 : 0));
         const QRegularExpressionMatch root = kRoot.match(start);
         if (!root.hasMatch() || !tail.trimmed().endsWith("</" + root.captured(1).toUtf8() + ">"))
             return part;
@@ -246,16 +259,17 @@ void columnLayout(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *colu
     int next = 1; // first column not yet laid out
     const auto gap = [&](int upTo) {
         if (next <= upTo && !plainDefault) {
-            worksheet_set_column(worksheet, static_cast<lxw_col_t>(next - 1), static_cast<lxw_col_t>(upTo - 1),
-                                 sheet.defaultColumnWidth(), columnFormat);
+            worksheet_set_column(worksheet, static_cast<lxw_col_t>(next - 1),
+                                 static_cast<lxw_col_t>(upTo - 1), sheet.defaultColumnWidth(),
+                                 columnFormat);
         }
     };
     for (const auto &[column, width] : sheet.columnWidths()) {
         if (column < 1 || column > kSheetMaxColumns)
             continue;
         gap(column - 1);
-        worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
-                             width, columnFormat);
+        worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1),
+                             static_cast<lxw_col_t>(column - 1), width, columnFormat);
         next = column + 1;
     }
     gap(kSheetMaxColumns);
@@ -269,7 +283,8 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
         return OfficeResult::failure(kind, officemsg::cannotWrite(path, reason));
     };
     if (sheet.lastRow() > kSheetMaxRows)
-        return OfficeResult::failure(OfficeErrorKind::TooLarge, officemsg::tooManyRows(sheet.lastRow()));
+        return OfficeResult::failure(OfficeErrorKind::TooLarge,
+                                     officemsg::tooManyRows(sheet.lastRow()));
 
     WorkbookScratch scratch;
     if (!scratch.valid())
@@ -282,13 +297,16 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(scratch.path().constData(), &options);
     if (!workbook)
-        return fail(OfficeErrorKind::CannotWrite, QStringLiteral("the workbook could not be created"));
+        return fail(OfficeErrorKind::CannotWrite,
+                    QStringLiteral("the workbook could not be created"));
 
     const QByteArray name = sheet.name().toUtf8();
-    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, name.isEmpty() ? nullptr : name.constData());
+    lxw_worksheet *worksheet = workbook_add_worksheet(workbook,
+                                                      name.isEmpty() ? nullptr : name.constData());
     if (!worksheet) {
         workbook_close(workbook);
-        return fail(OfficeErrorKind::CannotWrite, QStringLiteral("\"%1\" is not a valid sheet name").arg(sheet.name()));
+        return fail(OfficeErrorKind::CannotWrite,
+                    QStringLiteral("\"%1\" is not a valid sheet name").arg(sheet.name()));
     }
 
     FormatCache formats(workbook);
@@ -314,12 +332,14 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
             } else {
                 // The limit holds for the text itself; its protected form may be longer.
                 if (value.size() > kMaxCellText) {
-                    result = OfficeResult::failure(OfficeErrorKind::TooLarge,
-                                                   officemsg::cellTooLong(columnName(c) + QString::number(r)));
+                    result = OfficeResult::failure(
+                        OfficeErrorKind::TooLarge,
+                        officemsg::cellTooLong(columnName(c) + QString::number(r)));
                     break;
                 }
                 const QString written = protectEscapes(value);
-                utf8 = written.size() > kMaxCellText ? longTexts.placeholder(written) : written.toUtf8();
+                utf8 = written.size() > kMaxCellText ? longTexts.placeholder(written)
+                                                     : written.toUtf8();
                 error = worksheet_write_string(worksheet, row, col, utf8.constData(), lxw);
             }
             if (error != LXW_NO_ERROR) {
@@ -337,7 +357,8 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
     // The rows written so far sit in the library's temporary file: a write that failed
     // there shows only in its error flag.
     if (result.ok() && worksheet->optimize_tmpfile
-        && (std::fflush(worksheet->optimize_tmpfile) != 0 || std::ferror(worksheet->optimize_tmpfile))) {
+        && (std::fflush(worksheet->optimize_tmpfile) != 0
+            || std::ferror(worksheet->optimize_tmpfile))) {
         result = fail(OfficeErrorKind::CannotWrite, errnoText(errno ? errno : EIO));
     }
 

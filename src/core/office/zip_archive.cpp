@@ -77,8 +77,8 @@ bool ZipArchive::openBytes(const QByteArray &bytes)
     m_bytes = bytes;
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t *source = zip_source_buffer_create(m_bytes.constData(),
-                                                    static_cast<zip_uint64_t>(m_bytes.size()), 0, &ze);
+    zip_source_t *source = zip_source_buffer_create(
+        m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &ze);
     if (source)
         m_zip = zip_open_from_source(source, ZIP_RDONLY, &ze);
     if (!m_zip) {
@@ -118,7 +118,8 @@ QByteArray ZipArchive::readEntry(const QString &name, qint64 maxBytes, bool *ok)
     for (;;) {
         const qint64 got = device->read(buffer, sizeof buffer);
         if (got < 0) {
-            m_error = device->exceededLimit() ? QStringLiteral("entry too large") : device->errorString();
+            m_error = device->exceededLimit() ? QStringLiteral("entry too large")
+                                              : device->errorString();
             return {};
         }
         if (got == 0)

@@ -40,13 +40,16 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The chosen folder as an absolute path without trailing separators ("" for the root).
 QByteArray rootPath(const QString &folder)
 {
-    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder
-                                                                            : QDir::current().absoluteFilePath(folder));
+    const QString absolute = QDir::cleanPath(
+        QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
     QByteArray path = filenames::toBytes(absolute);
     while (path.endsWith('/'))
         path.chop(1);
@@ -56,14 +59,15 @@ QByteArray rootPath(const QString &folder)
 class Walk
 {
 public:
-    Walk(Catalogue &catalogue, const ScanOptions &options, const ScanProgress &progress, ScanResult &result)
-        : m_catalogue(catalogue)
-        , m_options(options)
-        , m_progress(progress)
-        , m_result(result)
-        , m_extractor(options.extraction)
-        , m_stamps(options.locale, options.timeZone)
-        , m_dotDotLimit(options.effectiveDotDotLimit())
+    Walk(Catalogue &catalogue, const ScanOptions &options, const ScanProgress &progress,
+         ScanResult &result)
+        : m_catalogue(catalogue),
+          m_options(options),
+          m_progress(progress),
+          m_result(result),
+          m_extractor(options.extraction),
+          m_stamps(options.locale, options.timeZone),
+          m_dotDotLimit(options.effectiveDotDotLimit())
     {
     }
 
@@ -116,7 +120,8 @@ private:
         }
         const int dirFd = dirfd(dir);
         struct stat dirStat;
-        if (fstat(dirFd, &dirStat) == 0 && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {
+        if (fstat(dirFd, &dirStat) == 0
+            && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {
             // Reached again through a link: its files are in the catalogue already.
             closedir(dir);
             return true;
@@ -164,7 +169,8 @@ private:
     void unread(const QByteArray &folder, int error)
     {
         m_result.unreadFolders.push_back(
-            {filenames::fromBytes(folder.isEmpty() ? QByteArray("/") : folder), systemErrorText(error)});
+            {filenames::fromBytes(folder.isEmpty() ? QByteArray("/") : folder),
+             systemErrorText(error)});
     }
 
     // A folder's descriptor: by its path while the system takes the path, else through
@@ -236,7 +242,8 @@ private:
         return false;
     }
 
-    bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length, const QString &location)
+    bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
+                     const QString &location)
     {
         const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
@@ -249,8 +256,9 @@ private:
         }
         // A regular file's size tells when the block is complete, which saves the read
         // that would only report its end.
-        const qsizetype wanted = S_ISREG(st.st_mode) ? qsizetype(std::min<off_t>(st.st_size, kBlockSize))
-                                                     : kBlockSize;
+        const qsizetype wanted = S_ISREG(st.st_mode)
+            ? qsizetype(std::min<off_t>(st.st_size, kBlockSize))
+            : kBlockSize;
         qsizetype total = 0;
         while (total < wanted) {
             const ssize_t got = read(fd, m_block + total, size_t(wanted - total));
@@ -271,7 +279,8 @@ private:
         row[size_t(col(Column::Location) - 1)] = location;
         fillScannedRow(row, QByteArrayView(name, qsizetype(length)),
                        m_extractor.extractViews(QByteArrayView(m_block, total)),
-                       S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total), qint64(st.st_mtim.tv_sec), m_stamps);
+                       S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total),
+                       qint64(st.st_mtim.tv_sec), m_stamps);
         ++m_result.filesAdded;
         return true;
     }
@@ -314,7 +323,8 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
 
     const QByteArray root = folder.isEmpty() ? QByteArray() : rootPath(folder);
     struct stat st;
-    if (folder.isEmpty() || stat(root.isEmpty() ? "/" : root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (folder.isEmpty() || stat(root.isEmpty() ? "/" : root.constData(), &st) != 0
+        || !S_ISDIR(st.st_mode)) {
         result.end = ScanEnd::MissingFolder;
         result.message = scanmsg::Message{scanmsg::Kind::Error, scanmsg::missingFolder(folder)};
         return result;
@@ -333,7 +343,8 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
 ScanResult runNewScan(Catalogue &catalogue, const QString &folder, const ScanOptions &options,
                       const ScanProgress &progress)
 {
-    ScanResult result = scanCollection(catalogue, QDir::fromNativeSeparators(folder), options, progress);
+    ScanResult result = scanCollection(catalogue, QDir::fromNativeSeparators(folder), options,
+                                       progress);
     if (result.end == ScanEnd::MissingFolder)
         return result;
     if (catalogue.storedCount() == 0)

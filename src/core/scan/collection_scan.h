@@ -55,8 +55,8 @@ enum class ScanEnd {
 
 struct ScanResult {
     ScanEnd end = ScanEnd::Finished;
-    int filesAdded = 0;   // rows appended by this scan
-    int passes = 0;       // folders walked
+    int filesAdded = 0;       // rows appended by this scan
+    int passes = 0;           // folders walked
     int progressPosition = 0; // the progress bar's last position
     // The message the window shows (too many folders, read error, missing folder).
     std::optional<scanmsg::Message> message;
@@ -84,8 +84,8 @@ struct ScanResult {
 // the handle of their parent where their path is longer than the system takes, so the
 // depth of the tree is not bounded by the path length. A missing folder leaves the rows
 // as they are.
-ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const ScanOptions &options = {},
-                          const ScanProgress &progress = {});
+ScanResult scanCollection(Catalogue &catalogue, const QString &folder,
+                          const ScanOptions &options = {}, const ScanProgress &progress = {});
 
 // New scan once the folder is chosen (the window and songrove-cli both run it): the walk
 // of scanCollection over the folder (native separators allowed), then the catalogue as the

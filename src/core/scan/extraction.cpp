@@ -29,8 +29,8 @@ constexpr ByteSet makeSegmentSet()
         set[c] = true;
     set[0xA8] = true;
     set[0xB8] = true;
-    for (int c : {0x20, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E,
-                  0x2F, 0x3A, 0x3B, 0x3D, 0x3F, 0x40, 0x5C, 0x5F, 0x60, 0x7C})
+    for (int c : {0x20, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C,
+                  0x2D, 0x2E, 0x2F, 0x3A, 0x3B, 0x3D, 0x3F, 0x40, 0x5C, 0x5F, 0x60, 0x7C})
         set[c] = true;
     return set;
 }
@@ -49,15 +49,22 @@ constexpr ByteSet kLatinSet = makeLatinSet();
 
 constexpr unsigned char kStatus = 0xFF;
 
-inline unsigned char at(QByteArrayView v, qsizetype i) { return static_cast<unsigned char>(v[i]); }
+inline unsigned char at(QByteArrayView v, qsizetype i)
+{
+    return static_cast<unsigned char>(v[i]);
+}
 
 bool equal(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+    return a.size() == b.size()
+        && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
 }
 
 // A text without its last character (an empty text stays empty).
-QByteArrayView chopLast(QByteArrayView v) { return v.isEmpty() ? v : v.chopped(1); }
+QByteArrayView chopLast(QByteArrayView v)
+{
+    return v.isEmpty() ? v : v.chopped(1);
+}
 
 // Copy with 1-based start: a start before 1 counts as 1, a count of zero or less gives an
 // empty text, a count past the end stops at the end.
@@ -92,8 +99,8 @@ QByteArrayView trimmed(QByteArrayView v)
 
 bool isSoftKaraokeName(QByteArrayView v)
 {
-    static constexpr std::array<const char *, 5> kNames = {"Soft Karaoke", "Soft karaoke", "Soft Kara",
-                                                           "Soft kara", "untitled"};
+    static constexpr std::array<const char *, 5> kNames = {"Soft Karaoke", "Soft karaoke",
+                                                           "Soft Kara", "Soft kara", "untitled"};
     for (const char *name : kNames) {
         if (equal(v, QByteArrayView(name)))
             return true;
@@ -137,7 +144,7 @@ qsizetype findNameEvent(QByteArrayView block)
 }
 
 struct Markers {
-    int titles = 0;            // count, at most kMaxMarkers
+    int titles = 0; // count, at most kMaxMarkers
     int infos = 0;
     std::array<qsizetype, 3> title{}; // 1-based positions T1..T3 (0: none)
     std::array<qsizetype, 3> info{};  // I1..I3
@@ -270,14 +277,15 @@ qsizetype writeDigits(char16_t *out, qint64 value)
 constexpr qsizetype kDigitsRoom = 22; // digits, sign and terminator
 
 // Columns 3 to 9 and, when name is given, column 1; all but the date in one shared block.
-void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts, qint64 size,
-               qint64 modifiedSecs, StampTexts &stamps)
+void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts,
+               qint64 size, qint64 modifiedSecs, StampTexts &stamps)
 {
     auto at = [&row](Column c) { return &row[size_t(col(c) - 1)]; };
     const StampTexts::Texts stamp = stamps.texts(modifiedSecs);
     *at(Column::Date) = stamp.date;
-    const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size() + texts.group.size()
-                               + texts.madeBy.size() + texts.comments.size() + stamp.time.size() + 5 + kDigitsRoom;
+    const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size()
+        + texts.group.size() + texts.madeBy.size() + texts.comments.size() + stamp.time.size() + 5
+        + kDigitsRoom;
     PackedTexts packed(capacity);
     packed.end(writeDecoded(packed.next(), texts.song));
     packed.end(writeDecoded(packed.next(), texts.group));
@@ -288,8 +296,9 @@ void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveView
     for (const QChar c : stamp.time)
         *time++ = c.unicode();
     packed.end(stamp.time.size());
-    const std::initializer_list<QString *> cells = {at(Column::SongName), at(Column::Singer), at(Column::MadeBy),
-                                                    at(Column::Comments), at(Column::Size), at(Column::Time)};
+    const std::initializer_list<QString *> cells = {at(Column::SongName), at(Column::Singer),
+                                                    at(Column::MadeBy),   at(Column::Comments),
+                                                    at(Column::Size),     at(Column::Time)};
     if (!name) {
         packed.assign(cells);
         return;
@@ -301,8 +310,8 @@ void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveView
         return;
     }
     packed.end(length);
-    packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy), at(Column::Comments),
-                   at(Column::Size), at(Column::Time), at(Column::Name)});
+    packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy),
+                   at(Column::Comments), at(Column::Size), at(Column::Time), at(Column::Name)});
 }
 
 } // namespace
@@ -314,10 +323,9 @@ QByteArray cleanUpText(QByteArray text)
     return text;
 }
 
-
 KaraokeTextExtractor::KaraokeTextExtractor(const ExtractionOptions &options)
-    : m_karMaker(cp1251::encode(options.karMakerSignature))
-    , m_makedBy(cp1251::encode(options.makedBySignature))
+    : m_karMaker(cp1251::encode(options.karMakerSignature)),
+      m_makedBy(cp1251::encode(options.makedBySignature))
 {
 }
 
@@ -452,8 +460,8 @@ StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTex
     return row;
 }
 
-StoredRow extractRow(QByteArrayView block, const FileFacts &file, const KaraokeTextExtractor &extractor,
-                     StampTexts &stamps)
+StoredRow extractRow(QByteArrayView block, const FileFacts &file,
+                     const KaraokeTextExtractor &extractor, StampTexts &stamps)
 {
     return makeRow(extractor.extractViews(block), file, stamps);
 }

@@ -7,7 +7,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-
 namespace songrove {
 
 // The most bytes read from the start of a karaoke file.
@@ -59,17 +58,19 @@ private:
 // (with the tail rule for mainly Latin texts). Exposed for tests.
 QByteArray cleanUpText(QByteArray text);
 
-
 // What the directory entry of one file tells.
 struct FileFacts {
-    QString name;     // the file name as found in the folder
-    QString location; // the folder path followed by the native separator "/"
-    qint64 size = 0;  // bytes
+    QString name;            // the file name as found in the folder
+    QString location;        // the folder path followed by the native separator "/"
+    qint64 size = 0;         // bytes
     qint64 modifiedSecs = 0; // last modification, seconds since the epoch
 };
 
 // The location cell of a folder path given without a trailing separator.
-inline QString locationOf(const QString &folder) { return folder + QLatin1Char('/'); }
+inline QString locationOf(const QString &folder)
+{
+    return folder + QLatin1Char('/');
+}
 
 // The catalogue row (columns 1 to 9) of one karaoke file: the descriptive texts decoded
 // from Windows-1251, the name, location, size in decimal digits, date and time.

@@ -25,8 +25,14 @@ inline QString tooManyFiles()
 }
 
 // Shown in Label1 when a karaoke file could not be opened or read.
-inline QString readErrorPrefix() { return QStringLiteral("Error!!!! Please write to "); }
-inline QString readError(const QString &supportAddress) { return readErrorPrefix() + supportAddress; }
+inline QString readErrorPrefix()
+{
+    return QStringLiteral("Error!!!! Please write to ");
+}
+inline QString readError(const QString &supportAddress)
+{
+    return readErrorPrefix() + supportAddress;
+}
 
 // The folder given to a scan does not exist (or is not a folder).
 inline QString missingFolder(const QString &folder)
@@ -47,6 +53,9 @@ inline QString foldersNotRead(int count)
 }
 
 // The support address shown after a read error, unless the settings give another.
-inline QString defaultSupportAddress() { return QStringLiteral("support@songrove.example.org"); }
+inline QString defaultSupportAddress()
+{
+    return QStringLiteral("support@songrove.example.org");
+}
 
 } // namespace songrove::scanmsg

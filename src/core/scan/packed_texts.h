@@ -70,7 +70,9 @@ inline void PackedTexts::assign(std::initializer_list<QString *> cells)
     int i = 0;
     for (QString *cell : cells) {
         const qsizetype length = m_lengths[size_t(i)];
-        *cell = length > 0 ? QString(QArrayDataPointer<char16_t>(m_header, m_starts[size_t(i)], length)) : QString();
+        *cell = length > 0
+            ? QString(QArrayDataPointer<char16_t>(m_header, m_starts[size_t(i)], length))
+            : QString();
         ++i;
     }
     m_header = nullptr;

@@ -42,16 +42,15 @@ void appendText(StampTexts::TimeText &out, const QString &text)
 } // namespace
 
 StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
-    : m_locale(std::move(locale))
-    , m_zone(std::move(zone))
-    , m_timeFormat(datetexts::longTimeFormat(m_locale))
+    : m_locale(std::move(locale)),
+      m_zone(std::move(zone)),
+      m_timeFormat(datetexts::longTimeFormat(m_locale))
 {
     m_amUpper = m_locale.amText().toUpper();
     m_amLower = m_locale.amText().toLower();
     m_pmUpper = m_locale.pmText().toUpper();
     m_pmLower = m_locale.pmText().toLower();
-    m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0")
-             && parseTimeFormat(m_timeFormat);
+    m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0") && parseTimeFormat(m_timeFormat);
 }
 
 // Takes a time format apart the way QTime::toString reads it. False for anything it does
@@ -119,13 +118,15 @@ bool StampTexts::parseTimeFormat(const QString &format)
         case 'A':
         case 'a': {
             const bool upper = c == QLatin1Char('A');
-            const bool withP = i + 1 < format.size() && format[i + 1] == QLatin1Char(upper ? 'P' : 'p');
+            const bool withP = i + 1 < format.size()
+                && format[i + 1] == QLatin1Char(upper ? 'P' : 'p');
             m_tokens.push_back({Kind::AmPm, 1, upper, {}});
             i += withP ? 2 : 1;
             break;
         }
         default:
-            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
                 return false; // a field of another meaning; other characters stand for themselves
             literal(QString(c));
             i += 1;
@@ -146,7 +147,8 @@ bool StampTexts::parseTimeFormat(const QString &format)
 
 void StampTexts::formatSlow(qint64 secs, QString &date, QString &time) const
 {
-    const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone) : QDateTime::fromSecsSinceEpoch(secs);
+    const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone)
+                                   : QDateTime::fromSecsSinceEpoch(secs);
     date = m_locale.toString(stamp.date(), QLocale::ShortFormat);
     time = m_locale.toString(stamp, m_timeFormat);
 }
@@ -210,8 +212,9 @@ StampTexts::Texts StampTexts::texts(qint64 secs)
             appendNumber(out, 0, token.width);
             break;
         case Kind::AmPm:
-            appendText(out, local.tm_hour < 12 ? (token.upper ? m_amUpper : m_amLower)
-                                               : (token.upper ? m_pmUpper : m_pmLower));
+            appendText(out,
+                       local.tm_hour < 12 ? (token.upper ? m_amUpper : m_amLower)
+                                          : (token.upper ? m_pmUpper : m_pmLower));
             break;
         }
     }

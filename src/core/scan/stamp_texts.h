@@ -38,9 +38,9 @@ public:
 private:
     struct Token {
         enum class Kind { Literal, Hour24, Hour12, Minute, Second, Millis, AmPm } kind;
-        int width = 1;       // 2 for a leading zero (3 for milliseconds)
-        bool upper = true;   // AM/PM in upper case
-        QString text;        // a literal
+        int width = 1;     // 2 for a leading zero (3 for milliseconds)
+        bool upper = true; // AM/PM in upper case
+        QString text;      // a literal
     };
 
     void formatSlow(qint64 secs, QString &date, QString &time) const;

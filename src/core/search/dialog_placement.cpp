@@ -2,7 +2,8 @@
 
 namespace songrove {
 
-std::optional<QPoint> findDialogPlace(const QRect &cell, const QRect &dialog, const QPoint &screenCentre)
+std::optional<QPoint> findDialogPlace(const QRect &cell, const QRect &dialog,
+                                      const QPoint &screenCentre)
 {
     if (!cell.intersects(dialog))
         return std::nullopt;

@@ -12,7 +12,8 @@ namespace songrove {
 // free: beside the cell, or above or below it, on the side away from the screen's centre.
 // Rectangles are in screen coordinates, the dialog's with its frame. Empty when the dialog
 // is not in the way of the cell, or when the cell lies so that no rule applies: it stays.
-std::optional<QPoint> findDialogPlace(const QRect &cell, const QRect &dialog, const QPoint &screenCentre);
+std::optional<QPoint> findDialogPlace(const QRect &cell, const QRect &dialog,
+                                      const QPoint &screenCentre);
 
 // Where the different-files filter's information pop-up goes: at the dialog's "More in
 // detail..." link, kept inside the limits (about the screen's width and height) and off

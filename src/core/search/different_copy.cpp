@@ -22,7 +22,8 @@ bool isBlank(QChar c)
 std::optional<QString> makeFolder(const QString &folder)
 {
     const QByteArray path = filenames::nativePath(folder);
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
         return std::nullopt;
     if (::mkdir(path.constData(), 0777) == 0 || errno == EEXIST) {
@@ -65,7 +66,8 @@ DifferentCopyResult copyDifferentFiles(const Catalogue &table, const std::vector
             return result;
         }
         ++result.tried;
-        if (fileops::copyFileNoReplace(table.fullPath(r), folder, table.cell(Column::Name, r)).copied())
+        if (fileops::copyFileNoReplace(table.fullPath(r), folder, table.cell(Column::Name, r))
+                .copied())
             ++result.copied;
     }
     return result;

@@ -79,7 +79,7 @@ struct TextUse {
 struct DistinctTexts {
     std::vector<QString> texts;
     std::vector<TextUse> uses;
-    std::vector<int> searchedId;   // per cell, row-major over the compared columns
+    std::vector<int> searchedId; // per cell, row-major over the compared columns
     std::vector<int> searchedInId;
     std::vector<bool> emptySearched; // per cell: the text searched for was empty
 
@@ -109,7 +109,8 @@ DistinctTexts collectTexts(const std::vector<WorkingRow> &rows)
     for (const WorkingRow &row : rows) {
         for (const Column column : kComparedColumns) {
             const QStringView text = comparedText(row, column);
-            const int a = text.size() >= kShortText ? d.intern(ids, text.toString()) : d.intern(ids, searchedText(text));
+            const int a = text.size() >= kShortText ? d.intern(ids, text.toString())
+                                                    : d.intern(ids, searchedText(text));
             const int b = text.size() >= kShortText ? a : d.intern(ids, searchedInText(text));
             d.searchedId[i] = a;
             d.searchedInId[i] = b;
@@ -153,23 +154,26 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
         qint64 searches = 0; // as the text searched in: the searched texts that match it
     };
     std::vector<Matches> matches(distinct);
-    automaton.forEachContainment([&](int text, int found) {
-        const auto t = static_cast<size_t>(text);
-        const auto p = static_cast<size_t>(found);
-        const TextUse tUse = d.uses[t];
-        const TextUse pUse = d.uses[p];
-        if (pUse.searched > 0 && tUse.searchedIn > 0) {
-            matches[p].cells += tUse.searchedIn;
-            matches[t].searches += pUse.searched;
-        }
-        if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
-            matches[t].cells += pUse.searchedIn;
-            matches[p].searches += tUse.searched;
-        }
-    }, [&](size_t scanned) {
-        if ((scanned & 0x3ff) == 0)
-            steps.report(0.25 + 0.7 * static_cast<double>(scanned) / static_cast<double>(distinct));
-    });
+    automaton.forEachContainment(
+        [&](int text, int found) {
+            const auto t = static_cast<size_t>(text);
+            const auto p = static_cast<size_t>(found);
+            const TextUse tUse = d.uses[t];
+            const TextUse pUse = d.uses[p];
+            if (pUse.searched > 0 && tUse.searchedIn > 0) {
+                matches[p].cells += tUse.searchedIn;
+                matches[t].searches += pUse.searched;
+            }
+            if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
+                matches[t].cells += pUse.searchedIn;
+                matches[p].searches += tUse.searched;
+            }
+        },
+        [&](size_t scanned) {
+            if ((scanned & 0x3ff) == 0)
+                steps.report(0.25
+                             + 0.7 * static_cast<double>(scanned) / static_cast<double>(distinct));
+        });
 
     const QString firstEmpty = kSearchedPad;
     const QString laterEmpty = searchedText(QStringView());
@@ -185,7 +189,9 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
             const int a = d.searchedId[base + h];
             for (size_t c = 0; c < kCellsPerRow; ++c) {
                 const int b = d.searchedInId[base + c];
-                if (a == b || pairMatches(d.texts[static_cast<size_t>(a)], d.texts[static_cast<size_t>(b)]))
+                if (a == b
+                    || pairMatches(d.texts[static_cast<size_t>(a)],
+                                   d.texts[static_cast<size_t>(b)]))
                     ++self;
             }
         }
@@ -194,8 +200,10 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
         // An empty searched text is "**", not "****", at its first comparison: column 1 of
         // the first other row.
         const size_t first = x == 0 ? 1 : 0;
-        const QString &firstCell = d.texts[static_cast<size_t>(d.searchedInId[first * kCellsPerRow])];
-        const qint64 change = qint64(pairMatches(firstEmpty, firstCell)) - qint64(pairMatches(laterEmpty, firstCell));
+        const QString &firstCell =
+            d.texts[static_cast<size_t>(d.searchedInId[first * kCellsPerRow])];
+        const qint64 change = qint64(pairMatches(firstEmpty, firstCell))
+            - qint64(pairMatches(laterEmpty, firstCell));
         if (change != 0) {
             for (size_t h = 0; h < kCellsPerRow; ++h) {
                 if (d.emptySearched[base + h]) {
@@ -227,10 +235,11 @@ DifferentResult decideCopies(Scores scores, int significance)
     return result;
 }
 
-DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &options, const RandomDraw &draw,
-                             const ProgressFn &progress)
+DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &options,
+                             const RandomDraw &draw, const ProgressFn &progress)
 {
-    return decideCopies(differentScores(makeWorkingTexts(table, options, draw), progress), options.significance);
+    return decideCopies(differentScores(makeWorkingTexts(table, options, draw), progress),
+                        options.significance);
 }
 
 } // namespace songrove

@@ -44,7 +44,7 @@ DifferentResult decideCopies(Scores scores, int significance);
 
 // The whole filter short of copying: working texts of the table (left untouched), scores,
 // and which rows pass the copy bound.
-DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &options, const RandomDraw &draw,
-                             const ProgressFn &progress = {});
+DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &options,
+                             const RandomDraw &draw, const ProgressFn &progress = {});
 
 } // namespace songrove

@@ -12,7 +12,8 @@ inline const QString kNotFoundRussian = QStringLiteral("Искомый текс�
 // "Check &all": %1 is the number of rows that hold the text.
 inline QString foundAndMarked(int count)
 {
-    return QStringLiteral("It was found and marked ") + QString::number(count) + QStringLiteral(" files.");
+    return QStringLiteral("It was found and marked ") + QString::number(count)
+        + QStringLiteral(" files.");
 }
 
 // The find dialog in its two modes.
@@ -23,9 +24,11 @@ inline const QString kFindAndCheckCaption = QStringLiteral("Find and check");
 // The wrap questions.
 inline const QString kSearchAgainCaption = QStringLiteral("Search again?");
 inline const QString kEndOfTable = QStringLiteral("The end fo the table was found.");
-inline const QString kContinueFromBeginning = QStringLiteral("Continue search from the beginning of the table?");
+inline const QString kContinueFromBeginning = QStringLiteral(
+    "Continue search from the beginning of the table?");
 inline const QString kBeginningOfTable = QStringLiteral("The beginning of the table was found.");
-inline const QString kContinueFromEnd = QStringLiteral("Continue search from the end of the table?");
+inline const QString kContinueFromEnd = QStringLiteral(
+    "Continue search from the end of the table?");
 
 // The different-files filter: the target folder could not be made. %1 the folder, %2 the
 // system's reason.

@@ -42,8 +42,8 @@ bool SearchCopy::isCopyOf(const Catalogue &table, bool caseSensitive) const
     size_t k = 0;
     for (int r = 1; r <= m_rows; ++r)
         for (int c = 1; c <= kColumns; ++c, ++k)
-            if (const QString &now = table.cellRef(c, r); !sameTextData(m_source[k], now)
-                && !(now.isEmpty() && m_source[k].isEmpty()))
+            if (const QString &now = table.cellRef(c, r);
+                !sameTextData(m_source[k], now) && !(now.isEmpty() && m_source[k].isEmpty()))
                 return false;
     return true;
 }

@@ -36,7 +36,8 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
             return a.key < b.key;
         const QStringView x = patterns[static_cast<size_t>(a.pattern)];
         const QStringView y = patterns[static_cast<size_t>(b.pattern)];
-        return std::lexicographical_compare(x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
+        return std::lexicographical_compare(x.utf16(), x.utf16() + x.size(), y.utf16(),
+                                            y.utf16() + y.size());
     });
 
     // The sorted patterns side by side, so that each depth reads them in address order.
@@ -44,13 +45,15 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     m_pathStart.assign(order.size() + 1, 0);
     for (size_t i = 0; i < order.size(); ++i) {
         m_sortedPattern[i] = order[i].pattern;
-        m_pathStart[i + 1] = m_pathStart[i] + static_cast<size_t>(patterns[static_cast<size_t>(order[i].pattern)].size());
+        m_pathStart[i + 1] = m_pathStart[i]
+            + static_cast<size_t>(patterns[static_cast<size_t>(order[i].pattern)].size());
     }
     order = {};
     std::vector<char16_t> text(m_pathStart.back());
     for (size_t i = 0; i < m_sortedPattern.size(); ++i) {
         const QStringView p = patterns[static_cast<size_t>(m_sortedPattern[i])];
-        std::copy(p.utf16(), p.utf16() + p.size(), text.begin() + static_cast<std::ptrdiff_t>(m_pathStart[i]));
+        std::copy(p.utf16(), p.utf16() + p.size(),
+                  text.begin() + static_cast<std::ptrdiff_t>(m_pathStart[i]));
     }
     // The node of every prefix of every pattern, laid out like the text.
     std::vector<int> pathNode(text.size());

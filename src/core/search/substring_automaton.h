@@ -22,7 +22,7 @@ public:
     explicit SubstringAutomaton(const std::vector<QStringView> &patterns);
 
     // Calls found(patternIndex) once for every distinct pattern that occurs in text.
-    template<typename Found>
+    template <typename Found>
     void forEachPatternIn(QStringView text, Found &&found)
     {
         const std::uint32_t mark = nextMark();
@@ -38,7 +38,7 @@ public:
     // states of such a scan are the nodes of the pattern's own path, recorded when the trie
     // was built: no transitions are run. The patterns are visited in sorted order;
     // scanned(count) follows each, with the number of patterns scanned so far.
-    template<typename Found, typename Scanned>
+    template <typename Found, typename Scanned>
     void forEachContainment(Found &&found, Scanned &&scanned)
     {
         for (size_t i = 0; i + 1 < m_pathStart.size(); ++i) {
@@ -55,7 +55,7 @@ private:
     // Reports the patterns on the chain of output links from the first node given. Every
     // node of the chain that was already marked for this text had its whole chain reported
     // then, so the walk stops there.
-    template<typename Found>
+    template <typename Found>
     void reportChain(int first, std::uint32_t mark, Found &found)
     {
         for (int v = first; v >= 0;) {
@@ -89,12 +89,14 @@ private:
         std::uint32_t mark = 0; // the last text the node was reported for
     };
 
-    std::vector<char16_t> m_label;    // the character on the edge into each node
-    std::vector<int> m_firstChild;    // one more entry than nodes
-    std::vector<int> m_fail;          // longest proper suffix that is a trie node
-    std::vector<int> m_output;        // nearest node on the fail chain (itself included) ending a pattern, or -1
+    std::vector<char16_t> m_label; // the character on the edge into each node
+    std::vector<int> m_firstChild; // one more entry than nodes
+    std::vector<int> m_fail;       // longest proper suffix that is a trie node
+    std::vector<int>
+        m_output; // nearest node on the fail chain (itself included) ending a pattern, or -1
     std::vector<OutputLinks> m_outputLinks;
-    std::vector<int> m_rootChild;     // the root's children by character, for the frequent fall back to it
+    std::vector<int>
+        m_rootChild; // the root's children by character, for the frequent fall back to it
     // The patterns in sorted order, and for each the outputs of the nodes on its path, one
     // per character: those of the i-th pattern from m_pathStart[i] to m_pathStart[i + 1].
     std::vector<int> m_sortedPattern;

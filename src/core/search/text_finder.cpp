@@ -168,9 +168,9 @@ FindStep TextFinder::search(Catalogue &table, TableCell current, FindButton butt
         }
         return step;
     } else {
-        step.outcome = backward                                      ? FindOutcome::AskFromEnd
-                       : m_direction == FindDirection::FromBeginning ? FindOutcome::NotFoundAtEnd
-                                                                     : FindOutcome::AskFromBeginning;
+        step.outcome = backward                           ? FindOutcome::AskFromEnd
+            : m_direction == FindDirection::FromBeginning ? FindOutcome::NotFoundAtEnd
+                                                          : FindOutcome::AskFromBeginning;
     }
     return nothingFound(table, step, button);
 }

@@ -27,12 +27,12 @@ enum class FindButton { Ok, Again };
 
 // What a search step ended with.
 enum class FindOutcome {
-    Found,              // the matching cell is the current cell
-    AskFromBeginning,   // the end of the table was reached: TForm20 asks
-    AskFromEnd,         // the beginning of the table was reached: TForm21 asks
-    NotFoundAtStart,    // the walk came back to the start cell, which is current again
-    NotFoundAtEnd,      // from the beginning, the end was reached (the English message)
-    NotFoundRussian,    // from the beginning, begun at the last cell (the Russian message)
+    Found,            // the matching cell is the current cell
+    AskFromBeginning, // the end of the table was reached: TForm20 asks
+    AskFromEnd,       // the beginning of the table was reached: TForm21 asks
+    NotFoundAtStart,  // the walk came back to the start cell, which is current again
+    NotFoundAtEnd,    // from the beginning, the end was reached (the English message)
+    NotFoundRussian,  // from the beginning, begun at the last cell (the Russian message)
 };
 
 struct FindStep {

@@ -37,7 +37,10 @@ struct DifferentOptions {
 // Columns 1 to 7 of one data row as the scoring reads them: index 0 holds column 1.
 using WorkingRow = std::array<QString, 7>;
 
-inline QString &workingCell(WorkingRow &row, Column column) { return row[static_cast<size_t>(col(column) - 1)]; }
+inline QString &workingCell(WorkingRow &row, Column column)
+{
+    return row[static_cast<size_t>(col(column) - 1)];
+}
 inline const QString &workingCell(const WorkingRow &row, Column column)
 {
     return row[static_cast<size_t>(col(column) - 1)];
@@ -61,6 +64,7 @@ QString foldForComparison(QStringView text);
 // sensitive, columns 1 and 3 to 7 are folded, then, when quotes are ignored, every double
 // quote is removed from columns 1 to 7.
 std::vector<WorkingRow> makeWorkingTexts(const Catalogue &table, const DifferentOptions &options,
-                                         const RandomDraw &draw, const CaseFold &fold = foldForComparison);
+                                         const RandomDraw &draw,
+                                         const CaseFold &fold = foldForComparison);
 
 } // namespace songrove

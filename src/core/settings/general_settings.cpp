@@ -18,8 +18,8 @@ Enabling enablingOf(const ExcelExportOptions &excel)
 
 Snapshot takeSnapshot(const Settings &settings)
 {
-    return {settings.general, settings.excel, settings.textFormat.addDateTime, settings.textFormat.addNext,
-            settings.scan.plentyOfFiles};
+    return {settings.general, settings.excel, settings.textFormat.addDateTime,
+            settings.textFormat.addNext, settings.scan.plentyOfFiles};
 }
 
 void restoreSnapshot(const Snapshot &snapshot, Settings &settings)

@@ -16,7 +16,10 @@ struct Message {
 };
 
 // Saving failed; the old file, if any, stays as it was.
-inline QString writeFailed() { return QStringLiteral("Can't write files on disc. It is full or protect of record."); }
+inline QString writeFailed()
+{
+    return QStringLiteral("Can't write files on disc. It is full or protect of record.");
+}
 
 // The first byte is not the marker: nothing of the file is used.
 inline QString damaged(const QString &path)
@@ -36,7 +39,8 @@ inline QString damagedField(const QString &path)
 // The file ends before its last field.
 inline QString endsEarly(const QString &path)
 {
-    return QStringLiteral("The settings file %1 ends early. Only the settings before its end are used.")
+    return QStringLiteral(
+               "The settings file %1 ends early. Only the settings before its end are used.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -54,7 +58,8 @@ namespace songrove::settingsmsg {
 // The credit box of the general settings (twelve clicks on the page "Text format").
 inline QString credits()
 {
-    return QStringLiteral("Songrove, a cataloguer of karaoke files.\n\nThank you for singing with us!");
+    return QStringLiteral(
+        "Songrove, a cataloguer of karaoke files.\n\nThank you for singing with us!");
 }
 
 } // namespace songrove::settingsmsg

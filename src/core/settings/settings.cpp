@@ -12,10 +12,14 @@ QString defaultTargetRoot()
 const QStringList &textFormatPhrases()
 {
     static const QStringList items = {
-        QStringLiteral("Hello!"),        QStringLiteral("Songrove"),
-        QStringLiteral("Songrove"),      QStringLiteral("Made in Earth"),
-        QStringLiteral("Made in Russia"), QStringLiteral("Made in USSR"),
-        QStringLiteral("My karaokes"),   QStringLiteral("That's all!!!"),
+        QStringLiteral("Hello!"),
+        QStringLiteral("Songrove"),
+        QStringLiteral("Songrove"),
+        QStringLiteral("Made in Earth"),
+        QStringLiteral("Made in Russia"),
+        QStringLiteral("Made in USSR"),
+        QStringLiteral("My karaokes"),
+        QStringLiteral("That's all!!!"),
         QStringLiteral("The list of karaoke files"),
     };
     return items;
@@ -24,23 +28,40 @@ const QStringList &textFormatPhrases()
 const QStringList &exportList1()
 {
     static const QStringList items = {
-        QStringLiteral(";-)"),           QStringLiteral("Advanced music"),
-        QStringLiteral("Advanced music"), QStringLiteral("Collection"),
-        QStringLiteral("Dance"),         QStringLiteral("Elected"),
-        QStringLiteral("Family"),        QStringLiteral("For body"),
-        QStringLiteral("For boyfriend"), QStringLiteral("For friends"),
-        QStringLiteral("For girlfriend"), QStringLiteral("For heart"),
-        QStringLiteral("For me!"),       QStringLiteral("For men"),
-        QStringLiteral("For soul"),      QStringLiteral("For women"),
-        QStringLiteral("For You!"),      QStringLiteral("Foreign songs"),
-        QStringLiteral("Gift"),          QStringLiteral("Love"),
-        QStringLiteral("Our songs"),     QStringLiteral("Pop"),
-        QStringLiteral("Real music"),    QStringLiteral("Rock"),
-        QStringLiteral("Rock'n'roll"),   QStringLiteral("Rules"),
-        QStringLiteral("Russia"),        QStringLiteral("Sentimental music"),
-        QStringLiteral("Super"),         QStringLiteral("Super songs"),
-        QStringLiteral("Tehno"),         QStringLiteral("That's all..."),
-        QStringLiteral("The Best of The Best"), QStringLiteral("UnReal music"),
+        QStringLiteral(";-)"),
+        QStringLiteral("Advanced music"),
+        QStringLiteral("Advanced music"),
+        QStringLiteral("Collection"),
+        QStringLiteral("Dance"),
+        QStringLiteral("Elected"),
+        QStringLiteral("Family"),
+        QStringLiteral("For body"),
+        QStringLiteral("For boyfriend"),
+        QStringLiteral("For friends"),
+        QStringLiteral("For girlfriend"),
+        QStringLiteral("For heart"),
+        QStringLiteral("For me!"),
+        QStringLiteral("For men"),
+        QStringLiteral("For soul"),
+        QStringLiteral("For women"),
+        QStringLiteral("For You!"),
+        QStringLiteral("Foreign songs"),
+        QStringLiteral("Gift"),
+        QStringLiteral("Love"),
+        QStringLiteral("Our songs"),
+        QStringLiteral("Pop"),
+        QStringLiteral("Real music"),
+        QStringLiteral("Rock"),
+        QStringLiteral("Rock'n'roll"),
+        QStringLiteral("Rules"),
+        QStringLiteral("Russia"),
+        QStringLiteral("Sentimental music"),
+        QStringLiteral("Super"),
+        QStringLiteral("Super songs"),
+        QStringLiteral("Tehno"),
+        QStringLiteral("That's all..."),
+        QStringLiteral("The Best of The Best"),
+        QStringLiteral("UnReal music"),
     };
     return items;
 }
@@ -48,11 +69,11 @@ const QStringList &exportList1()
 const QStringList &exportList2()
 {
     static const QStringList items = {
-        QStringLiteral("Best songs"),    QStringLiteral("Cool!!!"),
-        QStringLiteral("Hello!"),        QStringLiteral("Made in Earth"),
+        QStringLiteral("Best songs"),     QStringLiteral("Cool!!!"),
+        QStringLiteral("Hello!"),         QStringLiteral("Made in Earth"),
         QStringLiteral("Made in Russia"), QStringLiteral("Made in USSR"),
-        QStringLiteral("My karaoke"),    QStringLiteral("New karaoke"),
-        QStringLiteral("That's all!!!"), QStringLiteral("The list of karaoke files"),
+        QStringLiteral("My karaoke"),     QStringLiteral("New karaoke"),
+        QStringLiteral("That's all!!!"),  QStringLiteral("The list of karaoke files"),
     };
     return items;
 }

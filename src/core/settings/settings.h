@@ -41,26 +41,26 @@ enum class ExportAddition : int { Date = 0, Time = 1, DateAndTime = 2 };
 
 // General settings (TForm10), page "Export to Excel".
 struct ExcelExportOptions {
-    bool numberOfRow = true;          // CheckBox1 "&Number of row"
-    bool italic = true;               // CheckBox5 "Italic"
-    bool colourHeadingsText = true;   // CheckBox2 "Colour headings (text)"
-    bool colourHeadingsBorders = true; // CheckBox7 "Colour headings (borders)"
-    bool colourHeadingsFill = true;   // CheckBox15 "Colour headings (fill)"
-    bool colourAllText = true;        // CheckBox6 "Colour all table (text)"
-    bool colourAllBorders = true;     // CheckBox8 "Colour all table (borders)"
-    bool colourAllFill = true;        // CheckBox17 "&Colour all table (fill)"
+    bool numberOfRow = true;                    // CheckBox1 "&Number of row"
+    bool italic = true;                         // CheckBox5 "Italic"
+    bool colourHeadingsText = true;             // CheckBox2 "Colour headings (text)"
+    bool colourHeadingsBorders = true;          // CheckBox7 "Colour headings (borders)"
+    bool colourHeadingsFill = true;             // CheckBox15 "Colour headings (fill)"
+    bool colourAllText = true;                  // CheckBox6 "Colour all table (text)"
+    bool colourAllBorders = true;               // CheckBox8 "Colour all table (borders)"
+    bool colourAllFill = true;                  // CheckBox17 "&Colour all table (fill)"
     ExportBorders borders = ExportBorders::All; // RadioGroup2 "What borders will be drawn"
-    bool widestColumns = true;        // CheckBox3 "&Wide of columns on the widest line in a column"
-    bool columnNames = true;          // CheckBox4 "Названия колонок" (never visible)
-    bool addDateTime = true;          // CheckBox9 "Add date and/or time"
+    bool widestColumns = true; // CheckBox3 "&Wide of columns on the widest line in a column"
+    bool columnNames = true;   // CheckBox4 "Названия колонок" (never visible)
+    bool addDateTime = true;   // CheckBox9 "Add date and/or time"
     ExportAddition addition = ExportAddition::Date; // RadioGroup3 "What will be added"
-    bool useList1 = false;            // CheckBox10 "Choose from list #1"
+    bool useList1 = false;                          // CheckBox10 "Choose from list #1"
     // ComboBox1, editable: the text shown; the file keeps its index in exportList1().
     QString list1Text = QStringLiteral("Collection");
-    bool useList2 = true;             // CheckBox11 "Choose from list #2"
+    bool useList2 = true; // CheckBox11 "Choose from list #2"
     // ComboBox2, editable: the text shown; the file keeps its index in exportList2().
     QString list2Text = QStringLiteral("Made in Earth");
-    bool addString = false;           // CheckBox12 "Add this string"
+    bool addString = false;                            // CheckBox12 "Add this string"
     QString addStringText = QStringLiteral("Karaoke"); // Edit1
 
     bool operator==(const ExcelExportOptions &) const = default;
@@ -89,8 +89,8 @@ struct ComplexRenameOptions {
     // viberi: check marks by list position 0 to 7 (the item order itself is not kept).
     std::array<bool, kRenamePartCount> parts{};
     RenameDateTime dateTime = RenameDateTime::DateAndTime; // r1, r2, r3 in rg1
-    RenameFiles whatFiles = RenameFiles::All;               // RadioGroup1 "What files"
-    int phraseItem = -1;    // ComboBox1: item index, -1 none
+    RenameFiles whatFiles = RenameFiles::All;              // RadioGroup1 "What files"
+    int phraseItem = -1;                                   // ComboBox1: item index, -1 none
     int separatorItem = -1; // ComboBox2 "Between components of name": item index, -1 none
     QString userString = QStringLiteral("Write what you want!!!!"); // Edit1
 
@@ -115,7 +115,8 @@ QString defaultTargetRoot();
 struct CopyFilesOptions {
     bool caseSensitive = false;     // CheckBox1 "Case sensitive"
     bool repeatInFolderName = true; // CheckBox2 "To repeat in a name of folder"
-    bool scanAfterFinish = true;    // CheckBox3 "To scan a folder after finish (if even one file was copied)"
+    bool scanAfterFinish =
+        true; // CheckBox3 "To scan a folder after finish (if even one file was copied)"
     QString targetFolder = defaultTargetRoot(); // Edit2
 
     bool operator==(const CopyFilesOptions &) const = default;
@@ -139,10 +140,10 @@ struct Settings {
     DifferentFilesOptions differentFiles;
 
     // The program's own values.
-    qint64 hintCounter = 0;   // hints shown on the table over all runs
+    qint64 hintCounter = 0;    // hints shown on the table over all runs
     ColumnWidths userWidths{}; // stored widths of columns 0 to 9 (width mode "User settings")
-    QString lastScanFolder;   // folder last chosen for a scan; start folder of folder dialogs
-    double lastClose = 0.0;   // time of the last close, days since 30 December 1899 (local)
+    QString lastScanFolder;    // folder last chosen for a scan; start folder of folder dialogs
+    double lastClose = 0.0;    // time of the last close, days since 30 December 1899 (local)
     std::uint8_t reserved = 0; // a reserved byte of the file, written back as read
 
     // Kept in the model only (the file has no field for them); the scan's own defaults.

@@ -2,9 +2,9 @@
 
 #include "core/text/cp1251.h"
 
-#include <QStringDecoder>
 #include "core/text/read_file.h"
 #include "core/text/save_file.h"
+#include <QStringDecoder>
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,10 @@ constexpr qsizetype kUtf8BomSize = 3;
 constexpr qint64 kMsecsPerDay = 86400000;
 
 // The epoch of the stored date-time.
-QDate epoch() { return QDate(1899, 12, 30); }
+QDate epoch()
+{
+    return QDate(1899, 12, 30);
+}
 
 enum class Outcome { Read, Short, Damaged };
 
@@ -123,7 +126,8 @@ public:
         // Windows-1251 when it holds the text and cannot be taken for the UTF-8 form.
         if (!cp1251::canEncode(value) || bytes.startsWith(kUtf8Bom))
             bytes = QByteArray(kUtf8Bom) + value.toUtf8();
-        i32(static_cast<qint32>(std::min<qsizetype>(bytes.size(), std::numeric_limits<qint32>::max())));
+        i32(static_cast<qint32>(
+            std::min<qsizetype>(bytes.size(), std::numeric_limits<qint32>::max())));
         m_bytes.append(bytes);
     }
     const QByteArray &bytes() const { return m_bytes; }
@@ -201,10 +205,9 @@ Value number(qint64 v)
 template <typename Member>
 Field boolOf(Member member)
 {
-    return {Kind::Byte, [member](Settings &s, const Value &v) { member(s) = v.number != 0; },
-            [member](const Settings &s, const WriteContext &) {
-                return number(member(s) ? 1 : 0);
-            }};
+    return {
+        Kind::Byte, [member](Settings &s, const Value &v) { member(s) = v.number != 0; },
+        [member](const Settings &s, const WriteContext &) { return number(member(s) ? 1 : 0); }};
 }
 
 // An integer setting stored as it is.
@@ -287,7 +290,11 @@ Field dateTimeButton(RenameDateTime choice)
             }};
 }
 
-#define SONGROVE_MEMBER(path) [](auto &s) -> auto & { return s.path; }
+#define SONGROVE_MEMBER(path)                                                                      \
+    [](auto &s) -> auto &                                                                          \
+    {                                                                                              \
+        return s.path;                                                                             \
+    }
 
 // Fields 2 to 65 in file order (field 1, the marker, comes first on its own). The reader
 // and the writer both walk this table: a new field is one entry at its place.
@@ -295,33 +302,33 @@ const std::vector<Field> &fields()
 {
     static const std::vector<Field> list = [] {
         std::vector<Field> f;
-        f.push_back(integerOf(Kind::Int64, SONGROVE_MEMBER(hintCounter)));             // 2
-        f.push_back(boolOf(SONGROVE_MEMBER(scan.plentyOfFiles)));                      // 3
-        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addDateTime)));                  // 4
-        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addNext)));                      // 5
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.numberOfRow)));                       // 6
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsText)));                // 7
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.widestColumns)));                     // 8
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.columnNames)));                       // 9
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.italic)));                            // 10
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllText)));                     // 11
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsBorders)));             // 12
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllBorders)));                  // 13
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.addDateTime)));                       // 14
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList1)));                          // 15
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList2)));                          // 16
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.addString)));                         // 17
-        f.push_back(boolOf(SONGROVE_MEMBER(general.errorMessages)));                   // 18
+        f.push_back(integerOf(Kind::Int64, SONGROVE_MEMBER(hintCounter))); // 2
+        f.push_back(boolOf(SONGROVE_MEMBER(scan.plentyOfFiles)));          // 3
+        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addDateTime)));      // 4
+        f.push_back(boolOf(SONGROVE_MEMBER(textFormat.addNext)));          // 5
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.numberOfRow)));           // 6
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsText)));    // 7
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.widestColumns)));         // 8
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.columnNames)));           // 9
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.italic)));                // 10
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllText)));         // 11
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsBorders))); // 12
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllBorders)));      // 13
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.addDateTime)));           // 14
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList1)));              // 15
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.useList2)));              // 16
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.addString)));             // 17
+        f.push_back(boolOf(SONGROVE_MEMBER(general.errorMessages)));       // 18
         // 19 to 26
         for (size_t i = 0; i < size_t(kRenamePartCount); ++i)
             f.push_back(boolOf([i](auto &s) -> auto & { return s.complexRename.parts[i]; }));
-        f.push_back(dateTimeButton(RenameDateTime::Date));                             // 27
-        f.push_back(dateTimeButton(RenameDateTime::Time));                             // 28
-        f.push_back(dateTimeButton(RenameDateTime::DateAndTime));                      // 29
-        f.push_back(boolOf(SONGROVE_MEMBER(general.hints)));                           // 30
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsFill)));                // 31
-        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllFill)));                     // 32
-        f.push_back(reservedByte(1));                                                  // 33
+        f.push_back(dateTimeButton(RenameDateTime::Date));              // 27
+        f.push_back(dateTimeButton(RenameDateTime::Time));              // 28
+        f.push_back(dateTimeButton(RenameDateTime::DateAndTime));       // 29
+        f.push_back(boolOf(SONGROVE_MEMBER(general.hints)));            // 30
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourHeadingsFill))); // 31
+        f.push_back(boolOf(SONGROVE_MEMBER(excel.colourAllFill)));      // 32
+        f.push_back(reservedByte(1));                                   // 33
         // 34: the group of the three date and time buttons; an index that is none of them
         // leaves the buttons as they are.
         f.push_back({Kind::Byte,
@@ -338,19 +345,20 @@ const std::vector<Field> &fields()
         // 37
         f.push_back(listOf(kRenameSeparatorCount, SONGROVE_MEMBER(complexRename.separatorItem)));
         // 38: a reserved byte written back as it was read.
-        f.push_back(integerOf(Kind::Byte, SONGROVE_MEMBER(reserved))); // 38
-        f.push_back(listTextOf(&textFormatPhrases, SONGROVE_MEMBER(textFormat.chosenText))); // 39
-        f.push_back(listTextOf(&exportList1, SONGROVE_MEMBER(excel.list1Text))); // 40
-        f.push_back(listTextOf(&exportList2, SONGROVE_MEMBER(excel.list2Text))); // 41
-        f.push_back(radioOf<WidthMode>(Kind::Byte, 3, SONGROVE_MEMBER(general.widthMode))); // 42
-        f.push_back(radioOf<ExportBorders>(Kind::Byte, 3, SONGROVE_MEMBER(excel.borders))); // 43
+        f.push_back(integerOf(Kind::Byte, SONGROVE_MEMBER(reserved)));                        // 38
+        f.push_back(listTextOf(&textFormatPhrases, SONGROVE_MEMBER(textFormat.chosenText)));  // 39
+        f.push_back(listTextOf(&exportList1, SONGROVE_MEMBER(excel.list1Text)));              // 40
+        f.push_back(listTextOf(&exportList2, SONGROVE_MEMBER(excel.list2Text)));              // 41
+        f.push_back(radioOf<WidthMode>(Kind::Byte, 3, SONGROVE_MEMBER(general.widthMode)));   // 42
+        f.push_back(radioOf<ExportBorders>(Kind::Byte, 3, SONGROVE_MEMBER(excel.borders)));   // 43
         f.push_back(radioOf<ExportAddition>(Kind::Byte, 3, SONGROVE_MEMBER(excel.addition))); // 44
         // 45 to 54
         for (size_t c = 0; c < size_t(kColumnCount); ++c)
-            f.push_back(integerOf(Kind::Int32, [c](auto &s) -> auto & { return s.userWidths[c]; }));
-        f.push_back(textOf(SONGROVE_MEMBER(complexRename.userString)));                // 55
-        f.push_back(textOf(SONGROVE_MEMBER(excel.addStringText)));                     // 56
-        f.push_back(textOf(SONGROVE_MEMBER(lastScanFolder)));                          // 57
+            f.push_back(integerOf(
+                Kind::Int32, [c](auto &s) -> auto & { return s.userWidths[c]; }));
+        f.push_back(textOf(SONGROVE_MEMBER(complexRename.userString))); // 55
+        f.push_back(textOf(SONGROVE_MEMBER(excel.addStringText)));      // 56
+        f.push_back(textOf(SONGROVE_MEMBER(lastScanFolder)));           // 57
         // 58: the time of the last close; written as the time of writing, cut to the whole
         // second.
         f.push_back({Kind::Double, [](Settings &s, const Value &v) { s.lastClose = v.real; },
@@ -363,13 +371,14 @@ const std::vector<Field> &fields()
                          return value;
                      }});
         // 59
-        f.push_back(radioOf<CleverCondition>(Kind::Int32, 3, SONGROVE_MEMBER(cleverRename.condition)));
-        f.push_back(boolOf(SONGROVE_MEMBER(cleverRename.caseSensitive)));              // 60
-        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.caseSensitive)));                 // 61
-        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.repeatInFolderName)));            // 62
-        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.scanAfterFinish)));               // 63
-        f.push_back(textOf(SONGROVE_MEMBER(copyFiles.targetFolder)));                  // 64
-        f.push_back(textOf(SONGROVE_MEMBER(differentFiles.targetFolder)));             // 65
+        f.push_back(
+            radioOf<CleverCondition>(Kind::Int32, 3, SONGROVE_MEMBER(cleverRename.condition)));
+        f.push_back(boolOf(SONGROVE_MEMBER(cleverRename.caseSensitive)));   // 60
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.caseSensitive)));      // 61
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.repeatInFolderName))); // 62
+        f.push_back(boolOf(SONGROVE_MEMBER(copyFiles.scanAfterFinish)));    // 63
+        f.push_back(textOf(SONGROVE_MEMBER(copyFiles.targetFolder)));       // 64
+        f.push_back(textOf(SONGROVE_MEMBER(differentFiles.targetFolder)));  // 65
         return f;
     }();
     return list;

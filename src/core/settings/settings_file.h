@@ -20,12 +20,12 @@ inline constexpr unsigned char kMarker = 250;
 inline constexpr int kFieldCount = 65;
 
 enum class ReadStatus {
-    Complete,   // every field read
-    Missing,    // no file: the defaults stay, nothing to report (a first run)
-    Unreadable, // the file exists but cannot be read: the defaults stay
+    Complete,    // every field read
+    Missing,     // no file: the defaults stay, nothing to report (a first run)
+    Unreadable,  // the file exists but cannot be read: the defaults stay
     WrongMarker, // the first byte is not the marker: the defaults stay
-    Damaged,    // a text is longer than the rest of the file: the fields before it stay
-    EndsEarly,  // the file ends inside a field: the fields before it stay
+    Damaged,     // a text is longer than the rest of the file: the fields before it stay
+    EndsEarly,   // the file ends inside a field: the fields before it stay
 };
 
 struct ReadResult {
@@ -45,7 +45,8 @@ struct ReadResult {
 // An index outside the range of its control never fails the read: a radio group takes its
 // nearest item, a list takes no item (an editable list then shows an empty text). Bytes
 // after the last field are ignored.
-ReadResult readSettings(const QByteArray &bytes, const QString &path, const Settings &defaults = Settings{});
+ReadResult readSettings(const QByteArray &bytes, const QString &path,
+                        const Settings &defaults = Settings{});
 
 // Reads the file at `path` (the first 16 MiB at most; a real file is a few hundred bytes).
 ReadResult loadSettings(const QString &path, const Settings &defaults = Settings{});

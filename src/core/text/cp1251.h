@@ -12,7 +12,10 @@
 namespace songrove::cp1251 {
 
 QString decode(const char *data, qsizetype size);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 // The code of one character, or nothing when Windows-1251 lacks it.
 std::optional<unsigned char> codeOf(QChar c);

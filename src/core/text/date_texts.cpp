@@ -25,13 +25,14 @@ QString withMonthName(const QDate &date, const QLocale &locale)
 
 QString withDigits(const QDate &date)
 {
-    return twoDigits(date.day()) + QLatin1Char('.') + twoDigits(date.month()) + QLatin1Char('.') + year(date);
+    return twoDigits(date.day()) + QLatin1Char('.') + twoDigits(date.month()) + QLatin1Char('.')
+        + year(date);
 }
 
 QString time(const QTime &time)
 {
     return twoDigits(time.hour()) + QLatin1Char('.') + twoDigits(time.minute()) + QLatin1Char('.')
-           + twoDigits(time.second());
+        + twoDigits(time.second());
 }
 
 QString longTimeFormat(const QLocale &locale)

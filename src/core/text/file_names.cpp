@@ -5,7 +5,10 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xF700;
 
-bool isEscapeChar(char32_t u) { return u >= 0xF780 && u <= 0xF7FF; }
+bool isEscapeChar(char32_t u)
+{
+    return u >= 0xF780 && u <= 0xF7FF;
+}
 
 // Length of the valid UTF-8 sequence at p (1 to 4), or 0 when the bytes there are not one.
 int validSequence(const unsigned char *p, qsizetype left, char32_t &cp)

@@ -20,6 +20,9 @@ QByteArray toBytes(const QString &name);
 qsizetype writePlainName(char16_t *out, QByteArrayView bytes);
 
 // The native path of a text path, byte-exact (for open(), rename(), QFile::encodeName's place).
-inline QByteArray nativePath(const QString &path) { return toBytes(path); }
+inline QByteArray nativePath(const QString &path)
+{
+    return toBytes(path);
+}
 
 } // namespace songrove::filenames

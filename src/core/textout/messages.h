@@ -24,7 +24,8 @@ inline const QString kCannotRead = QStringLiteral("Cannot read file \"%1\". %2")
 inline const QString kCannotCreate = QStringLiteral("Cannot create file \"%1\". %2");
 inline const QString kCannotWrite = QStringLiteral("Cannot write file \"%1\". %2");
 // Saving under a name that gained the default extension: %1 the file's name.
-inline const QString kReplaceFile = QStringLiteral("%1 already exists.\nDo you want to replace it?");
+inline const QString kReplaceFile = QStringLiteral(
+    "%1 already exists.\nDo you want to replace it?");
 
 // A failure the user must see: the message and what went wrong.
 struct Failure {

@@ -54,7 +54,7 @@ void addClosingLines(RichText &text, const RenderContext &context, CharFormat fo
         text.add(QLatin1Char(' ') + context.options.chosenText, format);
 }
 
-template<typename LineOf>
+template <typename LineOf>
 void addRows(RichText &text, const Catalogue &catalogue, const RenderContext &context,
              CharFormat format, LineOf lineOf)
 {
@@ -71,7 +71,7 @@ void addRows(RichText &text, const Catalogue &catalogue, const RenderContext &co
 QString dateTimeWithMonthName(const QDateTime &when, const QLocale &locale)
 {
     return datetexts::withMonthName(when.date(), locale) + QStringLiteral("  ")
-           + datetexts::time(when.time());
+        + datetexts::time(when.time());
 }
 
 QString dateTimeNumeric(const QDateTime &when)
@@ -107,7 +107,8 @@ QString exportLine(const Catalogue &catalogue, int row)
 
 QString saveLine(const Catalogue &catalogue, int row)
 {
-    return rowLine(catalogue, row, kFourBlanks, Column::SongName, QLatin1Char('\t'), Column::Singer);
+    return rowLine(catalogue, row, kFourBlanks, Column::SongName, QLatin1Char('\t'),
+                   Column::Singer);
 }
 
 QString printLine(const Catalogue &catalogue, int row)
@@ -174,7 +175,8 @@ RichText renderPrintLayout(const Catalogue &catalogue, const RenderContext &cont
 
     RichText text;
     heading(text.add(QString(), CharFormat{height(1), false, true}));
-    heading(text.add(kPrintHeading + dateTimeNumeric(context.now), CharFormat{height(-2), false, false}));
+    heading(text.add(kPrintHeading + dateTimeNumeric(context.now),
+                     CharFormat{height(-2), false, false}));
     heading(text.add(QString(), CharFormat{height(-2), false, false}));
     const CharFormat rows{height(4), false, false};
     addRows(text, catalogue, context, rows, printLine);

@@ -57,10 +57,18 @@ QTextBlockFormat blockFormat(const Paragraph &paragraph, double dpi)
 {
     QTextBlockFormat format;
     switch (paragraph.alignment) {
-    case Alignment::Left: format.setAlignment(Qt::AlignLeft); break;
-    case Alignment::Center: format.setAlignment(Qt::AlignHCenter); break;
-    case Alignment::Right: format.setAlignment(Qt::AlignRight); break;
-    case Alignment::Justify: format.setAlignment(Qt::AlignJustify); break;
+    case Alignment::Left:
+        format.setAlignment(Qt::AlignLeft);
+        break;
+    case Alignment::Center:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case Alignment::Right:
+        format.setAlignment(Qt::AlignRight);
+        break;
+    case Alignment::Justify:
+        format.setAlignment(Qt::AlignJustify);
+        break;
     }
     // Continuation lines start at first + hanging; the first line is pulled back by the
     // hanging indent.
@@ -107,8 +115,7 @@ public:
     const QTextBlockFormat &block(const Paragraph &paragraph)
     {
         if (!m_hasBlock || paragraph.alignment != m_alignment
-            || paragraph.firstIndent != m_firstIndent
-            || paragraph.hangingIndent != m_hangingIndent
+            || paragraph.firstIndent != m_firstIndent || paragraph.hangingIndent != m_hangingIndent
             || paragraph.rightIndent != m_rightIndent) {
             m_block = blockFormat(paragraph, m_dpi);
             m_alignment = paragraph.alignment;
@@ -201,8 +208,8 @@ RichText fromDocument(const QTextDocument &document, double dpi, double defaultS
         else if (align & Qt::AlignRight)
             paragraph.alignment = Alignment::Right;
         paragraph.hangingIndent = toTwentieths(-pixelsToPointsF(format.textIndent(), dpi));
-        paragraph.firstIndent =
-            toTwentieths(pixelsToPointsF(format.leftMargin(), dpi)) - paragraph.hangingIndent;
+        paragraph.firstIndent = toTwentieths(pixelsToPointsF(format.leftMargin(), dpi))
+            - paragraph.hangingIndent;
         paragraph.rightIndent = toTwentieths(pixelsToPointsF(format.rightMargin(), dpi));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -219,7 +226,8 @@ RichText fromDocument(const QTextDocument &document, double dpi, double defaultS
                 paragraph.runs.push_back(Run{piece, chars});
         }
         if (paragraph.runs.empty())
-            paragraph.runs.push_back(Run{QString(), fromCharFormat(block.charFormat(), defaultSize)});
+            paragraph.runs.push_back(
+                Run{QString(), fromCharFormat(block.charFormat(), defaultSize)});
     }
     return result;
 }

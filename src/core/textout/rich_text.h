@@ -51,8 +51,14 @@ struct RichText {
 };
 
 // Points to pixels and back at a resolution in dots per inch.
-inline double pointsToPixels(double points, double dpi) { return points * dpi / 72.0; }
-inline double pixelsToPointsF(double pixels, double dpi) { return pixels * 72.0 / dpi; }
+inline double pointsToPixels(double points, double dpi)
+{
+    return points * dpi / 72.0;
+}
+inline double pixelsToPointsF(double pixels, double dpi)
+{
+    return pixels * 72.0 / dpi;
+}
 // A character height in pixels as whole points, rounded half up (13 px at 96 dpi: 10 pt).
 int pixelsToPoints(int pixels, int dpi);
 

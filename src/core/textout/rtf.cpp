@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
@@ -81,10 +81,18 @@ QByteArray writeRtf(const RichText &text, const QString &fontFamily)
     for (const Paragraph &paragraph : text.paragraphs) {
         out += "\n\\pard";
         switch (paragraph.alignment) {
-        case Alignment::Left: out += "\\ql"; break;
-        case Alignment::Center: out += "\\qc"; break;
-        case Alignment::Right: out += "\\qr"; break;
-        case Alignment::Justify: out += "\\qj"; break;
+        case Alignment::Left:
+            out += "\\ql";
+            break;
+        case Alignment::Center:
+            out += "\\qc";
+            break;
+        case Alignment::Right:
+            out += "\\qr";
+            break;
+        case Alignment::Justify:
+            out += "\\qj";
+            break;
         }
         appendNumber(out, "\\fi", -twips(paragraph.hangingIndent));
         appendNumber(out, "\\li", twips(paragraph.firstIndent + paragraph.hangingIndent));
@@ -113,22 +121,23 @@ QByteArray writeRtf(const RichText &text, const QString &fontFamily)
 bool looksLikeRtf(const QByteArray &bytes)
 {
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    while (i < bytes.size()
+           && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
         ++i;
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
 namespace {
 
-constexpr int kMaxDepth = 200;     // deeper groups are read as skipped
-constexpr double kMaxSize = 1638;  // points; larger \fs values are ignored
+constexpr int kMaxDepth = 200;       // deeper groups are read as skipped
+constexpr double kMaxSize = 1638;    // points; larger \fs values are ignored
 constexpr double kMaxIndent = 31680; // points (22 inches)
 
 struct ParagraphProps {
     Alignment alignment = Alignment::Left;
-    double first = 0;  // \fi, points
-    double left = 0;   // \li
-    double right = 0;  // \ri
+    double first = 0; // \fi, points
+    double left = 0;  // \li
+    double right = 0; // \ri
 };
 
 struct GroupState {
@@ -150,7 +159,8 @@ ByteTable tableForCodePage(long codePage)
     }
     for (int b = 0; b < 256; ++b)
         table[b] = static_cast<char16_t>(b); // Latin-1 unless the code page is known
-    QStringDecoder decoder(QByteArray("windows-") + QByteArray::number(static_cast<qlonglong>(codePage)));
+    QStringDecoder decoder(QByteArray("windows-")
+                           + QByteArray::number(static_cast<qlonglong>(codePage)));
     if (!decoder.isValid() || codePage < 1250 || codePage > 1258)
         return table;
     for (int b = 0x80; b < 256; ++b) {
@@ -166,16 +176,73 @@ ByteTable tableForCodePage(long codePage)
 bool isDestination(QByteArrayView word)
 {
     static const std::unordered_set<std::string_view> words = {
-        "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "headerl",
-        "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
-        "fldinst", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-        "themedata", "colorschememapping", "latentstyles", "datastore", "pgdsctbl",
-        "revtbl", "filetbl", "bkmkstart", "bkmkend", "private", "nonshppict", "shp",
-        "shpinst", "shprslt", "annotation", "atnid", "atnauthor", "comment", "objdata",
-        "template", "userprops", "docvar", "mmathPr", "wgrffmtfilter", "pnseclvl",
-        "author", "operator", "title", "subject", "keywords", "doccomm", "company",
-        "listtext", "pntext", "pntxta", "pntxtb", "txe", "xe", "tc", "ftnsep",
-        "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "passwordhash",
+        "fonttbl",
+        "colortbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "object",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "fldinst",
+        "listtable",
+        "listoverridetable",
+        "rsidtbl",
+        "generator",
+        "xmlnstbl",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "pgdsctbl",
+        "revtbl",
+        "filetbl",
+        "bkmkstart",
+        "bkmkend",
+        "private",
+        "nonshppict",
+        "shp",
+        "shpinst",
+        "shprslt",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "comment",
+        "objdata",
+        "template",
+        "userprops",
+        "docvar",
+        "mmathPr",
+        "wgrffmtfilter",
+        "pnseclvl",
+        "author",
+        "operator",
+        "title",
+        "subject",
+        "keywords",
+        "doccomm",
+        "company",
+        "listtext",
+        "pntext",
+        "pntxta",
+        "pntxtb",
+        "txe",
+        "xe",
+        "tc",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "passwordhash",
     };
     return words.count(std::string_view(word.data(), static_cast<size_t>(word.size()))) > 0;
 }
@@ -184,9 +251,7 @@ class Reader
 {
 public:
     Reader(const QByteArray &bytes, double defaultSize)
-        : m_bytes(bytes)
-        , m_defaultSize(defaultSize)
-        , m_table(tableForCodePage(1251))
+        : m_bytes(bytes), m_defaultSize(defaultSize), m_table(tableForCodePage(1251))
     {
         m_stack.push_back(GroupState{});
         m_stack.back().chars.size = defaultSize;
@@ -198,12 +263,21 @@ public:
         while (m_pos < size && !m_done) {
             const char c = m_bytes[m_pos++];
             switch (c) {
-            case '{': openGroup(); break;
-            case '}': closeGroup(); break;
-            case '\\': controlItem(); break;
+            case '{':
+                openGroup();
+                break;
+            case '}':
+                closeGroup();
+                break;
+            case '\\':
+                controlItem();
+                break;
             case '\r':
-            case '\n': break;
-            default: character(m_table[static_cast<unsigned char>(c)]); break;
+            case '\n':
+                break;
+            default:
+                character(m_table[static_cast<unsigned char>(c)]);
+                break;
             }
         }
         // What follows the last \par is a paragraph only when it holds text (as word
@@ -300,7 +374,8 @@ private:
         bool hasParam = false;
         bool negative = false;
         long param = 0;
-        if (m_pos < size && m_bytes[m_pos] == '-' && m_pos + 1 < size && isDigit(m_bytes[m_pos + 1])) {
+        if (m_pos < size && m_bytes[m_pos] == '-' && m_pos + 1 < size
+            && isDigit(m_bytes[m_pos + 1])) {
             negative = true;
             ++m_pos;
         }
@@ -333,18 +408,27 @@ private:
             }
             break;
         }
-        case '*': state().skip = true; break;
+        case '*':
+            state().skip = true;
+            break;
         case '\\':
         case '{':
-        case '}': character(static_cast<char16_t>(c)); break;
-        case '~': character(0x00a0); break;
-        case '_': character(0x2011); break;
+        case '}':
+            character(static_cast<char16_t>(c));
+            break;
+        case '~':
+            character(0x00a0);
+            break;
+        case '_':
+            character(0x2011);
+            break;
         case '\r':
         case '\n':
             if (!skipping())
                 endParagraph();
             break;
-        default: break; // \- optional hyphen, \| and others show nothing
+        default:
+            break; // \- optional hyphen, \| and others show nothing
         }
     }
 

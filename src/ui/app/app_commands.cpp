@@ -25,9 +25,9 @@ void wireAppCommands(AppShell &shell, MainActions &actions)
     actions.wire(cmd::kSelectAll, [main] { main->CheckAllClick(); });
     actions.wire(cmd::kInvertSelection, [main] { main->InvertSelection(); });
     actions.wire(cmd::kAddRow, [main] { main->AddRow(); });
-    for (QLatin1String id : {cmd::kSortName, cmd::kSortLocation, cmd::kSortSongOrSinger,
-                             cmd::kSortAuthor, cmd::kSortComposer, cmd::kSortMadeBy,
-                             cmd::kSortSize, cmd::kSortDateTime}) {
+    for (QLatin1String id :
+         {cmd::kSortName, cmd::kSortLocation, cmd::kSortSongOrSinger, cmd::kSortAuthor,
+          cmd::kSortComposer, cmd::kSortMadeBy, cmd::kSortSize, cmd::kSortDateTime}) {
         const QString command = id;
         actions.wire(command, [main, command] { main->runSort(command); });
     }

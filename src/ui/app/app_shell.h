@@ -59,7 +59,11 @@ public:
     void adopt(const QString &name, QWidget *window);
     // A window by its class name; null when it was not created.
     QWidget *window(const QString &name) const;
-    template <class T> T *window(const QString &name) const { return qobject_cast<T *>(window(name)); }
+    template <class T>
+    T *window(const QString &name) const
+    {
+        return qobject_cast<T *>(window(name));
+    }
     const QList<QPointer<QWidget>> &windows() const { return m_windows; }
     // True for a top-level window of the program other than the main window.
     bool isOwnWindow(const QWidget *widget) const;

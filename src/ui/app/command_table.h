@@ -109,14 +109,14 @@ enum class CommandKind {
 struct CommandSpec {
     QLatin1String id = {};
     CommandKind kind = CommandKind::Item;
-    QLatin1String parent = {};      // the menu that holds it; empty for none
-    const char *caption = "";    // UTF-8, as shown
-    QKeyCombination key = {};    // Qt::Key_unknown: no key
-    QLatin1String showsKeyOf = {};  // shows the key text of that command, which owns the key
-    const char *icon = nullptr;  // picture on the toolbar: icons/<icon>.svg
-    const char *hint = nullptr;  // the toolbar button's hint
-    bool followsTable = false;   // enabled while the table is shown, disabled otherwise
-    bool startsDisabled = false; // disabled until its own subsystem enables it
+    QLatin1String parent = {};     // the menu that holds it; empty for none
+    const char *caption = "";      // UTF-8, as shown
+    QKeyCombination key = {};      // Qt::Key_unknown: no key
+    QLatin1String showsKeyOf = {}; // shows the key text of that command, which owns the key
+    const char *icon = nullptr;    // picture on the toolbar: icons/<icon>.svg
+    const char *hint = nullptr;    // the toolbar button's hint
+    bool followsTable = false;     // enabled while the table is shown, disabled otherwise
+    bool startsDisabled = false;   // disabled until its own subsystem enables it
     bool checkable = false;
     bool separatorBefore = false; // a separator above it in its menu
 };

@@ -7,8 +7,8 @@
 #include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
 #include "ui/office/office_commands.h"
-#include "ui/settings/settings_commands.h"
 #include "ui/search/search_commands.h"
+#include "ui/settings/settings_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {
@@ -19,14 +19,14 @@ void wireAllCommands(AppShell &shell)
     if (!main)
         return;
     MainActions &actions = *main->actions();
-    wireAppCommands(shell, actions);  // ui/app: scan, list file, options, table, sort, exit
-    wireTextCommands(shell, actions); // ui/textout
-    wireHelpCommands(shell, actions); // ui/help
-    wireFileopsCommands(shell, actions); // ui/fileops: clever renaming, copying, playing
+    wireAppCommands(shell, actions);      // ui/app: scan, list file, options, table, sort, exit
+    wireTextCommands(shell, actions);     // ui/textout
+    wireHelpCommands(shell, actions);     // ui/help
+    wireFileopsCommands(shell, actions);  // ui/fileops: clever renaming, copying, playing
     wireSettingsCommands(shell, actions); // ui/settings
-    wireSearchCommands(shell, actions); // ui/search
+    wireSearchCommands(shell, actions);   // ui/search
     wireOfficeCommands(shell, actions);   // ui/office
-    wireRenameCommands(shell, actions); // ui/fileops: the renamings and their undo
+    wireRenameCommands(shell, actions);   // ui/fileops: the renamings and their undo
 }
 
 } // namespace songrove

@@ -183,7 +183,8 @@ void TForm4::FormActivate()
         cat.RefreshTable();
     m_table->reloadKeepingCursor();
     // 6. Column widths and the widest-cell lengths.
-    cat.applyWidthsAndRecordWidest([this](const QString &text) { return m_table->measuredWidth(text); });
+    cat.applyWidthsAndRecordWidest(
+        [this](const QString &text) { return m_table->measuredWidth(text); });
     m_table->finishMeasuring();
     ColumnWidths shown = cat.widths;
     if (cat.widthMode == WidthMode::Widest) {
@@ -283,7 +284,8 @@ bool TForm4::tableHintEvent(QHelpEvent *event)
     if (!m_tableHintOn || !HintSwitch::instance().hintsOn())
         return true;
     TableHintState state{m_runHintCount, m_hintCounter, m_tableHintOn, m_tableHintText};
-    const TableHintShow show = nextTableHint(state, [this](int bound) { return m_shell.random(bound); });
+    const TableHintShow show = nextTableHint(state,
+                                             [this](int bound) { return m_shell.random(bound); });
     m_runHintCount = state.runCount;
     m_hintCounter = state.counter;
     m_tableHintOn = state.hintOn;
@@ -318,7 +320,8 @@ void TForm4::placeLabel3()
         const int natural = label->sizeHint().width();
         label->setWordWrap(natural > room);
         const int width = std::min(natural, room);
-        label->resize(width, label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height());
+        label->resize(
+            width, label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height());
         y -= label->height();
         label->move(8, y);
         label->raise();

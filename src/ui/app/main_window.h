@@ -25,7 +25,6 @@ class MainActions;
 class TableHintRule;
 class TConfirmForm;
 
-
 // TForm4: the main window. Holds the catalogue table, every command of the program, the
 // status bar, the labels of the scan and the import, the progress bar of a scan, and runs
 // the activation step that rebuilds the table from the catalogue's stores.
@@ -85,16 +84,16 @@ public:
     // A list file given to the program: its first activation opens it instead of showing
     // the start assistant.
     void setStartListFile(const QString &fileName) { m_startListFile = fileName; }
-    void SaveList();     // N29
-    void SaveListAs();   // N9
+    void SaveList();                          // N29
+    void SaveListAs();                        // N9
     void runSort(const QString &commandName); // N38 ... N44
-    void OfScan();       // N15
-    void CheckAllClick(); // ToolButton25 and N25
-    void InvertSelection(); // N56
-    void AddRow();       // N19
+    void OfScan();                            // N15
+    void CheckAllClick();                     // ToolButton25 and N25
+    void InvertSelection();                   // N56
+    void AddRow();                            // N19
     // The close question; true when the window may close now.
     bool closeQuestion();
-    void Exit();         // N10
+    void Exit(); // N10
     // Closes for good: writes the settings and ends the program.
     void closeForGood();
 

@@ -78,8 +78,8 @@ void TForm4::SaveList()
         dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
                           MessageIcon::Critical);
     // Then what the Confirm dialog left waiting (nothing after a failed save).
-    carryOn(m_pending.afterSave(outcome.ok(),
-                                outcome.status == listfile::Outcome::Status::Cancelled));
+    carryOn(
+        m_pending.afterSave(outcome.ok(), outcome.status == listfile::Outcome::Status::Cancelled));
 }
 
 void TForm4::OfScan()

@@ -59,7 +59,7 @@ void TForm4::prepareTablePopup(int column, int row)
     m_actions->setCommandEnabled(cmd::kPlayFile, hasRows);
     m_actions->setCommandEnabled(cmd::kPlayAllFiles, hasRows);
     const bool dataCell = column >= 1 && column < kColumnCount && row >= 1
-                          && row <= catalogue().rowCount();
+        && row <= catalogue().rowCount();
     if (!dataCell) {
         playFile->setText(appmsg::kPlayFile);
         m_actions->setCommandEnabled(cmd::kPlayFile, false);
@@ -99,7 +99,8 @@ void TForm4::runSort(const QString &commandName)
     const SortResult result = sortCatalogue(catalogue(), *command, [this] { FormActivate(); });
     m_model->headersChanged();
     if (!result.ok)
-        dialogs().message(this, result.message, windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
+        dialogs().message(this, result.message, windowTitle(), QMessageBox::Ok,
+                          MessageIcon::Critical);
 }
 
 } // namespace songrove

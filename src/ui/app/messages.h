@@ -10,8 +10,8 @@ namespace songrove::appmsg {
 inline const QString kProductName = QStringLiteral("Songrove");
 
 // Status bar.
-inline const QString kStatusStart =
-    QStringLiteral("Make one of operations from Main menu to add karaoke files to the table");
+inline const QString kStatusStart = QStringLiteral(
+    "Make one of operations from Main menu to add karaoke files to the table");
 inline const QString kStatusNoFiles = QStringLiteral("No files were added to the table.");
 inline QString statusProcessed(int rows)
 {
@@ -24,8 +24,8 @@ inline QString statusRenamed(int count)
 }
 
 // The table's own hint and the texts it shows instead, now and then.
-inline const QString kTableHint =
-    QStringLiteral("If you want to check file (row) doble click on need row of table");
+inline const QString kTableHint = QStringLiteral(
+    "If you want to check file (row) doble click on need row of table");
 inline const QStringList kRareHints = {
     QStringLiteral("Program from Russia!!"),
     QStringLiteral(":-)  !!"),
@@ -65,10 +65,10 @@ inline const QString kAssistantLink = QStringLiteral("Where I can find karaoke f
 // Scan options.
 inline const QString kScanOptionsCaption = QStringLiteral("Настройки сканирования");
 inline const QString kPlentyOfFiles = QStringLiteral("Processing of a plenty of files");
-inline const QString kPlentyLabel =
-    QStringLiteral("If you check this checkbox it will increase an operating time of the program");
-inline const QString kPlentyNote =
-    QStringLiteral("More in detail about use of the given adjustment you may read in the Help");
+inline const QString kPlentyLabel = QStringLiteral(
+    "If you check this checkbox it will increase an operating time of the program");
+inline const QString kPlentyNote = QStringLiteral(
+    "More in detail about use of the given adjustment you may read in the Help");
 
 // Splash.
 inline const QString kSplashCaption = QStringLiteral("Prompt");

@@ -13,8 +13,9 @@
 namespace songrove {
 
 TForm3::TForm3(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                      | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       m_shell(shell),
       m_checkBox1(new QCheckBox(appmsg::kPlentyOfFiles, this))
 {
@@ -50,9 +51,8 @@ TForm3::TForm3(AppShell &shell)
 
     connect(ok, &QPushButton::clicked, this, &TForm3::OKClick);
     connect(cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
-    shell.bindSettings(
-        [this](const Settings &s) { m_checkBox1->setChecked(s.scan.plentyOfFiles); },
-        [this](Settings &s) { s.scan.plentyOfFiles = m_checkBox1->isChecked(); });
+    shell.bindSettings([this](const Settings &s) { m_checkBox1->setChecked(s.scan.plentyOfFiles); },
+                       [this](Settings &s) { s.scan.plentyOfFiles = m_checkBox1->isChecked(); });
 }
 
 void TForm3::showCentred()

@@ -30,9 +30,10 @@ constexpr int kBannerWidth = 300;
 } // namespace
 
 TForm1::TForm1(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                      | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                                      | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QDialog(shell.mainWindow(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                  | Qt::WindowSystemMenuHint),
       m_shell(shell),
       m_banner(new QLabel(this)),
       m_choices(new QButtonGroup(this)),
@@ -46,7 +47,8 @@ TForm1::TForm1(AppShell &shell)
 
     m_banner->setObjectName(QStringLiteral("Image1"));
     m_banner->setAccessibleName(QStringLiteral("Songrove"));
-    m_banner->setPixmap(appIcon(QStringLiteral("banner")).pixmap(QSize(kBannerWidth, kBannerHeight)));
+    m_banner->setPixmap(
+        appIcon(QStringLiteral("banner")).pixmap(QSize(kBannerWidth, kBannerHeight)));
     m_banner->setFixedSize(kBannerWidth, kBannerHeight);
 
     auto *greeting = new QLabel(appmsg::kAssistantGreeting, this);

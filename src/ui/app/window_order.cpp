@@ -9,8 +9,8 @@
 #include "ui/fileops/fileops_commands.h"
 #include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
-#include "ui/settings/settings_commands.h"
 #include "ui/search/search_commands.h"
+#include "ui/settings/settings_commands.h"
 #include "ui/textout/text_commands.h"
 
 namespace songrove {

@@ -249,8 +249,7 @@ void CatalogueView::showWidths(const ColumnWidths &widths)
     m_numberWidth = std::max(1, widths[0]);
     const QString widest = QStringLiteral("V ") + QString::number(std::max(1, m_model->rowCount()));
     const int readable = m_numbers->fontMetrics().horizontalAdvance(widest)
-                         + 2 * m_numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_numbers)
-                         + 2;
+        + 2 * m_numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_numbers) + 2;
     m_numbers->setFixedWidth(std::max(m_numberWidth, readable));
     for (int c = 1; c < kColumnCount; ++c) {
         const int section = CatalogueModel::modelColumn(c);
@@ -281,8 +280,8 @@ void CatalogueView::reloadKeepingCursor()
     m_model->reload();
     const int rows = m_model->rowCount();
     if (rows > 0) {
-        const QModelIndex restore = m_model->index(std::clamp(row, 0, rows - 1),
-                                                   std::clamp(column, 0, m_model->columnCount() - 1));
+        const QModelIndex restore = m_model->index(
+            std::clamp(row, 0, rows - 1), std::clamp(column, 0, m_model->columnCount() - 1));
         selectionModel()->setCurrentIndex(restore, QItemSelectionModel::ClearAndSelect);
     }
     verticalScrollBar()->setValue(vScroll);
@@ -331,8 +330,8 @@ void CatalogueView::updateCellHint(const QPoint &viewportPos)
     if (rowHeight <= 0 || text.isEmpty())
         return;
     // The text fits when it needs one line no wider than the cell less its margins.
-    const int margin = std::max(4, 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
-                                                            nullptr, this) + 1));
+    const int margin = std::max(
+        4, 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
     const QFontMetrics fm(m_cellHint->font());
     const int wrap = std::max(1, columnWidth - 4);
     const QRect needed = fm.boundingRect(QRect(0, 0, wrap, 1 << 20),
@@ -424,7 +423,8 @@ void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
     const QPoint inViewport = viewport()->mapFromGlobal(global);
     const QPoint inHeader = m_header->mapFromGlobal(global);
     const QPoint inNumbers = m_numbers->mapFromGlobal(global);
-    if (m_corner && m_corner->isVisible() && m_corner->rect().contains(m_corner->mapFromGlobal(global))) {
+    if (m_corner && m_corner->isVisible()
+        && m_corner->rect().contains(m_corner->mapFromGlobal(global))) {
         column = 0;
         row = 0;
     } else if (m_header->rect().contains(inHeader)) {
@@ -453,7 +453,7 @@ void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
 bool CatalogueView::eventFilter(QObject *watched, QEvent *event)
 {
     const bool onHeaders = watched == m_corner || watched == m_header->viewport()
-                           || watched == m_numbers->viewport();
+        || watched == m_numbers->viewport();
     if (event->type() == QEvent::MouseButtonPress && onHeaders) {
         enterByPress();
         m_enteringByPress = false;

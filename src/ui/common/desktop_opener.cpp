@@ -22,15 +22,16 @@ bool hasDefaultApplication(const QString &path)
     if (xdgMime.isEmpty())
         return true;
     QProcess query;
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                          QMimeDatabase().mimeTypeForFile(path).name()});
+    query.start(xdgMime,
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QMimeDatabase().mimeTypeForFile(path).name()});
     if (!query.waitForFinished(5000)) {
         query.kill();
         query.waitForFinished();
         return true;
     }
     return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0
-           || !query.readAllStandardOutput().trimmed().isEmpty();
+        || !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 class SystemOpener final : public DesktopOpener

@@ -12,11 +12,16 @@ namespace {
 QMessageBox::Icon toQt(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -54,8 +59,7 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const Q
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption,
-                                     const QString &dir)
+QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
@@ -65,8 +69,8 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                MessageIcon icon)
 {
-    QMessageBox box(toQt(icon), caption.isEmpty() ? QApplication::applicationName() : caption,
-                    text, buttons, parent);
+    QMessageBox box(toQt(icon), caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                    buttons, parent);
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
 }

@@ -36,11 +36,10 @@ public:
                                       const QString &dir) = 0;
     // A modal message box; returns the button chosen (QMessageBox::NoButton... when the
     // box was closed without a button, the escape button).
-    virtual QMessageBox::StandardButton message(QWidget *parent, const QString &text,
-                                                const QString &caption,
-                                                QMessageBox::StandardButtons buttons
-                                                = QMessageBox::Ok,
-                                                MessageIcon icon = MessageIcon::None) = 0;
+    virtual QMessageBox::StandardButton message(
+        QWidget *parent, const QString &text, const QString &caption,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        MessageIcon icon = MessageIcon::None) = 0;
 
     // Shorthand for an information box with one OK button.
     void inform(QWidget *parent, const QString &text, const QString &caption = QString())
@@ -58,8 +57,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter, QString *selectedFilter = nullptr,
                          const QString &defaultSuffix = QString()) override;
-    QString existingDirectory(QWidget *parent, const QString &caption,
-                              const QString &dir) override;
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -9,8 +9,9 @@ constexpr int kMargin = 2;
 }
 
 HintWindow::HintWindow(QWidget *parent)
-    : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                             | Qt::WindowTransparentForInput)
+    : QLabel(parent,
+             Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                 | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);

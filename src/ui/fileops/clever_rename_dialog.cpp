@@ -56,8 +56,9 @@ QLabel *wrappedLabel(const char *text, QWidget *parent, const QString &name)
 } // namespace
 
 TForm14::TForm14(AppShell &shell, QString journal)
-    : QWidget(shell.mainWindow(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                      | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(shell.mainWindow(),
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       m_shell(shell),
       m_journal(std::move(journal))
 {
@@ -164,8 +165,8 @@ void TForm14::Button1Click()
         m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
                                   MessageIcon::Warning);
     };
-    const fileops::RenameRunReport result =
-        fileops::cleverRename(catalogue, m_edit1->text(), options(), setup);
+    const fileops::RenameRunReport result = fileops::cleverRename(catalogue, m_edit1->text(),
+                                                                  options(), setup);
     if (main) {
         main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
         main->setRenamedCount(result.renamed);

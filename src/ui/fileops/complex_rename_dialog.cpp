@@ -28,8 +28,9 @@ constexpr char16_t kForbiddenTyped[] = u"\\/:*?\"<>|";
 } // namespace
 
 TForm6::TForm6(QWidget *owner)
-    : QDialog(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       m_viberi(new QListWidget(this)),
       m_staticText1(new QLabel(this)),
       m_edit1(new QLineEdit(this)),
@@ -93,14 +94,15 @@ TForm6::TForm6(QWidget *owner)
     files->addWidget(m_onlyChecked);
     m_all->setChecked(true);
 
-    auto *heading = new QLabel(
-        QStringLiteral("Choose parts of new names of your files will consist and in what order they will follow"),
-        this);
+    auto *heading = new QLabel(QStringLiteral("Choose parts of new names of your files will "
+                                              "consist and in what order they will follow"),
+                               this);
     heading->setWordWrap(true);
     heading->setStyleSheet(QStringLiteral("color: blue;"));
-    auto *remark = new QLabel(QStringLiteral("The remark: if the name of file in a result will turn out more "
-                                             "than 255 symbols, all superfluous symbols will be rejected. "),
-                              this);
+    auto *remark = new QLabel(
+        QStringLiteral("The remark: if the name of file in a result will turn out more "
+                       "than 255 symbols, all superfluous symbols will be rejected. "),
+        this);
     remark->setObjectName(QStringLiteral("StaticText2"));
     remark->setWordWrap(true);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -192,9 +194,9 @@ ComplexRenameOptions TForm6::options() const
     ComplexRenameOptions o;
     for (int i = 0; i < m_viberi->count(); ++i)
         o.parts[static_cast<size_t>(i)] = m_viberi->item(i)->checkState() == Qt::Checked;
-    o.dateTime = m_r1->isChecked()   ? RenameDateTime::Date
-        : m_r2->isChecked()          ? RenameDateTime::Time
-                                     : RenameDateTime::DateAndTime;
+    o.dateTime = m_r1->isChecked() ? RenameDateTime::Date
+        : m_r2->isChecked()        ? RenameDateTime::Time
+                                   : RenameDateTime::DateAndTime;
     o.whatFiles = m_onlyChecked->isChecked() ? RenameFiles::OnlyChecked : RenameFiles::All;
     o.phraseItem = m_comboBox1->currentIndex();
     o.separatorItem = m_comboBox2->currentIndex();
@@ -207,8 +209,11 @@ void TForm6::setOptions(const ComplexRenameOptions &o)
     m_applying = true;
     const QSignalBlocker block(m_viberi);
     for (int i = 0; i < m_viberi->count(); ++i)
-        m_viberi->item(i)->setCheckState(o.parts[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
-    (o.dateTime == RenameDateTime::Date ? m_r1 : o.dateTime == RenameDateTime::Time ? m_r2 : m_r3)
+        m_viberi->item(i)->setCheckState(o.parts[static_cast<size_t>(i)] ? Qt::Checked
+                                                                         : Qt::Unchecked);
+    (o.dateTime == RenameDateTime::Date       ? m_r1
+         : o.dateTime == RenameDateTime::Time ? m_r2
+                                              : m_r3)
         ->setChecked(true);
     (o.whatFiles == RenameFiles::OnlyChecked ? m_onlyChecked : m_all)->setChecked(true);
     m_comboBox1->setCurrentIndex(o.phraseItem);

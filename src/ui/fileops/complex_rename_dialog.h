@@ -44,7 +44,7 @@ signals:
     void startRenaming(); // Button3
     // A persisted value changed by the user (a check mark, a choice, Edit1, the order).
     void optionsChanged();
-    void cancelled();     // Button4
+    void cancelled(); // Button4
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -32,8 +32,9 @@ const char *const kScanAfter = "To scan a folder after finish (if even one file 
 } // namespace
 
 TForm15::TForm15(AppShell &shell)
-    : QWidget(shell.mainWindow(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                      | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(shell.mainWindow(),
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       m_shell(shell)
 {
     setObjectName(QStringLiteral("Form15"));

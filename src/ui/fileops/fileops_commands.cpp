@@ -1,9 +1,9 @@
 #include "ui/fileops/fileops_commands.h"
 
 #include "core/fileops/clever_rename.h"
-#include "core/fileops/rename_journal.h"
 #include "core/fileops/messages.h"
 #include "core/fileops/play_rule.h"
+#include "core/fileops/rename_journal.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"

@@ -12,8 +12,9 @@
 namespace songrove {
 
 TForm18::TForm18(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_radioGroup1(new QGroupBox(QStringLiteral("Type of renaming"), this)),
       m_items(new QButtonGroup(this)),
       m_button1(new QPushButton(QStringLiteral("OK"), this)),
@@ -24,7 +25,8 @@ TForm18::TForm18(QWidget *owner)
     setWindowModality(Qt::ApplicationModal);
     m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto *group = new QVBoxLayout(m_radioGroup1);
-    const char *captions[] = {"From column of &name of file", "&Difficult renaming", "&Clever renaming"};
+    const char *captions[] = {"From column of &name of file", "&Difficult renaming",
+                              "&Clever renaming"};
     for (int i = 0; i < 3; ++i) {
         auto *button = new QRadioButton(QString::fromUtf8(captions[i]), m_radioGroup1);
         button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));

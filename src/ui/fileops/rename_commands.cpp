@@ -40,7 +40,8 @@ public:
         s.errorMessages = m_shell.settings().general.errorMessages;
         s.journal = journalPath();
         s.showMessage = [this, messageParent](const QString &text) {
-            m_shell.dialogs().message(messageParent, text, QString(), QMessageBox::Ok, MessageIcon::Warning);
+            m_shell.dialogs().message(messageParent, text, QString(), QMessageBox::Ok,
+                                      MessageIcon::Warning);
         };
         return s;
     }
@@ -62,7 +63,8 @@ public:
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
-        const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(), setup(main), diskNames);
+        const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(),
+                                                                     setup(main), diskNames);
         main->showResultText(fileopsmsg::renamedLabel(report.renamed));
         updateUndo();
     }
@@ -110,10 +112,11 @@ public:
 
     void startComplex(TForm6 *dialog)
     {
-        const ComplexRunReport report = complexRename(m_shell.catalogue(), dialog->choice(), setup(dialog));
+        const ComplexRunReport report = complexRename(m_shell.catalogue(), dialog->choice(),
+                                                      setup(dialog));
         if (report.nothingChecked) {
-            m_shell.dialogs().message(dialog, fileopsmsg::kNothingChecked, QString(), QMessageBox::Ok,
-                                      MessageIcon::Warning);
+            m_shell.dialogs().message(dialog, fileopsmsg::kNothingChecked, QString(),
+                                      QMessageBox::Ok, MessageIcon::Warning);
             return;
         }
         TForm4 *main = m_shell.mainWindow();
@@ -132,8 +135,8 @@ public:
         applyUndoToCatalogue(m_shell.catalogue(), report.restored);
         if (m_shell.settings().general.errorMessages) {
             for (const auto &[rename, result] : report.failed)
-                m_shell.dialogs().message(main, undoFailure(rename, result), QString(), QMessageBox::Ok,
-                                          MessageIcon::Warning);
+                m_shell.dialogs().message(main, undoFailure(rename, result), QString(),
+                                          QMessageBox::Ok, MessageIcon::Warning);
         }
         updateUndo();
         main->table()->reloadKeepingCursor();
@@ -192,11 +195,13 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
     auto *commands = new RenameCommands(shell, actions);
     actions.wire(cmd::kRenameFromNameColumn, [commands] { commands->renameFromMenu(); });
     if (QMenu *menu = actions.menu(cmd::kRenameMenu))
-        QObject::connect(menu, &QMenu::aboutToShow, commands, [commands] { commands->renameMenuAboutToShow(); });
+        QObject::connect(menu, &QMenu::aboutToShow, commands,
+                         [commands] { commands->renameMenuAboutToShow(); });
     actions.wire(cmd::kUndoRenaming, [commands] { commands->undo(); });
     if (auto *dialog = shell.window<TForm6>(wnd::kComplexRename)) {
         actions.wire(cmd::kComplexRename, [commands] { commands->showComplex(); });
-        QObject::connect(dialog, &TForm6::startRenaming, commands, [commands, dialog] { commands->startComplex(dialog); });
+        QObject::connect(dialog, &TForm6::startRenaming, commands,
+                         [commands, dialog] { commands->startComplex(dialog); });
         QObject::connect(dialog, &TForm6::cancelled, commands, [main, dialog] {
             main->raise();
             main->activateWindow();
@@ -205,9 +210,11 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
     }
     if (auto *chooser = shell.window<TForm18>(wnd::kRenamingChooser)) {
         actions.wire(cmd::kRenameChooser, [commands] { commands->showChooser(); });
-        QObject::connect(chooser, &TForm18::chosen, commands, [commands](int item) { commands->chosen(item); });
+        QObject::connect(chooser, &TForm18::chosen, commands,
+                         [commands](int item) { commands->chosen(item); });
     }
-    QObject::connect(main, &TForm4::activated, commands, [commands] { commands->applyMenuState(); });
+    QObject::connect(main, &TForm4::activated, commands,
+                     [commands] { commands->applyMenuState(); });
     commands->updateUndo();
 }
 

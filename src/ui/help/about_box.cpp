@@ -20,9 +20,9 @@
 namespace songrove {
 
 TForm5::TForm5(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                      | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                      | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shell(shell),
       m_memo(new QTextEdit(this)),
       m_lastWork(new QLabel(this)),
@@ -71,7 +71,9 @@ TForm5::TForm5(AppShell &shell)
     connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::hide);
     // The text names the addresses of the settings, known once they are loaded.
     shell.bindSettings(
-        [this](const Settings &s) { m_memo->setPlainText(help::aboutText(help::helpAddresses(s))); },
+        [this](const Settings &s) {
+            m_memo->setPlainText(help::aboutText(help::helpAddresses(s)));
+        },
         {});
 }
 

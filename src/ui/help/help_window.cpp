@@ -33,7 +33,8 @@ namespace {
 constexpr int kAreaPixels = 13;
 
 // A widget that keeps its place in the layout while hidden.
-template <class W> W *keepingPlace(W *widget)
+template <class W>
+W *keepingPlace(W *widget)
 {
     QSizePolicy policy = widget->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -44,9 +45,9 @@ template <class W> W *keepingPlace(W *widget)
 } // namespace
 
 THelp::THelp(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
-                                      | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                      | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shell(shell),
       m_listBox1(new QListWidget(this)),
       m_listBox2(keepingPlace(new QListWidget(this))),
@@ -211,8 +212,8 @@ void THelp::Button2Click()
 {
     if (!m_button2->isEnabled())
         return;
-    const textout::RichText page =
-        helpPrintPage(m_questionLine->text(), m_richEdit1->toPlainText(), kAreaPixels, m_dpi);
+    const textout::RichText page = helpPrintPage(m_questionLine->text(), m_richEdit1->toPlainText(),
+                                                 kAreaPixels, m_dpi);
     // A fresh document for every print: two prints are two equal pages.
     QTextDocument document;
     document.setDefaultFont(m_richEdit1->document()->defaultFont());

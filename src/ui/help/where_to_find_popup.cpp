@@ -18,13 +18,14 @@ namespace songrove {
 
 namespace {
 
-const QColor kBackground(239, 247, 102); // colour value 6748143
+const QColor kBackground(239, 247, 102);     // colour value 6748143
 const QColor kTextBackground(251, 238, 125); // colour value 8253179
 
 } // namespace
 
 TForm22::TForm22(AppShell &shell)
-    : QWidget(shell.mainWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_shell(shell),
+    : QWidget(shell.mainWindow(), Qt::Dialog | Qt::FramelessWindowHint),
+      m_shell(shell),
       m_memo(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("Form22"));
@@ -51,7 +52,9 @@ TForm22::TForm22(AppShell &shell)
     setFixedSize(380, 210);
 
     shell.bindSettings(
-        [this](const Settings &s) { m_memo->setPlainText(help::whereToFindText(help::helpAddresses(s))); },
+        [this](const Settings &s) {
+            m_memo->setPlainText(help::whereToFindText(help::helpAddresses(s)));
+        },
         {});
 }
 
@@ -65,7 +68,8 @@ void TForm22::place()
 {
     if (!m_extent) {
         // The first position is centred on the screen; twice its centre is the extent.
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        QScreen *screen = parentWidget() ? parentWidget()->screen()
+                                         : QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         m_extent = help::popupScreenExtent(available, size());
     }

@@ -53,8 +53,9 @@ void openNewFile(AppShell &shell, QWidget *parent, const office::Written &writte
         return;
     }
     if (!desktopOpener().open(written.path))
-        shell.dialogs().message(parent, officemsg::notOpened(QDir::toNativeSeparators(written.path)), QString(),
-                                QMessageBox::Ok, MessageIcon::Warning);
+        shell.dialogs().message(parent,
+                                officemsg::notOpened(QDir::toNativeSeparators(written.path)),
+                                QString(), QMessageBox::Ok, MessageIcon::Warning);
 }
 
 // The text window renders the catalogue (mode 1) and is hidden again: its text is what
@@ -80,13 +81,15 @@ void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
     font.setPointSize(12);
     document.setDefaultFont(font);
     document.setPlainText(text);
-    const textout::PrinterSource source = documentPrinter() ? documentPrinter() : textout::defaultPrinter();
+    const textout::PrinterSource source = documentPrinter() ? documentPrinter()
+                                                            : textout::defaultPrinter();
     auto printer = source();
     if (const auto *failure = std::get_if<textout::Failure>(&printer)) {
         showError(shell, parent, failure->message);
         return;
     }
-    if (const auto failure = textout::printDocument(document, *std::get<std::unique_ptr<QPrinter>>(printer), 96))
+    if (const auto failure = textout::printDocument(
+            document, *std::get<std::unique_ptr<QPrinter>>(printer), 96))
         showError(shell, parent, failure->message);
 }
 
@@ -121,9 +124,10 @@ void exportToExcel(AppShell &shell)
     office::Written written;
     {
         WaitCursor wait;
-        written = office::exportToNewWorkbook(
-            catalogue, office::exportInputFor(shell.settings(), catalogue, QDateTime::currentDateTime(),
-                                              QLocale::system()));
+        written = office::exportToNewWorkbook(catalogue,
+                                              office::exportInputFor(shell.settings(), catalogue,
+                                                                     QDateTime::currentDateTime(),
+                                                                     QLocale::system()));
     }
     openNewFile(shell, main, written);
 }
@@ -131,8 +135,8 @@ void exportToExcel(AppShell &shell)
 void importFromExcel(AppShell &shell)
 {
     TForm4 *main = shell.mainWindow();
-    const QString path = shell.dialogs().openFileName(main, QString(), shell.settings().lastScanFolder,
-                                                      kImportFilter);
+    const QString path = shell.dialogs().openFileName(
+        main, QString(), shell.settings().lastScanFolder, kImportFilter);
     if (path.isEmpty())
         return;
     CatalogueView *table = main->table();
@@ -142,8 +146,9 @@ void importFromExcel(AppShell &shell)
     ImportResult result;
     {
         WaitCursor wait;
-        result = importWorkbook(path, shell.catalogue(), QLocale::system(),
-                                [table](const QString &text) { return table->measuredWidth(text); });
+        result = importWorkbook(
+            path, shell.catalogue(), QLocale::system(),
+            [table](const QString &text) { return table->measuredWidth(text); });
     }
     table->unsetCursor();
     main->showWaitText(QString());
@@ -211,8 +216,10 @@ void wireOfficeCommands(AppShell &shell, MainActions &actions)
         actions.wire(cmd::kPrintThroughWord, [s] { officecmd::printThroughWord(*s); });
         QAction *save = text->action(QStringLiteral("Word1"));
         QAction *print = text->action(QStringLiteral("Word2"));
-        QObject::connect(save, &QAction::triggered, text, [s, text] { officecmd::saveTextInWord(*s, *text); });
-        QObject::connect(print, &QAction::triggered, text, [s, text] { officecmd::printTextFromWord(*s, *text); });
+        QObject::connect(save, &QAction::triggered, text,
+                         [s, text] { officecmd::saveTextInWord(*s, *text); });
+        QObject::connect(print, &QAction::triggered, text,
+                         [s, text] { officecmd::printTextFromWord(*s, *text); });
         save->setEnabled(true);
         print->setEnabled(true);
     }

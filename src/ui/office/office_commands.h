@@ -27,12 +27,12 @@ void setDocumentPrinter(textout::PrinterSource source);
 
 // The commands' work, for the menu items and for tests.
 namespace officecmd {
-void exportToExcel(AppShell &shell);            // Excel3
-void importFromExcel(AppShell &shell);          // Excel2
-void showInWord(AppShell &shell);               // Word1 of the main window
-void saveAsWordDocument(AppShell &shell);       // N27
-void printThroughWord(AppShell &shell);         // N28
-void saveTextInWord(AppShell &shell, TForm8 &textWindow);  // Word1 of the text window
+void exportToExcel(AppShell &shell);                         // Excel3
+void importFromExcel(AppShell &shell);                       // Excel2
+void showInWord(AppShell &shell);                            // Word1 of the main window
+void saveAsWordDocument(AppShell &shell);                    // N27
+void printThroughWord(AppShell &shell);                      // N28
+void saveTextInWord(AppShell &shell, TForm8 &textWindow);    // Word1 of the text window
 void printTextFromWord(AppShell &shell, TForm8 &textWindow); // Word2 of the text window
 } // namespace officecmd
 

@@ -50,7 +50,8 @@ QLabel *note(const QString &text, QWidget *parent)
 TForm16::TForm16(AppShell &shell)
     : QDialog(shell.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_shell(shell),
-      m_checkBox1(new QCheckBox(QStringLiteral("To not take into account inverted commas (\")"), this)),
+      m_checkBox1(
+          new QCheckBox(QStringLiteral("To not take into account inverted commas (\")"), this)),
       m_checkBox2(new QCheckBox(QStringLiteral("Case sensitive"), this)),
       m_checkBox9(new QCheckBox(QStringLiteral("To scan this folder"), this)),
       m_trackBar1(new QSlider(Qt::Horizontal, this)),
@@ -66,10 +67,11 @@ TForm16::TForm16(AppShell &shell)
 
     auto *columns = new QGroupBox(QStringLiteral("What columns"), this);
     auto *columnGrid = new QGridLayout(columns);
-    columnGrid->addWidget(note(QStringLiteral("Here check columns of the table which will be taken into "
-                                              "account at scanning"),
-                               columns),
-                          0, 0, 1, 3);
+    columnGrid->addWidget(
+        note(QStringLiteral("Here check columns of the table which will be taken into "
+                            "account at scanning"),
+             columns),
+        0, 0, 1, 3);
     const DifferentOptions defaults;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         auto *box = new QCheckBox(QString::fromLatin1(kColumnBoxes[i].caption), columns);
@@ -96,7 +98,8 @@ TForm16::TForm16(AppShell &shell)
     auto *ends = new QHBoxLayout;
     ends->addWidget(new QLabel(QStringLiteral("All files will be copied"), this));
     ends->addStretch();
-    ends->addWidget(new QLabel(QStringLiteral("Different files on all columns will be copied"), this));
+    ends->addWidget(
+        new QLabel(QStringLiteral("Different files on all columns will be copied"), this));
 
     auto *additional = new QGroupBox(QStringLiteral("Additional parametres"), this);
     auto *additionalLayout = new QVBoxLayout(additional);
@@ -148,15 +151,16 @@ TForm16::TForm16(AppShell &shell)
     buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading =
-        new QLabel(QStringLiteral("Here you may scan your files and exclude repeating files. "), this);
+    auto *heading = new QLabel(
+        QStringLiteral("Here you may scan your files and exclude repeating files. "), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
     layout->addWidget(columns);
     layout->addWidget(
-        note(QStringLiteral("Here choose a significance value with which files will be verified."), this));
+        note(QStringLiteral("Here choose a significance value with which files will be verified."),
+             this));
     layout->addWidget(m_trackBar1);
     layout->addLayout(marks);
     layout->addLayout(ends);
@@ -169,8 +173,9 @@ TForm16::TForm16(AppShell &shell)
     connect(m_browse, &QPushButton::clicked, this, &TForm16::Button1Click);
     connect(m_start, &QPushButton::clicked, this, &TForm16::Button2Click);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::hide);
-    shell.bindSettings([this](const Settings &s) { setTargetFolder(s.differentFiles.targetFolder); },
-                       [this](Settings &s) { s.differentFiles.targetFolder = targetFolder(); });
+    shell.bindSettings(
+        [this](const Settings &s) { setTargetFolder(s.differentFiles.targetFolder); },
+        [this](Settings &s) { s.differentFiles.targetFolder = targetFolder(); });
 }
 
 QCheckBox *TForm16::columnBox(Column column) const
@@ -215,8 +220,8 @@ void TForm16::showCentred()
 void TForm16::Button1Click()
 {
     // The folder chooser starts in the current folder; its own button makes new folders.
-    const QString folder =
-        m_shell.dialogs().existingDirectory(this, QStringLiteral("Choose folder for copying"), QString());
+    const QString folder = m_shell.dialogs().existingDirectory(
+        this, QStringLiteral("Choose folder for copying"), QString());
     if (!folder.isEmpty())
         setTargetFolder(folder);
 }
@@ -256,7 +261,8 @@ void TForm16::Button2Click()
     const double comparisons = 42.0 * n * n;
     const DifferentResult result = runDifferent(table, options(), draw, [=, this](double done) {
         if (interval > 0)
-            m_progressBar1->setValue(int(std::min<double>(kProgressMaximum, std::floor(done * comparisons / interval))));
+            m_progressBar1->setValue(
+                int(std::min<double>(kProgressMaximum, std::floor(done * comparisons / interval))));
         m_progressBar1->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -264,7 +270,8 @@ void TForm16::Button2Click()
     const DifferentCopyResult copied = copyDifferentFiles(table, result.copied, targetFolder());
     m_start->setEnabled(true);
     if (copied.failure) {
-        m_shell.dialogs().message(this, *copied.failure, windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
+        m_shell.dialogs().message(this, *copied.failure, windowTitle(), QMessageBox::Ok,
+                                  MessageIcon::Critical);
         return;
     }
     m_progressBar1->hide();

@@ -30,7 +30,8 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
       m_radioGroup1(new QGroupBox(QStringLiteral("Direction"), this)),
       m_directions(new QButtonGroup(this)),
       m_checkBox1(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
-      m_checkBox3(new QCheckBox(QStringLiteral("If it has been already marked, to clean a mark"), this)),
+      m_checkBox3(
+          new QCheckBox(QStringLiteral("If it has been already marked, to clean a mark"), this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_again(new QPushButton(QStringLiteral("Again"), this)),
       m_checkAll(new QPushButton(QStringLiteral("Check &all"), this)),
@@ -81,8 +82,10 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
         m_finder.setText(text);
         updateButtons();
     });
-    connect(m_checkBox1, &QCheckBox::toggled, this, [this](bool on) { m_finder.setCaseSensitive(on); });
-    connect(m_checkBox3, &QCheckBox::toggled, this, [this](bool on) { m_finder.setCleanMarks(on); });
+    connect(m_checkBox1, &QCheckBox::toggled, this,
+            [this](bool on) { m_finder.setCaseSensitive(on); });
+    connect(m_checkBox3, &QCheckBox::toggled, this,
+            [this](bool on) { m_finder.setCleanMarks(on); });
     connect(m_directions, &QButtonGroup::idClicked, this,
             [this](int id) { m_finder.setDirection(FindDirection(id)); });
     connect(m_ok, &QPushButton::clicked, this, &TForm19::Button1Click);
@@ -124,8 +127,10 @@ void TForm19::showInMode(FindMode mode)
     // them be, and "Again" takes the room left in the row.
     int narrow = 0;
     for (QPushButton *b : {m_ok, m_checkAll, m_cancel})
-        narrow = std::max(narrow, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')))
-                                      + kButtonPadding);
+        narrow = std::max(
+            narrow,
+            b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')))
+                + kButtonPadding);
     for (QPushButton *b : {m_ok, m_checkAll, m_cancel}) {
         b->setMinimumWidth(check ? narrow : 0);
         b->setMaximumWidth(check ? narrow : QWIDGETSIZE_MAX);
@@ -178,8 +183,8 @@ void TForm19::setCurrentCell(TableCell cell)
 
 void TForm19::tell(const QString &text)
 {
-    m_dialogs.message(isVisible() ? static_cast<QWidget *>(this) : &m_main, text, m_main.windowTitle(),
-                      QMessageBox::Ok, MessageIcon::Information);
+    m_dialogs.message(isVisible() ? static_cast<QWidget *>(this) : &m_main, text,
+                      m_main.windowTitle(), QMessageBox::Ok, MessageIcon::Information);
 }
 
 void TForm19::Button1Click()

@@ -52,14 +52,14 @@ void SearchAgainQuestion::ask()
 }
 
 TForm20::TForm20(QWidget *mainWindow)
-    : SearchAgainQuestion(QStringLiteral("Form20"), searchmsg::kEndOfTable, searchmsg::kContinueFromBeginning,
-                          mainWindow)
+    : SearchAgainQuestion(QStringLiteral("Form20"), searchmsg::kEndOfTable,
+                          searchmsg::kContinueFromBeginning, mainWindow)
 {
 }
 
 TForm21::TForm21(QWidget *mainWindow)
-    : SearchAgainQuestion(QStringLiteral("Form21"), searchmsg::kBeginningOfTable, searchmsg::kContinueFromEnd,
-                          mainWindow)
+    : SearchAgainQuestion(QStringLiteral("Form21"), searchmsg::kBeginningOfTable,
+                          searchmsg::kContinueFromEnd, mainWindow)
 {
 }
 

@@ -47,7 +47,8 @@ void wireSearchCommands(AppShell &shell, MainActions &actions)
         actions.wire(cmd::kFind, [find] { find->showInMode(FindMode::Find); });
         actions.wire(cmd::kFindAndCheck, [find] { find->showInMode(FindMode::FindAndCheck); });
         actions.wire(cmd::kSearchAgain, [find] { find->againInMode(FindMode::Find); });
-        actions.wire(cmd::kFindAndCheckAgain, [find] { find->againInMode(FindMode::FindAndCheck); });
+        actions.wire(cmd::kFindAndCheckAgain,
+                     [find] { find->againInMode(FindMode::FindAndCheck); });
         // "Search again" and "Find and check again" follow the find dialog's "OK".
         QObject::connect(find, &TForm19::searchEnabled, &actions, [&actions](bool on) {
             actions.setCommandEnabled(cmd::kSearchAgain, on);

@@ -11,11 +11,11 @@ class MainActions;
 // "&Find...", "Search &again", "Find and &check...", "Find and check a&gain" and "Find
 // &different files...".
 
-QWidget *createFindDialog(AppShell &shell);          // TForm19
+QWidget *createFindDialog(AppShell &shell);            // TForm19
 QWidget *createFromBeginningQuestion(AppShell &shell); // TForm20
 QWidget *createFromEndQuestion(AppShell &shell);       // TForm21
-QWidget *createDifferentDialog(AppShell &shell);     // TForm16
-QWidget *createDifferentInfoPopup(AppShell &shell);  // TForm17
+QWidget *createDifferentDialog(AppShell &shell);       // TForm16
+QWidget *createDifferentInfoPopup(AppShell &shell);    // TForm17
 
 void wireSearchCommands(AppShell &shell, MainActions &actions);
 

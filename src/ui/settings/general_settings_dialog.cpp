@@ -76,8 +76,9 @@ QWidget *widgetOf(QWindow *window)
 } // namespace
 
 TForm10::TForm10(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                                      | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(),
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
       m_shell(shell)
 {
     setObjectName(QStringLiteral("Form10"));
@@ -164,7 +165,8 @@ QWidget *TForm10::generalPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
     QGroupBox *widths = radioGroup("RadioGroup1", QStringLiteral("Width of columns of the table"),
-                                   {QStringLiteral("Fixed width (default)"), QStringLiteral("User settings"),
+                                   {QStringLiteral("Fixed width (default)"),
+                                    QStringLiteral("User settings"),
                                     QStringLiteral("On the widest line in a column")},
                                    &m_radioGroup1);
     m_checkBox14 = checkBox("CheckBox14", QStringLiteral("Hints"));
@@ -188,7 +190,8 @@ QWidget *TForm10::textFormatPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(credits, 1);
     auto *row = new QHBoxLayout;
-    row->addWidget(navyLabel("Label2", QStringLiteral("You can choose text format settings"), page));
+    row->addWidget(
+        navyLabel("Label2", QStringLiteral("You can choose text format settings"), page));
     row->addStretch();
     row->addWidget(settings);
     layout->addLayout(row);
@@ -210,16 +213,19 @@ QWidget *TForm10::exportPage()
     m_checkBox6 = checkBox("CheckBox6", QStringLiteral("Colour all table (text)"));
     m_checkBox8 = checkBox("CheckBox8", QStringLiteral("Colour all table (borders)"));
     m_checkBox17 = checkBox("CheckBox17", QStringLiteral("&Colour all table (fill)"));
-    m_radioGroup2Box = radioGroup("RadioGroup2", QStringLiteral("What borders will be drawn"),
-                                  {QStringLiteral("Vertical"), QStringLiteral("Horizontal"), QStringLiteral("All")},
-                                  &m_radioGroup2);
-    m_checkBox3 = checkBox("CheckBox3", QStringLiteral("&Wide of columns on the widest line in a column"));
+    m_radioGroup2Box = radioGroup(
+        "RadioGroup2", QStringLiteral("What borders will be drawn"),
+        {QStringLiteral("Vertical"), QStringLiteral("Horizontal"), QStringLiteral("All")},
+        &m_radioGroup2);
+    m_checkBox3 = checkBox("CheckBox3",
+                           QStringLiteral("&Wide of columns on the widest line in a column"));
     m_checkBox4 = checkBox("CheckBox4", QStringLiteral("Названия колонок"));
     m_checkBox4->setVisible(false);
     m_checkBox9 = checkBox("CheckBox9", QStringLiteral("Add date and/or time"));
-    m_radioGroup3Box = radioGroup("RadioGroup3", QStringLiteral("What will be added"),
-                                  {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Date and time")},
-                                  &m_radioGroup3);
+    m_radioGroup3Box = radioGroup(
+        "RadioGroup3", QStringLiteral("What will be added"),
+        {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Date and time")},
+        &m_radioGroup3);
     m_checkBox10 = checkBox("CheckBox10", QStringLiteral("Choose from list #1"));
     m_checkBox11 = checkBox("CheckBox11", QStringLiteral("Choose from list #2"));
     m_checkBox12 = checkBox("CheckBox12", QStringLiteral("Add this string"));
@@ -239,8 +245,9 @@ QWidget *TForm10::exportPage()
     m_edit1->setAccessibleName(QStringLiteral("Edit1"));
 
     auto *look = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_checkBox1, m_checkBox5, m_checkBox2, m_checkBox7,
-                                                       m_checkBox15, m_checkBox6, m_checkBox8, m_checkBox17})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_checkBox1, m_checkBox5, m_checkBox2, m_checkBox7,
+                                          m_checkBox15, m_checkBox6, m_checkBox8, m_checkBox17})
         look->addWidget(w);
     look->addWidget(m_radioGroup2Box);
     look->addStretch();
@@ -452,7 +459,7 @@ void TForm10::Button4Click()
     showSettings();
     takeControls();
     applySettingsToCatalogue(s, m_shell.catalogue()); // the stored user widths
-    m_closedWithoutOk = false; // hidden without putting the snapshot back
+    m_closedWithoutOk = false;                        // hidden without putting the snapshot back
     hide();
 }
 

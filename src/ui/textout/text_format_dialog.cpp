@@ -16,8 +16,9 @@ namespace songrove {
 using namespace textout;
 
 TForm9::TForm9(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                  | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_checkBox1(new QCheckBox(QStringLiteral("Add &date and time"), this)),
       m_checkBox2(new QCheckBox(QStringLiteral("Add &next"), this)),
       m_comboBox1(new QComboBox(this)),
@@ -68,7 +69,8 @@ void TForm9::setOptions(const TextFormatOptions &options)
 {
     m_checkBox1->setChecked(options.addDateTime);
     m_checkBox2->setChecked(options.addNext);
-    const int index = m_comboBox1->findText(options.chosenText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = m_comboBox1->findText(options.chosenText,
+                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_comboBox1->setCurrentIndex(index);
     m_comboBox1->setEditText(options.chosenText);
     m_comboBox1->setEnabled(options.addNext);
@@ -108,7 +110,8 @@ void TForm9::Button1Click()
 {
     m_confirmed = true;
     if (m_textWindow && m_textWindow->textMode() == TextMode::ExportView)
-        m_textWindow->appendLines(formatDialogLines(options(), m_now ? m_now() : QDateTime::currentDateTime()));
+        m_textWindow->appendLines(
+            formatDialogLines(options(), m_now ? m_now() : QDateTime::currentDateTime()));
     accept();
 }
 

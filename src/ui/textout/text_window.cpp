@@ -292,7 +292,7 @@ void TForm8::saveTextFile()
             && m_host.dialogs->message(this, kReplaceFile.arg(QFileInfo(file).fileName()),
                                        windowTitle(), QMessageBox::Yes | QMessageBox::No,
                                        MessageIcon::Question)
-                   != QMessageBox::Yes)
+                != QMessageBox::Yes)
             return;
     }
     if (const auto failure = saveRtfFile(file, content(), m_areaFont.family()))
@@ -319,7 +319,8 @@ void TForm8::printText()
         showFailure(*failure);
         return;
     }
-    if (const auto failure = printDocument(*document, *std::get<std::unique_ptr<QPrinter>>(printer), m_dpi)) {
+    if (const auto failure = printDocument(*document, *std::get<std::unique_ptr<QPrinter>>(printer),
+                                           m_dpi)) {
         showFailure(*failure);
         return;
     }
@@ -348,9 +349,8 @@ bool TForm8::event(QEvent *event)
             // back from a file or message dialog, or from another program, is not.
             QWidget *before = widgetOf(m_focusBefore);
             const bool fromProgram = before && before != this
-                                     && !qobject_cast<QFileDialog *>(before)
-                                     && !qobject_cast<QMessageBox *>(before)
-                                     && (!m_host.isProgramWindow || m_host.isProgramWindow(before));
+                && !qobject_cast<QFileDialog *>(before) && !qobject_cast<QMessageBox *>(before)
+                && (!m_host.isProgramWindow || m_host.isProgramWindow(before));
             if (fromProgram) {
                 m_activeEpisode = true;
                 FormActivate();

@@ -24,13 +24,13 @@ class Dialogs;
 
 // What the text window reads from the rest of the program.
 struct TextWindowHost {
-    Catalogue *catalogue = nullptr;                          // required
-    Dialogs *dialogs = nullptr;                              // required
-    std::function<bool()> tableShown;                        // the main window's table is shown
+    Catalogue *catalogue = nullptr;                   // required
+    Dialogs *dialogs = nullptr;                       // required
+    std::function<bool()> tableShown;                 // the main window's table is shown
     std::function<TextFormatOptions()> formatOptions; // the format dialog's controls
-    std::function<void()> showFormatDialog;                  // "&Text format" shows TForm9
-    std::function<QDateTime()> now;                          // empty: the current local time
-    textout::PrinterSource printer;                          // empty: the default printer
+    std::function<void()> showFormatDialog;           // "&Text format" shows TForm9
+    std::function<QDateTime()> now;                   // empty: the current local time
+    textout::PrinterSource printer;                   // empty: the default printer
     QLocale locale = QLocale::system();
     // True for a window whose activation hands over to this one (the main window, the other
     // windows of the program); activations coming back from file and message dialogs are

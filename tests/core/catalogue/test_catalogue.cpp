@@ -59,7 +59,7 @@ TEST(Catalogue, ToggleMarkAddsAndStripsTwoCharacters)
     EXPECT_TRUE(c.IsMarked(7));
     c.ToggleMark(7);
     EXPECT_EQ(c.cell(0, 7), "7");
-    c.setCell(0, 3, "xV3");   // "V" anywhere marks the row
+    c.setCell(0, 3, "xV3"); // "V" anywhere marks the row
     EXPECT_TRUE(c.IsMarked(3));
     c.ToggleMark(3);
     EXPECT_EQ(c.cell(0, 3), "3");
@@ -113,7 +113,7 @@ TEST(Catalogue, SortMarksAndHeaders)
     c.setCell(1, 0, "Name*");
     c.setCell(7, 0, "Bytes");
     c.ResetHeaders();
-    EXPECT_EQ(c.cell(1, 0), "Name*");   // a header with a sort mark is left alone
+    EXPECT_EQ(c.cell(1, 0), "Name*"); // a header with a sort mark is left alone
     EXPECT_EQ(c.cell(7, 0), "Size (bytes)");
     c.ClearSortMarks();
     EXPECT_EQ(c.cell(1, 0), "Name");
@@ -136,7 +136,7 @@ TEST(Catalogue, StoreReloadRefresh)
     c.setCell(0, 5, "5");
     c.setCell(0, 6, "V 6");
     c.RefreshTable();
-    EXPECT_EQ(c.cell(0, 5), "V 5");   // from the mark store
+    EXPECT_EQ(c.cell(0, 5), "V 5"); // from the mark store
     EXPECT_EQ(c.cell(0, 6), "6");
 }
 
@@ -146,7 +146,7 @@ TEST(Catalogue, RefreshWithAnEmptyStoreKeepsTheCells)
     c.RefreshTable();
     EXPECT_EQ(c.rowCount(), 2);
     EXPECT_EQ(c.cell(3, 2), "r2c3");
-    EXPECT_EQ(c.cell(0, 2), "2");   // no mark-store entry: numbered
+    EXPECT_EQ(c.cell(0, 2), "2"); // no mark-store entry: numbered
 }
 
 TEST(Catalogue, ColumnWidthsByMode)
@@ -165,9 +165,9 @@ TEST(Catalogue, ColumnWidthsByMode)
     EXPECT_EQ(c.widths, c.userWidths);
     c.widthMode = WidthMode::Widest;
     c.applyWidthsAndRecordWidest(measure);
-    EXPECT_EQ(c.widths[0], 1);   // column 0 keeps its width
+    EXPECT_EQ(c.widths[0], 1); // column 0 keeps its width
     EXPECT_EQ(c.widths[3], 18 * 7 + 4);
-    EXPECT_EQ(c.widths[4], 15 * 7 + 4);   // only the header "Group or singer"
+    EXPECT_EQ(c.widths[4], 15 * 7 + 4); // only the header "Group or singer"
     EXPECT_EQ(c.widestLengths[2], 18);
     EXPECT_EQ(c.widestLengths[3], 15);
 }

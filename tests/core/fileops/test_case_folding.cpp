@@ -27,7 +27,9 @@ void PrintTo(const FoldCase &c, std::ostream *os)
     *os << QString::fromUtf16(c.input).toStdString();
 }
 
-class FoldTable : public ::testing::TestWithParam<FoldCase> {};
+class FoldTable : public ::testing::TestWithParam<FoldCase>
+{
+};
 
 TEST_P(FoldTable, BothVariants)
 {
@@ -43,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{u"", u"", u""},
         FoldCase{u"Привет, World 2", u"ПРИВЕТ, WORLD 2", u"ПРИВЕТ, WORLD 2"},
         // A digit classes the text only in variant A; at the start of B it is dropped.
-        FoldCase{u"2Pac", u"2PAC", u"PAC"},
-        FoldCase{u"1999 год", u"1999 ГОД", u" ГОД"},
+        FoldCase{u"2Pac", u"2PAC", u"PAC"}, FoldCase{u"1999 год", u"1999 ГОД", u" ГОД"},
         // After a Cyrillic character a digit maps to itself in both variants.
         FoldCase{u"я1", u"Я1", u"Я1"},
         // Capitals stay, every lower-case Cyrillic letter but ё gets its capital.

@@ -53,31 +53,38 @@ struct Songs {
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
         return runCli(args, env);
     }
-    QStringList files(const QString &in) const { return QDir(in).entryList(QDir::Files, QDir::Name); }
+    QStringList files(const QString &in) const
+    {
+        return QDir(in).entryList(QDir::Files, QDir::Name);
+    }
 };
 
 TEST(CleverCopyCli, CleverRenameWritesTheListAndCanBeUndone)
 {
     Songs s;
     // Found folded ("BEATLES"), put in front as typed; the second half of a name does not count.
-    const QString list = s.list({{"Help.kar", "BEATLES"}, {"Beatles -- Help.kar", "x"},
-                                 {"Queen.kar", "Queen"}, {"Yesterday (Beatles).kar", "Beatles"}});
+    const QString list = s.list({{"Help.kar", "BEATLES"},
+                                 {"Beatles -- Help.kar", "x"},
+                                 {"Queen.kar", "Queen"},
+                                 {"Yesterday (Beatles).kar", "Beatles"}});
     const QString out = s.dir.path() + QStringLiteral("/out.sgl");
-    const auto run = s.run({"clever-rename", list, "--word", "Beatles", "--condition", "1",
-                            "--out", out});
+    const auto run = s.run(
+        {"clever-rename", list, "--word", "Beatles", "--condition", "1", "--out", out});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, fileopsmsg::cleverRenamed(1) + '\n');
     EXPECT_EQ(run.err, fileopsmsg::nameColumnFailure(s.folder + "Help.kar", true) + '\n');
-    EXPECT_EQ(s.files(s.folder), QStringList({"Beatles -- Help.kar", "Beatles -- Yesterday (Beatles).kar",
-                                               "Help.kar", "Queen.kar"}));
+    EXPECT_EQ(s.files(s.folder),
+              QStringList({"Beatles -- Help.kar", "Beatles -- Yesterday (Beatles).kar", "Help.kar",
+                           "Queen.kar"}));
     Catalogue written;
     ASSERT_TRUE(listfile::openListFile(written, out).ok());
     EXPECT_EQ(written.cell(Column::Name, 1), "Help.kar"); // refused: the name it still has
     EXPECT_EQ(written.cell(Column::Name, 4), "Beatles -- Yesterday (Beatles).kar");
 
     EXPECT_EQ(s.run({"undo-rename"}).exitCode, 0);
-    EXPECT_EQ(s.files(s.folder), QStringList({"Beatles -- Help.kar", "Help.kar", "Queen.kar",
-                                               "Yesterday (Beatles).kar"}));
+    EXPECT_EQ(
+        s.files(s.folder),
+        QStringList({"Beatles -- Help.kar", "Help.kar", "Queen.kar", "Yesterday (Beatles).kar"}));
 
     for (const QStringList &args :
          {QStringList{"clever-rename", list}, QStringList{"clever-rename", list, "--word"},
@@ -89,8 +96,8 @@ TEST(CleverCopyCli, CleverRenameWritesTheListAndCanBeUndone)
 TEST(CleverCopyCli, CopyByWordOrMarkNeverOverwrites)
 {
     Songs s;
-    const QString list = s.list({{"a.kar", "Beatles", true}, {"b.kar", "BEATLES"},
-                                 {"c.kar", "Queen", true}});
+    const QString list = s.list(
+        {{"a.kar", "Beatles", true}, {"b.kar", "BEATLES"}, {"c.kar", "Queen", true}});
     const QString to = s.dir.path() + QStringLiteral("/to");
     auto run = s.run({"copy", list, "--to", to, "--pattern", "beatles"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

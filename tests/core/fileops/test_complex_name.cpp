@@ -28,7 +28,9 @@ struct ComposeCase {
     QString expected;
 };
 
-class Compose : public ::testing::TestWithParam<ComposeCase> {};
+class Compose : public ::testing::TestWithParam<ComposeCase>
+{
+};
 
 TEST_P(Compose, JoinsTheCheckedPartsInListOrder)
 {
@@ -48,7 +50,8 @@ TEST_P(Compose, JoinsTheCheckedPartsInListOrder)
     choice.userString = c.userString;
     choice.phrase = QStringLiteral("Gift");
     choice.dateTime = RenameDateTime::Date;
-    EXPECT_EQ(composeName(choice, QStringLiteral("track01.kar"), rowWith(c.song, QStringLiteral("Beatles")), kNow),
+    EXPECT_EQ(composeName(choice, QStringLiteral("track01.kar"),
+                          rowWith(c.song, QStringLiteral("Beatles")), kNow),
               c.expected);
 }
 
@@ -56,19 +59,40 @@ using P = ComplexPart;
 INSTANTIATE_TEST_SUITE_P(
     ComplexName, Compose,
     ::testing::Values(
-        ComposeCase{"worked example", {P::Column3, P::Column4}, " -- ", "", "Yesterday", "Yesterday -- Beatles"},
-        ComposeCase{"order as moved", {P::Column4, P::Column3}, "_", "", "Yesterday", "Beatles_Yesterday"},
-        ComposeCase{"empty cell keeps its separator", {P::Column3, P::Column4}, "-", "", "", "-Beatles"},
-        ComposeCase{"old name with its extension", {P::InitialName, P::Column3}, " -- ", "", "Yesterday",
+        ComposeCase{"worked example",
+                    {P::Column3, P::Column4},
+                    " -- ",
+                    "",
+                    "Yesterday",
+                    "Yesterday -- Beatles"},
+        ComposeCase{
+            "order as moved", {P::Column4, P::Column3}, "_", "", "Yesterday", "Beatles_Yesterday"},
+        ComposeCase{
+            "empty cell keeps its separator", {P::Column3, P::Column4}, "-", "", "", "-Beatles"},
+        ComposeCase{"old name with its extension",
+                    {P::InitialName, P::Column3},
+                    " -- ",
+                    "",
+                    "Yesterday",
                     "track01.kar -- Yesterday"},
-        ComposeCase{"empty string adds nothing", {P::Column3, P::UserString, P::Column4}, "; ", "", "Yesterday",
+        ComposeCase{"empty string adds nothing",
+                    {P::Column3, P::UserString, P::Column4},
+                    "; ",
+                    "",
+                    "Yesterday",
                     "Yesterday; Beatles"},
         ComposeCase{"only an empty string", {P::UserString}, "-", "", "Yesterday", ""},
-        ComposeCase{"phrase, string, date", {P::Phrase, P::UserString, P::DateTime}, " ", "mine", "x",
+        ComposeCase{"phrase, string, date",
+                    {P::Phrase, P::UserString, P::DateTime},
+                    " ",
+                    "mine",
+                    "x",
                     "Gift mine 23.12.2024"}),
     [](const auto &info) {
         std::string name = info.param.what;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
 
@@ -76,7 +100,8 @@ TEST(ComplexName, DateAndTimeTexts)
 {
     EXPECT_EQ(dateTimeText(RenameDateTime::Date, kNow), QStringLiteral("23.12.2024"));
     EXPECT_EQ(dateTimeText(RenameDateTime::Time, kNow), QStringLiteral("02.58.07"));
-    EXPECT_EQ(dateTimeText(RenameDateTime::DateAndTime, kNow), QStringLiteral("23.12.2024  02.58.07"));
+    EXPECT_EQ(dateTimeText(RenameDateTime::DateAndTime, kNow),
+              QStringLiteral("23.12.2024  02.58.07"));
 }
 
 TEST(ComplexName, CutsWithinCharactersAndBytesNeverSplittingOne)

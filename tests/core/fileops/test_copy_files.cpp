@@ -81,8 +81,8 @@ TEST_F(CopyRun, CreatesTheLastLevelAndNeverOverwrites)
 {
     const Catalogue cat = catalogue();
     const QString target = tree.filePath("out/Beatles");
-    CopyFilesResult result = fileops::copyFiles(cat, {CopyChoice::Pattern, "beatles", false,
-                                                      " " + target + " "});
+    CopyFilesResult result = fileops::copyFiles(
+        cat, {CopyChoice::Pattern, "beatles", false, " " + target + " "});
     ASSERT_EQ(result.status, CopyFilesResult::Status::Done);
     EXPECT_EQ(result.copiedCount, 3); // the missing file counts too
     ASSERT_EQ(result.rows.size(), 3u);
@@ -105,14 +105,15 @@ TEST_F(CopyRun, StopsWhenTheFolderCannotBeMade)
 {
     const Catalogue cat = catalogue();
     const QString target = tree.filePath("out/no/such");
-    const CopyFilesResult result =
-        fileops::copyFiles(cat, {CopyChoice::Pattern, "Beatles", true, target});
+    const CopyFilesResult result = fileops::copyFiles(
+        cat, {CopyChoice::Pattern, "Beatles", true, target});
     EXPECT_EQ(result.status, CopyFilesResult::Status::FolderFailed);
     EXPECT_TRUE(result.message.startsWith("Can't create folder " + target + ": "));
     EXPECT_EQ(result.copiedCount, 0);
     EXPECT_FALSE(QFileInfo::exists(tree.filePath("out/no")));
 
-    const CopyFilesResult noWord = fileops::copyFiles(cat, {CopyChoice::Pattern, "", false, target});
+    const CopyFilesResult noWord = fileops::copyFiles(cat,
+                                                      {CopyChoice::Pattern, "", false, target});
     EXPECT_EQ(noWord.status, CopyFilesResult::Status::NoWord);
     EXPECT_EQ(noWord.message, "Please, Enter a required word!");
 

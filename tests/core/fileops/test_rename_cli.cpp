@@ -91,19 +91,25 @@ struct Workspace {
 TEST(RenameCli, RenameWritesTheListAndUndoGivesTheNamesBack)
 {
     Workspace w;
-    const QString stored = w.list(QStringLiteral("stored.sgl"), {QStringLiteral("a.kar"), QStringLiteral("b.kar"),
-                                                                  QStringLiteral("c.kar")});
-    const QString edited = w.list(QStringLiteral("edited.sgl"),
-                                  {QStringLiteral("Первая.kar"), QStringLiteral("c.kar"), QStringLiteral("c.kar")},
-                                  {}, false);
+    const QString stored = w.list(
+        QStringLiteral("stored.sgl"),
+        {QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")});
+    const QString edited = w.list(
+        QStringLiteral("edited.sgl"),
+        {QStringLiteral("Первая.kar"), QStringLiteral("c.kar"), QStringLiteral("c.kar")}, {},
+        false);
     const QString out = w.dir.path() + QStringLiteral("/out.sgl");
 
-    const CliResult renamed = w.run({QStringLiteral("rename"), stored, edited, QStringLiteral("--out"), out});
+    const CliResult renamed = w.run(
+        {QStringLiteral("rename"), stored, edited, QStringLiteral("--out"), out});
     EXPECT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
     EXPECT_EQ(renamed.out, fileopsmsg::renamedLabel(1) + QLatin1Char('\n'));
-    EXPECT_EQ(renamed.err, fileopsmsg::nameColumnFailure(w.songs + QStringLiteral("b.kar"), false)
-                               + QLatin1Char('\n'));
-    EXPECT_EQ(w.files(), (QStringList{QStringLiteral("b.kar"), QStringLiteral("c.kar"), QStringLiteral("Первая.kar")}));
+    EXPECT_EQ(renamed.err,
+              fileopsmsg::nameColumnFailure(w.songs + QStringLiteral("b.kar"), false)
+                  + QLatin1Char('\n'));
+    EXPECT_EQ(w.files(),
+              (QStringList{QStringLiteral("b.kar"), QStringLiteral("c.kar"),
+                           QStringLiteral("Первая.kar")}));
     Catalogue written;
     ASSERT_TRUE(listfile::openListFile(written, out).ok());
     EXPECT_EQ(written.cell(Column::Name, 1), QStringLiteral("Первая.kar"));
@@ -112,21 +118,28 @@ TEST(RenameCli, RenameWritesTheListAndUndoGivesTheNamesBack)
     const CliResult undone = w.run({QStringLiteral("undo-rename")});
     EXPECT_EQ(undone.exitCode, 0);
     EXPECT_EQ(undone.out, fileopsmsg::undoneLabel(1) + QLatin1Char('\n'));
-    EXPECT_EQ(w.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
-    EXPECT_EQ(w.run({QStringLiteral("undo-rename")}).out, fileopsmsg::kNothingToUndo + QLatin1Char('\n'));
+    EXPECT_EQ(
+        w.files(),
+        (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
+    EXPECT_EQ(w.run({QStringLiteral("undo-rename")}).out,
+              fileopsmsg::kNothingToUndo + QLatin1Char('\n'));
 }
 
 TEST(RenameCli, ComplexRenameAndItsUsageErrors)
 {
     Workspace w;
-    const QString list = w.list(QStringLiteral("list.sgl"), {QStringLiteral("a.kar"), QStringLiteral("b.kar")},
+    const QString list = w.list(QStringLiteral("list.sgl"),
+                                {QStringLiteral("a.kar"), QStringLiteral("b.kar")},
                                 {QStringLiteral("Yesterday"), QStringLiteral("Why?")});
-    const CliResult run = w.run({QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), w.settings(true)});
+    const CliResult run = w.run(
+        {QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), w.settings(true)});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, fileopsmsg::renamedStatus(2) + QLatin1Char('\n'));
-    EXPECT_EQ(w.files(), (QStringList{QStringLiteral("Why .kar"), QStringLiteral("Yesterday.kar")}));
+    EXPECT_EQ(w.files(),
+              (QStringList{QStringLiteral("Why .kar"), QStringLiteral("Yesterday.kar")}));
 
-    const CliResult nothing = w.run({QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), w.settings(false)});
+    const CliResult nothing = w.run(
+        {QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), w.settings(false)});
     EXPECT_EQ(nothing.exitCode, 2);
     EXPECT_TRUE(nothing.err.contains(fileopsmsg::kNothingChecked));
     for (const QStringList &args :
@@ -162,8 +175,9 @@ TEST(RenameCli, KillInTheMiddleOfAComplexRenameThenUndo)
         QFile::remove(w.journal);
         QProcess process;
         process.setProcessEnvironment(w.environment());
-        process.start(QStringLiteral(SONGROVE_CLI_PATH),
-                      {QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), settings});
+        process.start(
+            QStringLiteral(SONGROVE_CLI_PATH),
+            {QStringLiteral("complex-rename"), list, QStringLiteral("--settings"), settings});
         ASSERT_TRUE(process.waitForStarted());
         qint64 planSize = -1;
         QElapsedTimer timer;

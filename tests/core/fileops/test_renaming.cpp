@@ -56,7 +56,10 @@ struct Collection {
     }
     QStringList files() const { return QDir(location).entryList(QDir::Files, QDir::Name); }
     // Each file holds the name it was made with.
-    QString madeAs(const QString &name) const { return QString::fromUtf8(readBytes(location + name)); }
+    QString madeAs(const QString &name) const
+    {
+        return QString::fromUtf8(readBytes(location + name));
+    }
     QString storedName(int r) const { return catalogue.rowStore()[static_cast<size_t>(r - 1)][0]; }
     void edit(int r, const QString &name) { catalogue.setCell(Column::Name, r, name); }
 };
@@ -69,14 +72,18 @@ QStringList sorted(QStringList l)
 
 TEST(RenameFromNameColumn, RenamesEditedRowsAndReportsFailuresInTheirLanguage)
 {
-    Collection c({{QStringLiteral("one.kar")}, {QStringLiteral("two.kar")}, {QStringLiteral("three.kar")},
-                  {QStringLiteral("four.kar")}, {QStringLiteral("five.kar")},
-                  {QStringLiteral("gone.kar"), {}, {}, false}, {QStringLiteral("six.kar")}});
-    c.edit(1, QStringLiteral("One.kar"));   // letter case only
-    c.edit(2, QStringLiteral("Два"));       // no extension is added
-    c.edit(3, QStringLiteral("same.kar"));  // 3 and 4 to one name: the second fails
+    Collection c({{QStringLiteral("one.kar")},
+                  {QStringLiteral("two.kar")},
+                  {QStringLiteral("three.kar")},
+                  {QStringLiteral("four.kar")},
+                  {QStringLiteral("five.kar")},
+                  {QStringLiteral("gone.kar"), {}, {}, false},
+                  {QStringLiteral("six.kar")}});
+    c.edit(1, QStringLiteral("One.kar"));  // letter case only
+    c.edit(2, QStringLiteral("Два"));      // no extension is added
+    c.edit(3, QStringLiteral("same.kar")); // 3 and 4 to one name: the second fails
     c.edit(4, QStringLiteral("same.kar"));
-    c.edit(6, QStringLiteral("back.kar"));  // no file: skipped without a message
+    c.edit(6, QStringLiteral("back.kar"));    // no file: skipped without a message
     c.edit(7, QStringLiteral("sub/six.kar")); // not one name: fails
 
     const RenameRunReport report = renameFromNameColumn(c.catalogue, c.setup);
@@ -87,8 +94,10 @@ TEST(RenameFromNameColumn, RenamesEditedRowsAndReportsFailuresInTheirLanguage)
     EXPECT_EQ(report.failures, expected);
     EXPECT_EQ(c.messages, expected);
     EXPECT_TRUE(expected[0].startsWith(QStringLiteral("Can't rename file ")));
-    EXPECT_EQ(c.files(), sorted({QStringLiteral("One.kar"), QStringLiteral("Два"), QStringLiteral("same.kar"),
-                                 QStringLiteral("four.kar"), QStringLiteral("five.kar"), QStringLiteral("six.kar")}));
+    EXPECT_EQ(c.files(),
+              sorted({QStringLiteral("One.kar"), QStringLiteral("Два"), QStringLiteral("same.kar"),
+                      QStringLiteral("four.kar"), QStringLiteral("five.kar"),
+                      QStringLiteral("six.kar")}));
     EXPECT_EQ(c.madeAs(QStringLiteral("same.kar")), QStringLiteral("three.kar"));
     EXPECT_EQ(c.storedName(1), QStringLiteral("One.kar"));
     EXPECT_EQ(c.storedName(4), QStringLiteral("four.kar"));
@@ -121,7 +130,9 @@ TEST(RenameFromNameColumn, StoredNamesTakenBeforeTheTableWasStored)
     const RenameRunReport report = renameFromNameColumn(c.catalogue, c.setup, &before);
     EXPECT_EQ(report.renamed, 2);
     EXPECT_EQ(report.failures.size(), 1);
-    EXPECT_EQ(c.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("x.kar"), QStringLiteral("y.kar")}));
+    EXPECT_EQ(
+        c.files(),
+        (QStringList{QStringLiteral("a.kar"), QStringLiteral("x.kar"), QStringLiteral("y.kar")}));
     EXPECT_EQ(c.storedName(1), QStringLiteral("a.kar"));
     EXPECT_EQ(c.storedName(2), QStringLiteral("x.kar"));
     EXPECT_EQ(c.storedName(3), QStringLiteral("y.kar"));
@@ -138,19 +149,22 @@ ComplexChoice songAndSinger()
 TEST(ComplexRename, RenamesRowsByTheComposedNameAndKeepsTheTable)
 {
     const QString longSong = QString(200, QChar(0x0416)); // 400 bytes as a file name
-    Collection c({{QStringLiteral("track01.kar"), QStringLiteral("Yesterday"), QStringLiteral("Beatles")},
-                  {QStringLiteral("track02.kar"), QStringLiteral("Yesterday"), QStringLiteral("Beatles")},
-                  {QStringLiteral("track03.kar"), QStringLiteral("Why?"), QStringLiteral("A/B")},
-                  {QStringLiteral("track04.kar"), longSong, QString()},
-                  {QStringLiteral("gone.kar"), QStringLiteral("Gone"), QString(), false}});
+    Collection c(
+        {{QStringLiteral("track01.kar"), QStringLiteral("Yesterday"), QStringLiteral("Beatles")},
+         {QStringLiteral("track02.kar"), QStringLiteral("Yesterday"), QStringLiteral("Beatles")},
+         {QStringLiteral("track03.kar"), QStringLiteral("Why?"), QStringLiteral("A/B")},
+         {QStringLiteral("track04.kar"), longSong, QString()},
+         {QStringLiteral("gone.kar"), QStringLiteral("Gone"), QString(), false}});
     const ComplexRunReport report = complexRename(c.catalogue, songAndSinger(), c.setup);
     EXPECT_FALSE(report.nothingChecked);
     EXPECT_EQ(report.run.renamed, 3);
-    EXPECT_EQ(report.run.failures,
-              QStringList{fileopsmsg::complexFailure(c.location + QStringLiteral("track02.kar"), false)});
+    EXPECT_EQ(
+        report.run.failures,
+        QStringList{fileopsmsg::complexFailure(c.location + QStringLiteral("track02.kar"), false)});
     const QString cut = QString(125, QChar(0x0416)) + QStringLiteral(".kar"); // 254 bytes
-    EXPECT_EQ(c.files(), sorted({QStringLiteral("Yesterday -- Beatles.kar"), QStringLiteral("track02.kar"),
-                                 QStringLiteral("Why  -- A B.kar"), cut}));
+    EXPECT_EQ(c.files(),
+              sorted({QStringLiteral("Yesterday -- Beatles.kar"), QStringLiteral("track02.kar"),
+                      QStringLiteral("Why  -- A B.kar"), cut}));
     EXPECT_EQ(c.catalogue.cell(Column::Name, 1), QStringLiteral("Yesterday -- Beatles.kar"));
     EXPECT_EQ(c.storedName(4), cut);
     EXPECT_EQ(c.catalogue.cell(Column::Name, 2), QStringLiteral("track02.kar"));
@@ -160,7 +174,8 @@ TEST(ComplexRename, RenamesRowsByTheComposedNameAndKeepsTheTable)
 
 TEST(ComplexRename, OnlyCheckedEmptyNamesAndNothingChecked)
 {
-    Collection c({{QStringLiteral("a.kar"), QStringLiteral("A")}, {QStringLiteral("b.kar"), QString()},
+    Collection c({{QStringLiteral("a.kar"), QStringLiteral("A")},
+                  {QStringLiteral("b.kar"), QString()},
                   {QStringLiteral("c.kar"), QStringLiteral("C")}});
     c.catalogue.ToggleMark(2);
     c.catalogue.ToggleMark(3);
@@ -173,13 +188,18 @@ TEST(ComplexRename, OnlyCheckedEmptyNamesAndNothingChecked)
     c.catalogue.mainStore = true;
     const ComplexRunReport report = complexRename(c.catalogue, choice, c.setup);
     EXPECT_EQ(report.run.renamed, 1);
-    EXPECT_EQ(c.messages, QStringList{fileopsmsg::complexEmptyName(c.location + QStringLiteral("b.kar"), true)});
-    EXPECT_EQ(c.files(), (QStringList{QStringLiteral("C.kar"), QStringLiteral("a.kar"), QStringLiteral("b.kar")}));
+    EXPECT_EQ(
+        c.messages,
+        QStringList{fileopsmsg::complexEmptyName(c.location + QStringLiteral("b.kar"), true)});
+    EXPECT_EQ(
+        c.files(),
+        (QStringList{QStringLiteral("C.kar"), QStringLiteral("a.kar"), QStringLiteral("b.kar")}));
 }
 
 TEST(UndoLastRenaming, PutsBackTheFilesAndTheCatalogueAfterEachRenaming)
 {
-    Collection c({{QStringLiteral("a.kar"), QStringLiteral("A")}, {QStringLiteral("b.kar"), QStringLiteral("B")}});
+    Collection c({{QStringLiteral("a.kar"), QStringLiteral("A")},
+                  {QStringLiteral("b.kar"), QStringLiteral("B")}});
     c.edit(1, QStringLiteral("first.kar"));
     ASSERT_EQ(renameFromNameColumn(c.catalogue, c.setup).renamed, 1);
     UndoReport undo = undoLastRenaming(c.journal);

@@ -34,7 +34,9 @@ struct Folder {
     }
 };
 
-class EveryRoute : public ::testing::TestWithParam<Route> {};
+class EveryRoute : public ::testing::TestWithParam<Route>
+{
+};
 
 TEST_P(EveryRoute, MovesTheFileAndNeverReplaces)
 {
@@ -48,18 +50,21 @@ TEST_P(EveryRoute, MovesTheFileAndNeverReplaces)
     EXPECT_EQ(f.bytesOf(QStringLiteral("a.kar")), "A");
     EXPECT_EQ(f.bytesOf(QStringLiteral("b.kar")), "B");
 
-    EXPECT_TRUE(detail::renameNoReplace(f.location, QStringLiteral("a.kar"), QStringLiteral("c.kar"),
-                                        GetParam()).ok());
+    EXPECT_TRUE(detail::renameNoReplace(f.location, QStringLiteral("a.kar"),
+                                        QStringLiteral("c.kar"), GetParam())
+                    .ok());
     EXPECT_EQ(f.names(), (QStringList{QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
     EXPECT_EQ(f.bytesOf(QStringLiteral("c.kar")), "A");
 
     // Only the letter case changes: on this (case-sensitive) file system a plain rename.
-    EXPECT_TRUE(detail::renameNoReplace(f.location, QStringLiteral("c.kar"), QStringLiteral("C.kar"),
-                                        GetParam()).ok());
+    EXPECT_TRUE(detail::renameNoReplace(f.location, QStringLiteral("c.kar"),
+                                        QStringLiteral("C.kar"), GetParam())
+                    .ok());
     EXPECT_EQ(f.names(), (QStringList{QStringLiteral("C.kar"), QStringLiteral("b.kar")}));
 
-    EXPECT_EQ(detail::renameNoReplace(f.location, QStringLiteral("gone.kar"), QStringLiteral("x.kar"),
-                                      GetParam()).status,
+    EXPECT_EQ(detail::renameNoReplace(f.location, QStringLiteral("gone.kar"),
+                                      QStringLiteral("x.kar"), GetParam())
+                  .status,
               RenameStatus::SourceMissing);
 }
 
@@ -72,9 +77,9 @@ TEST(SafeRename, RefusesEveryNameThatIsNotOneComponent)
     QDir(f.dir.path()).mkdir(QStringLiteral("sub"));
     f.put(QStringLiteral("a.kar"), "A");
     const QString withNul = QStringLiteral("x") + QChar(0) + QStringLiteral("y.kar");
-    for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."),
-                                QStringLiteral("sub/a.kar"), QStringLiteral("../a.kar"),
-                                QStringLiteral("/tmp/a.kar"), withNul}) {
+    for (const QString &name :
+         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("sub/a.kar"),
+          QStringLiteral("../a.kar"), QStringLiteral("/tmp/a.kar"), withNul}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(isOneComponent(name));
         EXPECT_EQ(renameNoReplace(f.location, QStringLiteral("a.kar"), name).status,
@@ -91,8 +96,8 @@ TEST(SafeRename, SameNameAndSystemRefusalsKeepTheFile)
     EXPECT_EQ(renameNoReplace(f.location, QStringLiteral("a.kar"), QStringLiteral("a.kar")).status,
               RenameStatus::Unchanged);
 
-    const RenameResult tooLong =
-        renameNoReplace(f.location, QStringLiteral("a.kar"), QString(300, QLatin1Char('n')));
+    const RenameResult tooLong = renameNoReplace(f.location, QStringLiteral("a.kar"),
+                                                 QString(300, QLatin1Char('n')));
     EXPECT_EQ(tooLong.status, RenameStatus::Failed);
     EXPECT_FALSE(tooLong.reason.isEmpty());
     EXPECT_EQ(f.names(), QStringList{QStringLiteral("a.kar")});
@@ -124,12 +129,13 @@ TEST(SafeRename, ThroughATemporaryNameAndBackOnFailure)
     f.put(QStringLiteral("song.kar"), "S");
     const QByteArray folder = filenames::toBytes(f.location);
 
-    ASSERT_TRUE(detail::renameThroughTemporary(folder + "song.kar", folder + "Song.kar", Route::Auto).ok());
+    ASSERT_TRUE(
+        detail::renameThroughTemporary(folder + "song.kar", folder + "Song.kar", Route::Auto).ok());
     EXPECT_EQ(f.names(), QStringList{QStringLiteral("Song.kar")});
 
     f.put(QStringLiteral("other.kar"), "O");
-    const RenameResult blocked =
-        detail::renameThroughTemporary(folder + "Song.kar", folder + "other.kar", Route::LinkUnlink);
+    const RenameResult blocked = detail::renameThroughTemporary(
+        folder + "Song.kar", folder + "other.kar", Route::LinkUnlink);
     EXPECT_EQ(blocked.status, RenameStatus::TargetExists);
     EXPECT_EQ(f.names(), (QStringList{QStringLiteral("Song.kar"), QStringLiteral("other.kar")}));
     EXPECT_EQ(f.bytesOf(QStringLiteral("Song.kar")), "S");

@@ -10,7 +10,8 @@ using namespace songrove::help;
 
 namespace {
 
-const HelpAddresses kAddresses{QStringLiteral("https://site.test/"), QStringLiteral("maker@mail.test")};
+const HelpAddresses kAddresses{QStringLiteral("https://site.test/"),
+                               QStringLiteral("maker@mail.test")};
 
 int indexOf(Topic topic, const char *question)
 {
@@ -140,12 +141,11 @@ TEST(HelpQuestions, EveryQuestionHasItsOwnAnswer)
 TEST(HelpQuestions, NamesTheAdditions)
 {
     const QString how = topicAnswer(Topic::HowItWorks, kAddresses);
-    for (const char *addition : {"songrove-cli", "Undo last renaming", ".xlsx", ".xls", ".ods",
-                                 "songrove LIST.sgl"})
+    for (const char *addition :
+         {"songrove-cli", "Undo last renaming", ".xlsx", ".xls", ".ods", "songrove LIST.sgl"})
         EXPECT_TRUE(how.contains(QString::fromUtf8(addition))) << addition;
-    const QString excel = questionAnswer(Topic::MainMenu,
-                                         indexOf(Topic::MainMenu, "File > Export > MS Excel"),
-                                         kAddresses);
+    const QString excel = questionAnswer(
+        Topic::MainMenu, indexOf(Topic::MainMenu, "File > Export > MS Excel"), kAddresses);
     EXPECT_TRUE(excel.contains("LibreOffice"));
     EXPECT_TRUE(excel.contains("\"Export to Excel\""));
 }

@@ -41,7 +41,8 @@ const NamedReader kReaders[] = {
     {"settings file",
      [](const QString &path) {
          const settingsfile::ReadResult read = settingsfile::loadSettings(path);
-         return read.status == settingsfile::ReadStatus::Unreadable ? read.message->text : QString();
+         return read.status == settingsfile::ReadStatus::Unreadable ? read.message->text
+                                                                    : QString();
      }},
     {"text window's open",
      [](const QString &path) {

@@ -68,7 +68,8 @@ const Writer kWriters[] = {
      "Songrove file.."},
     {"settings file",
      [](const QString &path) {
-         const auto failed = settingsfile::saveSettings(path, Settings{}, QDateTime::currentDateTime());
+         const auto failed = settingsfile::saveSettings(path, Settings{},
+                                                        QDateTime::currentDateTime());
          return failed ? failed->text : QString();
      },
      "\xFA"},
@@ -124,7 +125,7 @@ mode_t modeOf(const QString &path, bool follow = true)
 }
 
 // Runs f with the permissions of an ordinary user, so that permission bits count.
-template<typename F>
+template <typename F>
 void asOrdinaryUser(F f)
 {
     const bool root = ::geteuid() == 0;
@@ -196,7 +197,8 @@ TEST_P(NamedWriters, FifosAndDevicesAreWrittenInto)
     });
     const QString message = write(fifo);
     // Should the writer not have opened it, the reader still gets its end of file.
-    const int release = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int release = ::open(QFile::encodeName(fifo).constData(),
+                               O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (release >= 0)
         ::close(release);
     reader.join();
@@ -315,7 +317,8 @@ TEST_P(NamedWriters, ARealFullDiscGivesTheSystemsWords)
     EXPECT_EQ(contentOf(file), kOld);
     EXPECT_FALSE(message.isEmpty());
     if (QString(GetParam().name) != "settings file") {
-        EXPECT_TRUE(message.contains(QStringLiteral("No space left on device"))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QStringLiteral("No space left on device")))
+            << qPrintable(message);
     }
 }
 

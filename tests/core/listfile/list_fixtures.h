@@ -12,10 +12,10 @@ inline Catalogue workedExample()
 {
     Catalogue c;
     c.setRowCount(2);
-    const QStringList first = {"1", "a.kar", "C:\\Songs\\", "Love", "Group", "Maker", "",
-                               "2048", "01.02.2004", "10:11:12"};
-    const QStringList second = {"V 2", "b.kar", "C:\\Songs\\", "", "", "", "",
-                                "4096", "03.02.2004", "09:08:07"};
+    const QStringList first = {"1",     "a.kar", "C:\\Songs\\", "Love",       "Group",
+                               "Maker", "",      "2048",        "01.02.2004", "10:11:12"};
+    const QStringList second = {"V 2", "b.kar", "C:\\Songs\\", "",           "",
+                                "",    "",      "4096",        "03.02.2004", "09:08:07"};
     for (int k = 0; k < kColumnCount; ++k) {
         c.setCell(k, 1, first[k]);
         c.setCell(k, 2, second[k]);

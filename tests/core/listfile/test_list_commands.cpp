@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 #include <optional>
 
 using namespace songrove;
@@ -21,7 +20,8 @@ using namespace songrove::listfixtures;
 
 namespace {
 
-class ListCommands : public ::testing::Test {
+class ListCommands : public ::testing::Test
+{
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -88,13 +88,15 @@ TEST_F(ListCommands, SaveAndOpenRoundTripWithMarks)
 
 TEST_F(ListCommands, OldWindows1251ListKeepsItsCyrillic)
 {
-    put("old.sgl", "Songrove file..\r\n2\r\n10\r\nV 1\r\n\xCF\xE5\xF1\xED\xFF.kar\r\n/k/\r\n"
-                   "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8\r\n\xCA\xE8\xED\xEE\r\n\r\n"
-                   "\xB8\xEB\xEA\xE0 \xB9 5\r\n123\r\n01.01.2001\r\n12:00:00\r\n\r\nRussia\r\n");
+    put("old.sgl",
+        "Songrove file..\r\n2\r\n10\r\nV 1\r\n\xCF\xE5\xF1\xED\xFF.kar\r\n/k/\r\n"
+        "\xC3\xF0\xF3\xEF\xEF\xE0 \xEA\xF0\xEE\xE2\xE8\r\n\xCA\xE8\xED\xEE\r\n\r\n"
+        "\xB8\xEB\xEA\xE0 \xB9 5\r\n123\r\n01.01.2001\r\n12:00:00\r\n\r\nRussia\r\n");
     Catalogue c;
     ASSERT_TRUE(openListFile(c, path("old.sgl")).ok());
-    EXPECT_EQ(cellsOf(c, 1), QStringList({"V 1", "Песня.kar", "/k/", "Группа крови", "Кино", "",
-                                          "ёлка № 5", "123", "01.01.2001", "12:00:00"}));
+    EXPECT_EQ(cellsOf(c, 1),
+              QStringList({"V 1", "Песня.kar", "/k/", "Группа крови", "Кино", "", "ёлка № 5", "123",
+                           "01.01.2001", "12:00:00"}));
     // Saved again unchanged, byte for byte.
     ASSERT_TRUE(writeListFile(c, path("again.sgl")).ok());
     EXPECT_EQ(contents("again.sgl"), contents("old.sgl"));
@@ -126,8 +128,7 @@ TEST_F(ListCommands, FailedOpenLeavesThePreparedTableAndTheStores)
         {"bad.sgl", Failure::Kind::NotListFile,
          "This file is not Songrove file.\n\rOr file was damaged.", 3},
         {"badcount.sgl", Failure::Kind::NotValidInteger, "'3x' is not a valid integer value", 3},
-        {"badcolumns.sgl", Failure::Kind::NotValidInteger, "'ten' is not a valid integer value",
-         5},
+        {"badcolumns.sgl", Failure::Kind::NotValidInteger, "'ten' is not a valid integer value", 5},
         {"missing.sgl", Failure::Kind::Open, QString(), 3},
         {".", Failure::Kind::Open, QString(), 3},
     };
@@ -169,8 +170,14 @@ TEST_F(ListCommands, SaveListAsksOnlyWhenNoNameIsKnown)
 {
     Catalogue c = workedExample();
     int asked = 0;
-    const AskFileName cancel = [&] { ++asked; return QString(); };
-    const AskFileName choose = [&] { ++asked; return path("chosen"); };
+    const AskFileName cancel = [&] {
+        ++asked;
+        return QString();
+    };
+    const AskFileName choose = [&] {
+        ++asked;
+        return path("chosen");
+    };
 
     Outcome outcome = saveList(c, cancel);
     EXPECT_EQ(outcome.status, Outcome::Status::Cancelled);
@@ -194,7 +201,10 @@ TEST_F(ListCommands, SaveListAsksOnlyWhenNoNameIsKnown)
     EXPECT_TRUE(contents("chosen.sgl").contains("\r\nchanged.kar\r\n"));
 
     // Save list as always asks; after an open the name is asked again.
-    ASSERT_TRUE(saveListAs(c, [&] { ++asked; return path("other.sgl"); }).ok());
+    ASSERT_TRUE(saveListAs(c, [&] {
+                    ++asked;
+                    return path("other.sgl");
+                }).ok());
     EXPECT_EQ(asked, 3);
     ASSERT_TRUE(openListFile(c, path("other.sgl")).ok());
     EXPECT_EQ(saveList(c, cancel).status, Outcome::Status::Cancelled);
@@ -212,7 +222,8 @@ TEST_F(ListCommands, FailedWriteChangesNothing)
         ASSERT_EQ(outcome.status, Outcome::Status::Failed);
         EXPECT_FALSE(outcome.runPendingAction());
         EXPECT_EQ(outcome.failure.kind, Failure::Kind::Write);
-        EXPECT_TRUE(outcome.failure.message.contains(target)) << outcome.failure.message.toStdString();
+        EXPECT_TRUE(outcome.failure.message.contains(target))
+            << outcome.failure.message.toStdString();
         EXPECT_EQ(c.listFileName, path("keep.sgl"));
         EXPECT_TRUE(c.modified);
     }

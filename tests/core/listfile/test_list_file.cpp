@@ -102,7 +102,9 @@ void PrintTo(const TolerantCase &c, std::ostream *os)
     *os << c.what;
 }
 
-class ListReading : public ::testing::TestWithParam<TolerantCase> {};
+class ListReading : public ::testing::TestWithParam<TolerantCase>
+{
+};
 
 TEST_P(ListReading, ReadsWhatItCan)
 {
@@ -116,8 +118,8 @@ TEST_P(ListReading, ReadsWhatItCan)
     }
 }
 
-const QStringList kSecondRow = {"V 2", "b.kar", "C:\\Songs\\", "", "", "", "",
-                                "4096", "03.02.2004", "09:08:07"};
+const QStringList kSecondRow = {"V 2", "b.kar", "C:\\Songs\\", "",           "",
+                                "",    "",      "4096",        "03.02.2004", "09:08:07"};
 
 QByteArray lfOnly()
 {
@@ -136,29 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
         TolerantCase{"more text after the closing line",
                      workedExampleBytes() + "Russia\r\nanything\r\n\xFF\xFE", 2, kSecondRow},
         TolerantCase{"ends in the middle of a row: missing lines are empty",
-                     workedExampleBytes().left(workedExampleBytes().indexOf("4096")) + "40", 2,
+                     workedExampleBytes().left(workedExampleBytes().indexOf("4096")) + "40",
+                     2,
                      {"V 2", "b.kar", "C:\\Songs\\", "", "", "", "", "40", "", ""}},
         TolerantCase{"declares more rows than it holds",
-                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n5\r\n"), 4,
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n5\r\n"),
+                     4,
                      {"", "", "", "", "", "", "", "", "", ""}},
         TolerantCase{"declares fewer rows: the rest is not read",
-                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n2\r\n"), 1,
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n2\r\n"),
+                     1,
                      {"1", "a.kar", "C:\\Songs\\", "Love", "Group", "Maker", "", "2048",
                       "01.02.2004", "10:11:12"}},
         TolerantCase{"row count 1: no data rows",
-                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n1\r\n"), 0, {}},
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n1\r\n"),
+                     0,
+                     {}},
         TolerantCase{"row count below 1: no data rows",
-                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n-7\r\n"), 0, {}},
+                     QByteArray(workedExampleBytes()).replace("\r\n3\r\n", "\r\n-7\r\n"),
+                     0,
+                     {}},
         TolerantCase{"nine columns: the tenth stays empty",
                      "Songrove file..\r\n3\r\n9\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"
                      "\r\nV 2\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n\r\nRussia\r\n",
-                     2, {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", ""}},
+                     2,
+                     {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", ""}},
         TolerantCase{"twelve columns: the last two are read and dropped",
                      "Songrove file..\n3\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\nx\ny\n\n"
                      "V 2\nb\nc\nd\ne\nf\ng\nh\ni\nj\nx\ny\n\nRussia\n",
-                     2, {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+                     2,
+                     {"V 2", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
         TolerantCase{"column count 0: every row is its empty line",
-                     "Songrove file..\r\n3\r\n0\r\nx\r\ny\r\n", 2,
+                     "Songrove file..\r\n3\r\n0\r\nx\r\ny\r\n",
+                     2,
                      {"", "", "", "", "", "", "", "", "", ""}}));
 
 TEST(ListFormat, RefusesWhatIsNoListFile)

@@ -30,7 +30,10 @@ Sheet exported(const Catalogue &catalogue, const ExcelExportInput &in)
     return result.sheet ? std::move(*result.sheet) : Sheet();
 }
 
-int col(char letter) { return letter - 'A' + 1; }
+int col(char letter)
+{
+    return letter - 'A' + 1;
+}
 
 std::optional<Rgb> fillOf(const Sheet &sheet, int row, char letter)
 {
@@ -77,18 +80,18 @@ TEST(ExcelExport, ShippedDefaultsWithThreeRows)
         EXPECT_EQ(fillOf(sheet, 1, letter), Rgb{0xFFFF00}) << letter;
     for (const char letter : std::string_view("HIJ"))
         EXPECT_EQ(fillOf(sheet, 1, letter), std::nullopt) << letter;
-    const std::pair<char, Rgb> fills[] = {{'A', 0x00FFFF}, {'B', 0xCCCCFF}, {'C', 0x00FF00}, {'D', 0xFFFFCC},
-                                          {'E', 0xFF8080}, {'F', 0xCCFFFF}, {'G', 0xC0C0C0}, {'H', 0x00FFFF},
-                                          {'I', 0x00FFFF}, {'J', 0x00FFFF}};
+    const std::pair<char, Rgb> fills[] = {
+        {'A', 0x00FFFF}, {'B', 0xCCCCFF}, {'C', 0x00FF00}, {'D', 0xFFFFCC}, {'E', 0xFF8080},
+        {'F', 0xCCFFFF}, {'G', 0xC0C0C0}, {'H', 0x00FFFF}, {'I', 0x00FFFF}, {'J', 0x00FFFF}};
     for (int r = 2; r <= R; ++r) {
         for (const auto &[letter, rgb] : fills)
             EXPECT_EQ(fillOf(sheet, r, letter), rgb) << letter << r;
     }
 
     // Font colours: numbers and headers blue, the table per column.
-    const std::pair<char, Rgb> colours[] = {{'A', 0x0000FF}, {'B', 0xFF0000}, {'C', 0x000080}, {'D', 0x008000},
-                                            {'E', 0x800080}, {'F', 0x008080}, {'G', 0x0000FF}, {'H', 0x000000},
-                                            {'I', 0x000000}, {'J', 0x000000}};
+    const std::pair<char, Rgb> colours[] = {
+        {'A', 0x0000FF}, {'B', 0xFF0000}, {'C', 0x000080}, {'D', 0x008000}, {'E', 0x800080},
+        {'F', 0x008080}, {'G', 0x0000FF}, {'H', 0x000000}, {'I', 0x000000}, {'J', 0x000000}};
     for (const auto &[letter, rgb] : colours) {
         EXPECT_EQ(sheet.format(3, col(letter)).fontColor, rgb) << letter;
         EXPECT_EQ(sheet.format(1, col(letter)).fontColor, Rgb{0x0000FF}) << letter;
@@ -158,9 +161,9 @@ TEST(ExcelExport, WithoutNumbersTheTableMovesToColumnsAToI)
             EXPECT_EQ(sheet.value(r, c), catalogue.cell(c, r - 1)) << r << "," << c;
         EXPECT_EQ(sheet.value(r, 10), QString());
     }
-    const std::pair<char, Rgb> fills[] = {{'A', 0xCCCCFF}, {'B', 0x00FF00}, {'C', 0xFFFFCC}, {'D', 0xFF8080},
-                                          {'E', 0xCCFFFF}, {'F', 0xC0C0C0}, {'G', 0x00FFFF}, {'H', 0x00FFFF},
-                                          {'I', 0x00FFFF}};
+    const std::pair<char, Rgb> fills[] = {{'A', 0xCCCCFF}, {'B', 0x00FF00}, {'C', 0xFFFFCC},
+                                          {'D', 0xFF8080}, {'E', 0xCCFFFF}, {'F', 0xC0C0C0},
+                                          {'G', 0x00FFFF}, {'H', 0x00FFFF}, {'I', 0x00FFFF}};
     for (const auto &[letter, rgb] : fills)
         EXPECT_EQ(fillOf(sheet, 3, letter), rgb) << letter;
     EXPECT_EQ(fillOf(sheet, 3, 'J'), std::nullopt);
@@ -233,16 +236,35 @@ TEST(ExcelExport, AdditionalInformationItemsStandSideBySide)
         const char *name;
         bool date, list1, list2, string;
         ExportAddition addition;
-        QStringList row;  // B{R+3}, C{R+3}, ...
+        QStringList row; // B{R+3}, C{R+3}, ...
         bool title;
     };
     const Case cases[] = {
-        {"list2 only", false, false, true, false, ExportAddition::Date, {QStringLiteral("Made in Earth")}, false},
-        {"all", true, true, true, true, ExportAddition::Time,
-         {QStringLiteral("05.04.03"), QStringLiteral("Collection"), QStringLiteral("Made in Earth"), QStringLiteral("Karaoke")},
+        {"list2 only",
+         false,
+         false,
+         true,
+         false,
+         ExportAddition::Date,
+         {QStringLiteral("Made in Earth")},
+         false},
+        {"all",
+         true,
+         true,
+         true,
+         true,
+         ExportAddition::Time,
+         {QStringLiteral("05.04.03"), QStringLiteral("Collection"), QStringLiteral("Made in Earth"),
+          QStringLiteral("Karaoke")},
          true},
-        {"date and time, string", true, false, false, true, ExportAddition::DateAndTime,
-         {QStringLiteral("07.03.2026  05.04.03"), QStringLiteral("Karaoke")}, true},
+        {"date and time, string",
+         true,
+         false,
+         false,
+         true,
+         ExportAddition::DateAndTime,
+         {QStringLiteral("07.03.2026  05.04.03"), QStringLiteral("Karaoke")},
+         true},
         {"none", false, false, false, false, ExportAddition::Date, {}, false},
     };
     for (const Case &c : cases) {
@@ -259,7 +281,8 @@ TEST(ExcelExport, AdditionalInformationItemsStandSideBySide)
         for (int column = 2; column <= sheet.lastColumn(R + 3); ++column)
             row << sheet.value(R + 3, column);
         EXPECT_EQ(row, c.row);
-        EXPECT_EQ(sheet.value(R + 2, 2), c.title ? QStringLiteral("Additional information:") : QString());
+        EXPECT_EQ(sheet.value(R + 2, 2),
+                  c.title ? QStringLiteral("Additional information:") : QString());
         EXPECT_EQ(sheet.lastColumn(R + 1), 0);
         EXPECT_EQ(sheet.value(R + 3, 1), QString());
     }
@@ -285,7 +308,8 @@ TEST(ExcelExport, DateAndTimeTexts)
     EXPECT_EQ(exportTimeText(when), QStringLiteral("23.09.08"));
     EXPECT_EQ(exportDateTimeText(when), QStringLiteral("31.12.2026  23.09.08"));
     // Abbreviations that end in a full stop lose it between the pattern's full stops.
-    EXPECT_EQ(exportDateText(when, QLocale(QLocale::Russian, QLocale::Russia)), QStringLiteral("31.дек.2026"));
+    EXPECT_EQ(exportDateText(when, QLocale(QLocale::Russian, QLocale::Russia)),
+              QStringLiteral("31.дек.2026"));
 }
 
 TEST(ExcelExport, WidthsBeyondWhatAColumnTakesAreCapped)

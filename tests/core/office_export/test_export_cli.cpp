@@ -55,12 +55,14 @@ TEST_F(ExportCli, OfficeSuiteReadsTheWorkbookWithTheSettingsFileOptions)
     const QString prop = dir.filePath(QStringLiteral("prop.dat"));
     writeBytes(prop, settingsfile::writeSettings(settings, QDateTime::currentDateTime()));
     const QString custom = dir.filePath(QStringLiteral("custom.xlsx"));
-    run = runCli({QStringLiteral("export-xlsx"), list, custom, QStringLiteral("--settings"), prop}, config);
+    run = runCli({QStringLiteral("export-xlsx"), list, custom, QStringLiteral("--settings"), prop},
+                 config);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     QString error;
-    const QString csv = convertWithOffice(custom, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                                          QStringLiteral("csv"), dir.path(), &error);
+    const QString csv = convertWithOffice(
+        custom, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("csv"),
+        dir.path(), &error);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
     const std::vector<QStringList> rows = readCsv(readBytes(csv));
     ASSERT_EQ(rows.size(), 7u);
@@ -76,8 +78,8 @@ TEST_F(ExportCli, OfficeSuiteReadsTheDocumentOfTheExportView)
     const CliRun run = runCli({QStringLiteral("export-docx"), list, out}, config);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QString error;
-    const QString txt = convertWithOffice(out, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
-                                          dir.path(), &error);
+    const QString txt = convertWithOffice(out, QStringLiteral("txt:Text (encoded):UTF8"),
+                                          QStringLiteral("txt"), dir.path(), &error);
     ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
     QString text = QString::fromUtf8(readBytes(txt));
     if (text.startsWith(QChar(0xFEFF)))
@@ -92,7 +94,8 @@ TEST_F(ExportCli, OfficeSuiteReadsTheDocumentOfTheExportView)
 TEST_F(ExportCli, FailuresAreReported)
 {
     const QString out = dir.filePath(QStringLiteral("x.xlsx"));
-    CliRun run = runCli({QStringLiteral("export-xlsx"), dir.filePath(QStringLiteral("missing.sgl")), out}, config);
+    CliRun run = runCli(
+        {QStringLiteral("export-xlsx"), dir.filePath(QStringLiteral("missing.sgl")), out}, config);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
@@ -102,7 +105,9 @@ TEST_F(ExportCli, FailuresAreReported)
     EXPECT_TRUE(run.err.contains(QStringLiteral("no rows to export"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
-    run = runCli({QStringLiteral("export-docx"), list, dir.filePath(QStringLiteral("no folder/x.docx"))}, config);
+    run = runCli(
+        {QStringLiteral("export-docx"), list, dir.filePath(QStringLiteral("no folder/x.docx"))},
+        config);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("no folder/x.docx"))) << run.err.toStdString();
 

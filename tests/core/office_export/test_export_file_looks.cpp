@@ -92,7 +92,9 @@ TEST_P(ExportFileLooks, EveryCellAsOnTheSheetModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ExportFileLooks, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LooksCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LooksCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ExportFileLooks, ShippedDefaultsWithThreeRowsInTheFile)
 {
@@ -104,7 +106,8 @@ TEST(ExportFileLooks, ShippedDefaultsWithThreeRowsInTheFile)
     QString error;
     ASSERT_TRUE(file.load(path, &error)) << error.toStdString();
     const auto at = [&](const char *name) {
-        const CellRange cell = *CellRange::fromNames(QString::fromLatin1(name), QString::fromLatin1(name));
+        const CellRange cell = *CellRange::fromNames(QString::fromLatin1(name),
+                                                     QString::fromLatin1(name));
         return file.cell(cell.top, cell.left);
     };
     const BorderLine thin{LineStyle::Continuous, BorderWeight::Thin, 0xFF0000};
@@ -160,7 +163,8 @@ TEST(ExportFileLooks, LibreOfficeKeepsEveryCellsLooks)
         const QString again = dir.filePath(QStringLiteral("again"));
         ASSERT_TRUE(QDir().mkpath(again));
         QString error;
-        const QString resaved = convertWithOffice(path, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+        const QString resaved = convertWithOffice(path,
+                                                  QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
                                                   QStringLiteral("xlsx"), again, &error);
         ASSERT_FALSE(resaved.isEmpty()) << error.toStdString();
         XlsxLooks file;

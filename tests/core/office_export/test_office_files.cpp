@@ -3,8 +3,8 @@
 #include "core/office/workbook_reader.h"
 #include "core/office/xlsx_writer.h"
 #include "office_test_support.h"
-#include "support/file_size_limit.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include <QXmlStreamReader>
 
 #include <sys/mount.h>
-
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -54,8 +53,9 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
 
     QString error;
-    const QString csv = convertWithOffice(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                                          QStringLiteral("csv"), dir.path(), &error);
+    const QString csv = convertWithOffice(
+        path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("csv"),
+        dir.path(), &error);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
     const std::vector<QStringList> rows = readCsv(readBytes(csv));
     ASSERT_EQ(rows.size(), 7u);
@@ -69,7 +69,9 @@ TEST(XlsxWriter, OfficeSuiteReadsTheValuesAsTexts)
     }
     EXPECT_EQ(rows[4], QStringList());
     EXPECT_EQ(rows[5], (QStringList{QString(), QStringLiteral("Additional information:")}));
-    EXPECT_EQ(rows[6], (QStringList{QString(), QStringLiteral("02.Jan.2026"), QStringLiteral("Made in Earth")}));
+    EXPECT_EQ(
+        rows[6],
+        (QStringList{QString(), QStringLiteral("02.Jan.2026"), QStringLiteral("Made in Earth")}));
 
     // Texts are stored as strings, never as numbers.
     const auto sheetXml = zipEntry(path, "xl/worksheets/sheet1.xml");
@@ -141,8 +143,8 @@ TEST(XlsxWriter, EqualFormatsShareOneStyleAndCarryTheirLooks)
     EXPECT_EQ(formats, countChildren(*smallStyles, "cellXfs", "xf"));
 
     const QByteArray &styles = *largeStyles;
-    for (const char *rgb : {"FFFFFF00", "FF00FFFF", "FFCCCCFF", "FF00FF00", "FFFFFFCC", "FFFF8080", "FFCCFFFF",
-                            "FFC0C0C0"})
+    for (const char *rgb : {"FFFFFF00", "FF00FFFF", "FFCCCCFF", "FF00FF00", "FFFFFFCC", "FFFF8080",
+                            "FFCCFFFF", "FFC0C0C0"})
         EXPECT_TRUE(styles.contains(QByteArray("rgb=\"") + rgb + "\"")) << rgb;
     EXPECT_TRUE(styles.contains("<left style=\"medium\">"));
     EXPECT_TRUE(styles.contains("<bottom style=\"thin\">"));
@@ -171,7 +173,8 @@ TEST(XlsxWriter, FailureLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(longText.kind, OfficeErrorKind::TooLarge);
     EXPECT_TRUE(longText.message.contains(QStringLiteral("B3"))) << longText.message.toStdString();
     EXPECT_EQ(readBytes(path), QByteArray("old content"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.xlsx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.xlsx")});
 
     const QString missing = dir.filePath(QStringLiteral("no such folder/out.xlsx"));
     const OfficeResult noFolder = writeXlsx(Sheet(), missing);
@@ -206,14 +209,16 @@ TEST(XlsxWriter, NewWorkbooksNeverReplaceAFile)
 
 TEST(DocxWriter, ParagraphsEscapedAndPreserved)
 {
-    const QString text = QStringLiteral("Title  line\r\n  indented <b> & \"q\"\n\nПесня\tдва\rlast\x01");
+    const QString text = QStringLiteral(
+        "Title  line\r\n  indented <b> & \"q\"\n\nПесня\tдва\rlast\x01");
     EXPECT_EQ(documentLines(text),
-              (QStringList{QStringLiteral("Title  line"), QStringLiteral("  indented <b> & \"q\""), QString(),
-                           QStringLiteral("Песня\tдва"), QStringLiteral("last\x01")}));
+              (QStringList{QStringLiteral("Title  line"), QStringLiteral("  indented <b> & \"q\""),
+                           QString(), QStringLiteral("Песня\tдва"), QStringLiteral("last\x01")}));
     const QByteArray xml = documentXml(text);
     EXPECT_TRUE(xml.contains("<w:t xml:space=\"preserve\">  indented &lt;b&gt; &amp; \"q\"</w:t>"));
     EXPECT_TRUE(xml.contains("<w:p/>"));
-    EXPECT_TRUE(xml.contains(QStringLiteral("Песня</w:t><w:tab/><w:t xml:space=\"preserve\">два").toUtf8()));
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("Песня</w:t><w:tab/><w:t xml:space=\"preserve\">два").toUtf8()));
     EXPECT_FALSE(xml.contains('\x01'));
     EXPECT_EQ(documentLines(QStringLiteral("a\n")), (QStringList{QStringLiteral("a"), QString()}));
 
@@ -238,8 +243,9 @@ TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.docx"));
     writeBytes(path, "an older document");
-    const QStringList lines = {QStringLiteral("List of karaoke files"), QStringLiteral("1  Калинка.kar  <Folk> & more"),
-                               QString(), QStringLiteral("  Made in Earth")};
+    const QStringList lines = {QStringLiteral("List of karaoke files"),
+                               QStringLiteral("1  Калинка.kar  <Folk> & more"), QString(),
+                               QStringLiteral("  Made in Earth")};
     const OfficeResult result = writeDocx(lines.join(QLatin1Char('\n')), path);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_EQ(zipEntryNames(path),
@@ -247,8 +253,8 @@ TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
                            QStringLiteral("word/document.xml")}));
 
     QString error;
-    const QString txt = convertWithOffice(path, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"),
-                                          dir.path(), &error);
+    const QString txt = convertWithOffice(path, QStringLiteral("txt:Text (encoded):UTF8"),
+                                          QStringLiteral("txt"), dir.path(), &error);
     ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
     QString read = QString::fromUtf8(readBytes(txt));
     if (read.startsWith(QChar(0xFEFF)))
@@ -259,7 +265,8 @@ TEST(DocxWriter, OfficeSuiteReadsTheParagraphs)
     QStringList expected = lines;
     EXPECT_EQ(readLines, expected);
 
-    const OfficeResult noFolder = writeDocx(QStringLiteral("x"), dir.filePath(QStringLiteral("missing/x.docx")));
+    const OfficeResult noFolder = writeDocx(QStringLiteral("x"),
+                                            dir.filePath(QStringLiteral("missing/x.docx")));
     EXPECT_EQ(noFolder.kind, OfficeErrorKind::CannotWrite);
     EXPECT_FALSE(noFolder.message.isEmpty());
 }
@@ -284,8 +291,9 @@ TEST(OfficeWriters, FailedWriteIsReportedAndLeavesTheOldFile)
         workbook = writeXlsx(sheet, xlsx);
         document = writeDocx(text, docx);
     }
-    for (const auto &[result, path, old] : {std::tuple{workbook, xlsx, QByteArray("an older workbook")},
-                                           std::tuple{document, docx, QByteArray("an older document")}}) {
+    for (const auto &[result, path, old] :
+         {std::tuple{workbook, xlsx, QByteArray("an older workbook")},
+          std::tuple{document, docx, QByteArray("an older document")}}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(result.kind, OfficeErrorKind::CannotWrite);
         EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();

@@ -42,7 +42,8 @@ TEST(CellNames, ParseAndName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.first) + ":" + c.second);
-        EXPECT_EQ(CellRange::fromNames(QString::fromLatin1(c.first), QString::fromLatin1(c.second)), c.expected);
+        EXPECT_EQ(CellRange::fromNames(QString::fromLatin1(c.first), QString::fromLatin1(c.second)),
+                  c.expected);
     }
     EXPECT_EQ(columnName(1), QStringLiteral("A"));
     EXPECT_EQ(columnName(26), QStringLiteral("Z"));
@@ -53,9 +54,9 @@ TEST(CellNames, ParseAndName)
 TEST(Palette, NamedColoursAndColourValues)
 {
     const std::pair<int, Rgb> indexes[] = {
-        {1, 0x000000}, {2, 0xFFFFFF}, {3, 0xFF0000}, {4, 0x00FF00}, {5, 0x0000FF}, {6, 0xFFFF00},
-        {8, 0x00FFFF}, {15, 0xC0C0C0}, {19, 0xFFFFCC}, {20, 0xCCFFFF}, {22, 0xFF8080},
-        {24, 0xCCCCFF}, {27, 0xFFFF00}, {56, 0x333333}};
+        {1, 0x000000},  {2, 0xFFFFFF},  {3, 0xFF0000},  {4, 0x00FF00},  {5, 0x0000FF},
+        {6, 0xFFFF00},  {8, 0x00FFFF},  {15, 0xC0C0C0}, {19, 0xFFFFCC}, {20, 0xCCFFFF},
+        {22, 0xFF8080}, {24, 0xCCCCFF}, {27, 0xFFFF00}, {56, 0x333333}};
     for (const auto &[index, rgb] : indexes)
         EXPECT_EQ(paletteColor(index), rgb) << index;
     EXPECT_EQ(paletteColor(0), std::nullopt);
@@ -63,8 +64,8 @@ TEST(Palette, NamedColoursAndColourValues)
     EXPECT_EQ(paletteColor(kColorIndexAutomatic), std::nullopt);
 
     const std::pair<std::uint32_t, Rgb> values[] = {
-        {0, 0x000000}, {128, 0x800000}, {255, 0xFF0000}, {32768, 0x008000}, {8388608, 0x000080},
-        {8388736, 0x800080}, {8421376, 0x008080}, {16711680, 0x0000FF}};
+        {0, 0x000000},       {128, 0x800000},     {255, 0xFF0000},     {32768, 0x008000},
+        {8388608, 0x000080}, {8388736, 0x800080}, {8421376, 0x008080}, {16711680, 0x0000FF}};
     for (const auto &[value, rgb] : values) {
         EXPECT_EQ(rgbFromColorValue(value), rgb) << value;
         EXPECT_EQ(colorValueFromRgb(rgb), value) << value;
@@ -108,9 +109,12 @@ TEST(SheetBorders, LaterSettingOfASharedLineWinsFromEitherSide)
 TEST(SheetBorders, ColourValueWinsOverColourIndexAndWeightThreeIsMedium)
 {
     Sheet sheet;
-    sheet.borderAround(range("A1", "A1"), LineStyle::Continuous, *weightFromNumber(3), 5, Rgb{0xFF0000});
-    sheet.borderAround(range("C1", "C1"), LineStyle::Continuous, BorderWeight::Thin, 5, std::nullopt);
-    EXPECT_EQ(sheet.format(1, 1).edge(Edge::Top), (BorderLine{LineStyle::Continuous, BorderWeight::Medium, 0xFF0000}));
+    sheet.borderAround(range("A1", "A1"), LineStyle::Continuous, *weightFromNumber(3), 5,
+                       Rgb{0xFF0000});
+    sheet.borderAround(range("C1", "C1"), LineStyle::Continuous, BorderWeight::Thin, 5,
+                       std::nullopt);
+    EXPECT_EQ(sheet.format(1, 1).edge(Edge::Top),
+              (BorderLine{LineStyle::Continuous, BorderWeight::Medium, 0xFF0000}));
     EXPECT_EQ(sheet.format(1, 3).edge(Edge::Top).color, Rgb{0x0000FF});
 }
 
@@ -179,8 +183,8 @@ TEST(SheetLimits, CellsOutsideTheSheetAreLeftOut)
     sheet.setFontBold(CellRange{0, 0, 0, 5}, true);
     EXPECT_EQ(sheet.lastRow(), 0);
 
-    sheet.borderAround(CellRange{1, kSheetMaxColumns - 1, 2, kSheetMaxColumns + 3}, LineStyle::Continuous,
-                       BorderWeight::Thin, 3, std::nullopt);
+    sheet.borderAround(CellRange{1, kSheetMaxColumns - 1, 2, kSheetMaxColumns + 3},
+                       LineStyle::Continuous, BorderWeight::Thin, 3, std::nullopt);
     EXPECT_EQ(sheet.lastColumn(1), kSheetMaxColumns);
     EXPECT_EQ(sheet.format(2, kSheetMaxColumns).edge(Edge::Bottom).color, Rgb{0xFF0000});
     // The box goes around the part on the sheet.

@@ -118,7 +118,8 @@ CellLooks looksOf(const Sheet &sheet, int row, int column)
     looks.italic = format.italic;
     looks.alignment = format.alignment;
     for (int e = 0; e < 4; ++e)
-        looks.edges[static_cast<std::size_t>(e)] = unsetIfNone(format.edges[static_cast<std::size_t>(e)]);
+        looks.edges[static_cast<std::size_t>(e)] = unsetIfNone(
+            format.edges[static_cast<std::size_t>(e)]);
     return looks;
 }
 
@@ -134,11 +135,11 @@ std::ostream &operator<<(std::ostream &os, const CellLooks &l)
     colour(l.fill);
     os << " font ";
     colour(l.fontColor);
-    os << (l.bold ? " bold" : "") << (l.italic ? " italic" : "") << " align " << static_cast<int>(l.alignment)
-       << " edges";
+    os << (l.bold ? " bold" : "") << (l.italic ? " italic" : "") << " align "
+       << static_cast<int>(l.alignment) << " edges";
     for (const BorderLine &line : l.edges) {
-        os << ' ' << static_cast<int>(line.style) << '/' << static_cast<int>(line.weight) << '/' << std::hex
-           << line.color << std::dec;
+        os << ' ' << static_cast<int>(line.style) << '/' << static_cast<int>(line.weight) << '/'
+           << std::hex << line.color << std::dec;
     }
     return os;
 }
@@ -193,20 +194,26 @@ bool XlsxLooks::load(const QString &path, QString *error)
         } else if (section == u"fills" && name == u"patternFill" && !fills.empty()) {
             if (attrs.value(QLatin1String("patternType")) != u"solid")
                 continue;
-            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"patternFill")) {
+            while (!xml.atEnd()
+                   && !(xml.readNext() == QXmlStreamReader::EndElement
+                        && xml.name() == u"patternFill")) {
                 if (xml.isStartElement() && xml.name() == u"fgColor")
                     fills.back() = colourOf(xml.attributes());
             }
         } else if (section == u"borders" && name == u"border") {
             borders.emplace_back();
         } else if (section == u"borders" && !borders.empty()
-                   && (name == u"left" || name == u"right" || name == u"top" || name == u"bottom")) {
-            const Edge edge = name == u"left" ? Edge::Left : name == u"right" ? Edge::Right
-                              : name == u"top" ? Edge::Top : Edge::Bottom;
+                   && (name == u"left" || name == u"right" || name == u"top"
+                       || name == u"bottom")) {
+            const Edge edge = name == u"left" ? Edge::Left
+                : name == u"right"            ? Edge::Right
+                : name == u"top"              ? Edge::Top
+                                              : Edge::Bottom;
             const auto weight = weightOfStyle(attrs.value(QLatin1String("style")));
             BorderLine line;
             const QString side = name.toString();
-            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == side)) {
+            while (!xml.atEnd()
+                   && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == side)) {
                 if (xml.isStartElement() && xml.name() == u"color")
                     line.color = colourOf(xml.attributes()).value_or(0);
             }
@@ -217,7 +224,9 @@ bool XlsxLooks::load(const QString &path, QString *error)
             }
         } else if (section == u"cellXfs" && name == u"xf") {
             Style style;
-            const auto index = [&](const char *attr) { return attrs.value(QLatin1String(attr)).toInt(); };
+            const auto index = [&](const char *attr) {
+                return attrs.value(QLatin1String(attr)).toInt();
+            };
             const std::size_t font = static_cast<std::size_t>(index("fontId"));
             const std::size_t fill = static_cast<std::size_t>(index("fillId"));
             const std::size_t border = static_cast<std::size_t>(index("borderId"));
@@ -230,9 +239,11 @@ bool XlsxLooks::load(const QString &path, QString *error)
                 style.fill = fills[fill];
             if (border < borders.size())
                 style.edges = borders[border];
-            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"xf")) {
+            while (!xml.atEnd()
+                   && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"xf")) {
                 if (xml.isStartElement() && xml.name() == u"alignment")
-                    style.alignment = alignmentOf(xml.attributes().value(QLatin1String("horizontal")));
+                    style.alignment = alignmentOf(
+                        xml.attributes().value(QLatin1String("horizontal")));
             }
             m_styles.push_back(style);
         }
@@ -256,7 +267,8 @@ bool XlsxLooks::load(const QString &path, QString *error)
         if (!xml.isStartElement())
             continue;
         const auto attrs = xml.attributes();
-        if (xml.name() == u"sheetFormatPr" && attrs.hasAttribute(QLatin1String("defaultColWidth"))) {
+        if (xml.name() == u"sheetFormatPr"
+            && attrs.hasAttribute(QLatin1String("defaultColWidth"))) {
             m_defaultWidth = attrs.value(QLatin1String("defaultColWidth")).toDouble();
         } else if (xml.name() == u"col") {
             Column column;
@@ -267,17 +279,21 @@ bool XlsxLooks::load(const QString &path, QString *error)
             column.style = attrs.value(QLatin1String("style")).toInt();
             m_columns.push_back(column);
         } else if (xml.name() == u"row") {
-            row = attrs.hasAttribute(QLatin1String("r")) ? attrs.value(QLatin1String("r")).toInt() : row + 1;
+            row = attrs.hasAttribute(QLatin1String("r")) ? attrs.value(QLatin1String("r")).toInt()
+                                                         : row + 1;
         } else if (xml.name() == u"c") {
-            const auto parsed = CellRange::fromNames(attrs.value(QLatin1String("r")), attrs.value(QLatin1String("r")));
+            const auto parsed = CellRange::fromNames(attrs.value(QLatin1String("r")),
+                                                     attrs.value(QLatin1String("r")));
             if (!parsed) {
-                *error = QStringLiteral("bad cell reference %1").arg(attrs.value(QLatin1String("r")));
+                *error =
+                    QStringLiteral("bad cell reference %1").arg(attrs.value(QLatin1String("r")));
                 return false;
             }
             FileCell cell;
             cell.style = attrs.value(QLatin1String("s")).toInt();
             const QString type = attrs.value(QLatin1String("t")).toString();
-            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"c")) {
+            while (!xml.atEnd()
+                   && !(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"c")) {
                 if (!xml.isStartElement())
                     continue;
                 if (xml.name() == u"v") {
@@ -324,15 +340,18 @@ CellLooks XlsxLooks::cell(int row, int column) const
     looks.italic = style.italic;
     looks.alignment = style.alignment;
     looks.edges = style.edges;
-    const std::pair<Edge, std::pair<int, int>> neighbours[] = {
-        {Edge::Left, {row, column - 1}}, {Edge::Top, {row - 1, column}},
-        {Edge::Right, {row, column + 1}}, {Edge::Bottom, {row + 1, column}}};
+    const std::pair<Edge, std::pair<int, int>> neighbours[] = {{Edge::Left, {row, column - 1}},
+                                                               {Edge::Top, {row - 1, column}},
+                                                               {Edge::Right, {row, column + 1}},
+                                                               {Edge::Bottom, {row + 1, column}}};
     for (const auto &[edge, at] : neighbours) {
         BorderLine &line = looks.edges[static_cast<std::size_t>(edge)];
         if (line.isSet() || at.first < 1 || at.second < 1)
             continue;
-        const Edge facing = edge == Edge::Left ? Edge::Right : edge == Edge::Right ? Edge::Left
-                            : edge == Edge::Top ? Edge::Bottom : Edge::Top;
+        const Edge facing = edge == Edge::Left ? Edge::Right
+            : edge == Edge::Right              ? Edge::Left
+            : edge == Edge::Top                ? Edge::Bottom
+                                               : Edge::Top;
         line = styleOf(at.first, at.second).edges[static_cast<std::size_t>(facing)];
     }
     return looks;

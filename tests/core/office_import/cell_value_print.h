@@ -9,7 +9,8 @@ namespace songrove {
 // Shows a cell's kind and value in failure messages.
 inline void PrintTo(const CellValue &v, std::ostream *os)
 {
-    *os << "kind " << static_cast<int>(v.kind) << " number " << v.number << " text \"" << v.text.toStdString() << '"';
+    *os << "kind " << static_cast<int>(v.kind) << " number " << v.number << " text \""
+        << v.text.toStdString() << '"';
 }
 
 } // namespace songrove

@@ -7,8 +7,14 @@ using namespace songrove;
 
 namespace {
 
-CellValue T(const char *text) { return CellValue::ofText(QString::fromUtf8(text)); }
-CellValue N(double v) { return CellValue::ofNumber(v); }
+CellValue T(const char *text)
+{
+    return CellValue::ofText(QString::fromUtf8(text));
+}
+CellValue N(double v)
+{
+    return CellValue::ofNumber(v);
+}
 const CellValue E{};
 
 ValueArray sheet(const std::vector<std::vector<CellValue>> &rows)
@@ -21,7 +27,10 @@ ValueArray sheet(const std::vector<std::vector<CellValue>> &rows)
 }
 
 const QLocale kC = QLocale::c();
-int measureChars(const QString &text) { return static_cast<int>(text.size()) * 7; }
+int measureChars(const QString &text)
+{
+    return static_cast<int>(text.size()) * 7;
+}
 
 // The shape the export writes: header row, data rows, and optionally an empty row, the
 // title row and the item row below the table.
@@ -31,8 +40,8 @@ std::vector<std::vector<CellValue>> exportedRows(bool numbers, bool block)
     std::vector<CellValue> header;
     if (numbers)
         header.push_back(T("#"));
-    for (const char *h : {"Name", "Location", "Name of song", "Group or singer", "Made by...", "Comments",
-                          "Size (bytes)", "Date", "Time"})
+    for (const char *h : {"Name", "Location", "Name of song", "Group or singer", "Made by...",
+                          "Comments", "Size (bytes)", "Date", "Time"})
         header.push_back(T(h));
     rows.push_back(header);
     for (int r = 1; r <= 3; ++r) {
@@ -40,7 +49,8 @@ std::vector<std::vector<CellValue>> exportedRows(bool numbers, bool block)
         if (numbers)
             row.push_back(T(QByteArray::number(r).constData()));
         const QByteArray name = "song" + QByteArray::number(r) + ".kar";
-        for (const char *v : {name.constData(), "/music/", "Калинка", "Хор", "me", "", "1024", "01.02.2024", "10:00:00"})
+        for (const char *v : {name.constData(), "/music/", "Калинка", "Хор", "me", "", "1024",
+                              "01.02.2024", "10:00:00"})
             row.push_back(T(v));
         rows.push_back(row);
     }
@@ -74,7 +84,8 @@ TEST(ExcelImport, ExportedWorkbookComesBackWithAndWithoutNumbersAndBlock)
             SCOPED_TRACE(testing::Message() << "numbers " << numbers << " block " << block);
             Catalogue cat;
             cat.listFileName = QStringLiteral("/tmp/old.sgl");
-            const ImportResult result = importValues(sheet(exportedRows(numbers, block)), cat, kC, measureChars);
+            const ImportResult result = importValues(sheet(exportedRows(numbers, block)), cat, kC,
+                                                     measureChars);
             ASSERT_TRUE(result.ok()) << result.error->message.toStdString();
             EXPECT_EQ(result.records, 3);
             expectExportedTable(cat);
@@ -92,7 +103,8 @@ TEST(ExcelImport, NumeroSignInA1TakesAllRowsAndRenumbers)
 {
     Catalogue cat;
     // A number in column A is fine outside the second-to-last row, which the block test compares.
-    const auto values = sheet({{T("№"), T("Name")}, {N(7), T("a.kar")}, {T("9"), T("b.kar")}, {E, T("c.kar")}});
+    const auto values = sheet(
+        {{T("№"), T("Name")}, {N(7), T("a.kar")}, {T("9"), T("b.kar")}, {E, T("c.kar")}});
     const ImportResult result = importValues(values, cat, kC, {});
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.records, 3);
@@ -173,7 +185,8 @@ TEST(ExcelImport, BlockAboveTheFirstRowKeepsTheHeaderRow)
     // Two used rows, the first being the title: the table keeps sheet row 1 as its header.
     Catalogue cat;
     cat.setRowCount(5);
-    const ImportResult result = importValues(sheet({{T("#"), T("Additional information:")}, {E, T("x")}}), cat, kC, {});
+    const ImportResult result = importValues(
+        sheet({{T("#"), T("Additional information:")}, {E, T("x")}}), cat, kC, {});
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.records, 0);
     EXPECT_EQ(cat.rowCount(), 0);
@@ -207,7 +220,8 @@ TEST_P(BadShape, FailsWithTheCatalogueUntouched)
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->kind, c.kind);
     if (c.cell) {
-        EXPECT_TRUE(result.error->message.contains(QLatin1String(c.cell))) << result.error->message.toStdString();
+        EXPECT_TRUE(result.error->message.contains(QLatin1String(c.cell)))
+            << result.error->message.toStdString();
     }
     EXPECT_EQ(cat.rowCount(), 2);
     EXPECT_EQ(cat.cell(1, 1), "keep me");
@@ -223,16 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"EmptySheet", {}, ImportErrorKind::SheetShape, nullptr},
         ShapeCase{"OneCell", {{T("#")}}, ImportErrorKind::SheetShape, nullptr},
         ShapeCase{"OneRow", {{T("Name"), T("Song")}}, ImportErrorKind::SheetShape, nullptr},
-        ShapeCase{"OneColumn", {{T("Name")}, {T("a")}, {T("b")}}, ImportErrorKind::SheetShape, nullptr},
+        ShapeCase{
+            "OneColumn", {{T("Name")}, {T("a")}, {T("b")}}, ImportErrorKind::SheetShape, nullptr},
         ShapeCase{"NumberInA1", {{N(1), T("x")}, {T("a"), T("b")}}, ImportErrorKind::NotText, "A1"},
-        ShapeCase{"DateInBOfTitleRow", {{T("#"), T("x")}, {T("a"), CellValue::ofDate(45000)}, {T("a"), T("b")}},
-                  ImportErrorKind::NotText, "B2"},
-        ShapeCase{"TruthInAOfTitleRow", {{T("#"), T("x")}, {CellValue::ofTruth(true), T("b")}, {T("a"), T("b")}},
-                  ImportErrorKind::NotText, "A2"},
-        ShapeCase{"NumberInAOfTitleRow", {{T("#"), T("x")}, {T("1"), T("b")}, {N(2), T("c")}, {T("3"), T("d")}},
-                  ImportErrorKind::NotText, "A3"},
-        ShapeCase{"ErrorInBOfTitleRow", {{T("#"), T("x")}, {T("1"), CellValue::ofError("#N/A")}, {T("a"), T("b")}},
-                  ImportErrorKind::NotText, "B2"}),
+        ShapeCase{"DateInBOfTitleRow",
+                  {{T("#"), T("x")}, {T("a"), CellValue::ofDate(45000)}, {T("a"), T("b")}},
+                  ImportErrorKind::NotText,
+                  "B2"},
+        ShapeCase{"TruthInAOfTitleRow",
+                  {{T("#"), T("x")}, {CellValue::ofTruth(true), T("b")}, {T("a"), T("b")}},
+                  ImportErrorKind::NotText,
+                  "A2"},
+        ShapeCase{"NumberInAOfTitleRow",
+                  {{T("#"), T("x")}, {T("1"), T("b")}, {N(2), T("c")}, {T("3"), T("d")}},
+                  ImportErrorKind::NotText,
+                  "A3"},
+        ShapeCase{"ErrorInBOfTitleRow",
+                  {{T("#"), T("x")}, {T("1"), CellValue::ofError("#N/A")}, {T("a"), T("b")}},
+                  ImportErrorKind::NotText,
+                  "B2"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ExcelImport, ErrorValueInTheTableStopsAtThatCellKeepingRowsFilled)
@@ -249,7 +272,8 @@ TEST(ExcelImport, ErrorValueInTheTableStopsAtThatCellKeepingRowsFilled)
     const ImportResult result = importValues(values, cat, kC, {});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->kind, ImportErrorKind::ErrorValue);
-    EXPECT_TRUE(result.error->message.contains(QLatin1String("B3"))) << result.error->message.toStdString();
+    EXPECT_TRUE(result.error->message.contains(QLatin1String("B3")))
+        << result.error->message.toStdString();
     EXPECT_TRUE(result.error->message.contains(QLatin1String("#DIV/0!")));
     // Rows up to the failing cell are in the table; the stores still hold the former table.
     ASSERT_EQ(cat.rowCount(), 2);
@@ -274,7 +298,8 @@ TEST(ExcelImport, ReplacesALargerTableAndLeavesNoOldCells)
             cat.setCell(c, r, QStringLiteral("old"));
     cat.ToggleMark(1);
     cat.StoreTable();
-    const ImportResult result = importValues(sheet({{T("Name"), T("Song")}, {T("a.kar")}, {E, T("b")}}), cat, kC, {});
+    const ImportResult result = importValues(
+        sheet({{T("Name"), T("Song")}, {T("a.kar")}, {E, T("b")}}), cat, kC, {});
     ASSERT_TRUE(result.ok());
     ASSERT_EQ(cat.rowCount(), 2);
     EXPECT_EQ(cat.cell(0, 1), "1"); // no row is marked
@@ -341,8 +366,10 @@ TEST(CellText, KindsInTheLocale)
     const QDate day(2024, 3, 15);
     EXPECT_EQ(cellText(CellValue::ofDate(45366), de), de.toString(day, QLocale::ShortFormat));
     EXPECT_EQ(cellText(CellValue::ofDate(45366.5), de),
-              de.toString(day, QLocale::ShortFormat) + u' ' + de.toString(QTime(12, 0), QStringLiteral("HH:mm:ss")));
-    EXPECT_EQ(cellText(CellValue::ofDate(0.75), de), de.toString(QTime(18, 0), QStringLiteral("HH:mm:ss")));
+              de.toString(day, QLocale::ShortFormat) + u' '
+                  + de.toString(QTime(12, 0), QStringLiteral("HH:mm:ss")));
+    EXPECT_EQ(cellText(CellValue::ofDate(0.75), de),
+              de.toString(QTime(18, 0), QStringLiteral("HH:mm:ss")));
 }
 
 } // namespace

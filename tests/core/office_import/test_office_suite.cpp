@@ -1,7 +1,7 @@
 // Workbooks written by a real office suite (LibreOffice, headless) read back by our readers.
+#include "cell_value_print.h"
 #include "core/office/excel_import.h"
 #include "core/office/workbook_reader.h"
-#include "cell_value_print.h"
 #include "support/office_suite.h"
 
 #include <QDir>
@@ -19,11 +19,10 @@ using namespace songrove::testing;
 
 namespace {
 
-const char *kCsv =
-    "№,Name,Название,Count,When,Flag\n"
-    "1,song.kar,Калинка,42,2024-03-15,TRUE\n"
-    "\"2\",два.kar,\"Ой, мороз\",3.5,,FALSE\n"
-    "3,три.kar,Тройка,-7,,\n";
+const char *kCsv = "№,Name,Название,Count,When,Flag\n"
+                   "1,song.kar,Калинка,42,2024-03-15,TRUE\n"
+                   "\"2\",два.kar,\"Ой, мороз\",3.5,,FALSE\n"
+                   "3,три.kar,Тройка,-7,,\n";
 
 // Converts the csv into every format once for the whole suite.
 class OfficeSuite : public ::testing::TestWithParam<const char *>
@@ -42,9 +41,11 @@ protected:
         f.close();
         for (const char *target : {"xlsx", "xls:MS Excel 97", "ods"}) {
             QString error;
-            convertWithOfficeSuite(csv, QString::fromLatin1(target),
-                                   QString::fromLatin1(target).section(u':', 0, 0), s_dir->path(), &error,
-                                   {QStringLiteral("--infilter=Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true")});
+            convertWithOfficeSuite(
+                csv, QString::fromLatin1(target), QString::fromLatin1(target).section(u':', 0, 0),
+                s_dir->path(), &error,
+                {QStringLiteral(
+                    "--infilter=Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true")});
         }
         s_ready = true;
     }
@@ -113,10 +114,11 @@ TEST_P(OfficeSuite, ImportsIntoTheCatalogue)
 struct SheetCase {
     const char *name;
     std::vector<std::vector<QString>> cells;
-    int lastColumn;                  // of the value array
+    int lastColumn; // of the value array
     std::optional<ImportErrorKind> failure;
     int records; // the import's data rows (with a failure: those it had begun)
-    std::vector<std::tuple<int, int, QString>> tableCells = {}; // column, row, text after the import
+    std::vector<std::tuple<int, int, QString>> tableCells =
+        {}; // column, row, text after the import
 };
 
 QString flatOds(const std::vector<std::vector<QString>> &cells)
@@ -127,11 +129,14 @@ QString flatOds(const std::vector<std::vector<QString>> &cells)
         for (const QString &cell : row) {
             if (cell.startsWith(u"s:")) {
                 const QString text = cell.mid(2).toHtmlEscaped();
-                rows += text.isEmpty() ? QStringLiteral("<table:table-cell office:value-type=\"string\"/>")
-                                       : QStringLiteral("<table:table-cell office:value-type=\"string\">"
-                                                        "<text:p>%1</text:p></table:table-cell>").arg(text);
+                rows += text.isEmpty()
+                    ? QStringLiteral("<table:table-cell office:value-type=\"string\"/>")
+                    : QStringLiteral("<table:table-cell office:value-type=\"string\">"
+                                     "<text:p>%1</text:p></table:table-cell>")
+                          .arg(text);
             } else if (cell.startsWith(u"f:")) {
-                rows += QStringLiteral("<table:table-cell table:formula=\"of:%1\"/>").arg(cell.mid(2).toHtmlEscaped());
+                rows += QStringLiteral("<table:table-cell table:formula=\"of:%1\"/>")
+                            .arg(cell.mid(2).toHtmlEscaped());
             } else {
                 rows += QStringLiteral("<table:table-cell/>");
             }
@@ -145,7 +150,8 @@ QString flatOds(const std::vector<std::vector<QString>> &cells)
                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
                "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\" "
                "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body>"
-               "<office:spreadsheet><table:table table:name=\"Sheet1\">%1</table:table></office:spreadsheet>"
+               "<office:spreadsheet><table:table "
+               "table:name=\"Sheet1\">%1</table:table></office:spreadsheet>"
                "</office:body></office:document>")
         .arg(rows);
 }
@@ -164,27 +170,39 @@ std::vector<SheetCase> sheetCases()
     QString mixedText;
     for (int i = 0; mixedText.size() < 20000; ++i)
         mixedText += (i % 3 == 0) ? QStringLiteral("abc ") : QStringLiteral("Ёлка ");
-    const auto header = row({"s:#", "s:Name", "s:Location", "s:Song", "s:Singer", "s:Made by", "s:Comments"});
+    const auto header = row(
+        {"s:#", "s:Name", "s:Location", "s:Song", "s:Singer", "s:Made by", "s:Comments"});
     // The header stops before "Comments": only the rows' empty texts stand in column G.
-    std::vector<std::vector<QString>> emptyComments{std::vector<QString>(header.begin(), header.end() - 1)};
+    std::vector<std::vector<QString>> emptyComments{
+        std::vector<QString>(header.begin(), header.end() - 1)};
     for (int r = 1; r <= 4; ++r)
-        emptyComments.push_back({QStringLiteral("s:%1").arg(r), QStringLiteral("s:song%1.kar").arg(r), "s:/m/",
-                                 "s:Song", "s:Band", "s:Me", "s:"});
+        emptyComments.push_back({QStringLiteral("s:%1").arg(r),
+                                 QStringLiteral("s:song%1.kar").arg(r), "s:/m/", "s:Song", "s:Band",
+                                 "s:Me", "s:"});
     return {
         {"empty texts are empty cells", emptyComments, 6, std::nullopt, 4},
         {"long texts come back whole",
          {header,
           {"s:1", QStringLiteral("s:") + longText, QStringLiteral("s:") + mixedText, "s:x"},
           row({"s:2", "s:b", "s:c", "s:d"})},
-         7, std::nullopt, 2},
+         7,
+         std::nullopt,
+         2},
         {"truth values are texts",
          {header, row({"s:1", "s:a", "f:=TRUE()", "f:=1=2"}), row({"s:2", "s:b", "s:c", "s:d"}),
           row({"s:3", "s:b", "s:c", "s:d"})},
-         7, std::nullopt, 3, {{2, 1, QStringLiteral("True")}, {3, 1, QStringLiteral("False")}}},
+         7,
+         std::nullopt,
+         3,
+         {{2, 1, QStringLiteral("True")}, {3, 1, QStringLiteral("False")}}},
         {"an error value stops the import at its cell",
-         {header, row({"s:1", "s:a", "s:b"}), row({"s:2", "s:a", "f:=1/0"}), row({"s:3", "s:a", "s:b"})},
+         {header, row({"s:1", "s:a", "s:b"}), row({"s:2", "s:a", "f:=1/0"}),
+          row({"s:3", "s:a", "s:b"})},
          // the second data row stops at its error: the rows filled so far stay
-         7, ImportErrorKind::ErrorValue, 2, {{1, 2, QStringLiteral("a")}, {2, 2, QString()}}},
+         7,
+         ImportErrorKind::ErrorValue,
+         2,
+         {{1, 2, QStringLiteral("a")}, {2, 2, QString()}}},
     };
 }
 
@@ -207,7 +225,8 @@ TEST(OfficeSuiteSheets, EveryFormatGivesTheSameValuesAndImport)
             SCOPED_TRACE(target);
             const QString format = QString::fromLatin1(target).section(u':', 0, 0);
             QString error;
-            const QString path = convertWithOfficeSuite(fods, QString::fromLatin1(target), format, dir.path(), &error);
+            const QString path = convertWithOfficeSuite(fods, QString::fromLatin1(target), format,
+                                                        dir.path(), &error);
             ASSERT_FALSE(path.isEmpty()) << error.toStdString();
             const SheetResult sheet = readWorkbook(path);
             ASSERT_TRUE(sheet.ok()) << sheet.error->message.toStdString();
@@ -217,13 +236,15 @@ TEST(OfficeSuiteSheets, EveryFormatGivesTheSameValuesAndImport)
                 for (size_t col = 0; col < c.cells[r].size(); ++col) {
                     const QString &cell = c.cells[r][col];
                     if (cell.startsWith(u"s:")) {
-                        EXPECT_EQ(sheet.values.value(int(r) + 1, int(col) + 1).text, cell.mid(2)) << r << col;
+                        EXPECT_EQ(sheet.values.value(int(r) + 1, int(col) + 1).text, cell.mid(2))
+                            << r << col;
                     }
                 }
             }
             Catalogue catalogue;
             const ImportResult imported = importValues(sheet.values, catalogue, QLocale::c(), {});
-            EXPECT_EQ(imported.error ? std::optional(imported.error->kind) : std::nullopt, c.failure);
+            EXPECT_EQ(imported.error ? std::optional(imported.error->kind) : std::nullopt,
+                      c.failure);
             EXPECT_EQ(catalogue.rowCount(), c.records);
             for (const auto &[column, r, text] : c.tableCells)
                 EXPECT_EQ(catalogue.cell(column, r), text);

@@ -17,12 +17,23 @@ namespace {
 
 // Texts a spreadsheet might be tempted to read as something else.
 const QString kTricky[] = {
-    QStringLiteral("0012"),         QStringLiteral("1e5"),          QStringLiteral("TRUE"),
-    QStringLiteral("=SUM(A1:A2)"),  QStringLiteral("  leading"),    QStringLiteral("trailing  "),
-    QStringLiteral("Калинка"),      QStringLiteral("a \"b\", c"),   QStringLiteral("_x0041_"),
-    QStringLiteral("01.02.2003"),   QStringLiteral("12:30:00"),     QStringLiteral("two\nlines"),
-    QStringLiteral("#DIV/0!"),      QStringLiteral("'quoted"),      QString(),
-    QString(300, QLatin1Char('w')), QStringLiteral("Additional information:"),
+    QStringLiteral("0012"),
+    QStringLiteral("1e5"),
+    QStringLiteral("TRUE"),
+    QStringLiteral("=SUM(A1:A2)"),
+    QStringLiteral("  leading"),
+    QStringLiteral("trailing  "),
+    QStringLiteral("Калинка"),
+    QStringLiteral("a \"b\", c"),
+    QStringLiteral("_x0041_"),
+    QStringLiteral("01.02.2003"),
+    QStringLiteral("12:30:00"),
+    QStringLiteral("two\nlines"),
+    QStringLiteral("#DIV/0!"),
+    QStringLiteral("'quoted"),
+    QString(),
+    QString(300, QLatin1Char('w')),
+    QStringLiteral("Additional information:"),
 };
 
 Catalogue trickyCatalogue(int rows)
@@ -31,11 +42,14 @@ Catalogue trickyCatalogue(int rows)
     catalogue.setRowCount(rows);
     int next = 0;
     for (int r = 1; r <= rows; ++r) {
-        catalogue.setCell(Column::Number, r, r % 7 == 0 ? QStringLiteral("V %1").arg(r) : QString::number(r));
+        catalogue.setCell(Column::Number, r,
+                          r % 7 == 0 ? QStringLiteral("V %1").arg(r) : QString::number(r));
         for (int c = 1; c < kColumnCount; ++c) {
             const int pick = next++ % static_cast<int>(std::size(kTricky) + 3);
-            catalogue.setCell(c, r, pick < static_cast<int>(std::size(kTricky)) ? kTricky[pick]
-                                                                                  : QStringLiteral("r%1c%2").arg(r).arg(c));
+            catalogue.setCell(c, r,
+                              pick < static_cast<int>(std::size(kTricky))
+                                  ? kTricky[pick]
+                                  : QStringLiteral("r%1c%2").arg(r).arg(c));
         }
     }
     // The last two rows begin with ordinary texts: the import looks for the title of the
@@ -100,7 +114,8 @@ TEST(RoundTrip, ExportedWorkbookGivesEveryDataRowBack)
     QTemporaryDir dir;
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(layout.name)));
+        const QString path = dir.filePath(
+            QStringLiteral("%1.xlsx").arg(QString::fromLatin1(layout.name)));
         const ExcelExportResult built = buildExportSheet(catalogue, inputFor(layout));
         ASSERT_TRUE(built.sheet.has_value());
         ASSERT_TRUE(writeXlsx(*built.sheet, path).ok());
@@ -130,7 +145,8 @@ TEST(RoundTrip, WorkbooksLibreOfficeSavesFromOursComeBack)
         const QString outDir = dir.filePath(format);
         ASSERT_TRUE(QDir().mkpath(outDir));
         QString error;
-        const QString saved = convertWithOfficeSuite(ours, QString::fromLatin1(target), format, outDir, &error);
+        const QString saved = convertWithOfficeSuite(ours, QString::fromLatin1(target), format,
+                                                     outDir, &error);
         ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
 
         Catalogue imported;

@@ -1,10 +1,10 @@
 // The fast worksheet scanner against the full XML reader: it reads the plain shape
 // itself, gives up on anything else, and either way the values come out the same.
+#include "cell_value_print.h"
 #include "core/office/xlsx_reader.h"
 #include "core/office/xlsx_sheet_scan.h"
 #include "core/office/zip_archive.h"
 #include "zip_builder.h"
-#include "cell_value_print.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,11 @@ namespace {
 
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-QByteArray worksheet(const QByteArray &sheetData, const QByteArray &prefix = "<dimension ref=\"A1\"/>")
+QByteArray worksheet(const QByteArray &sheetData,
+                     const QByteArray &prefix = "<dimension ref=\"A1\"/>")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" + kMain + "\">"
-        + prefix + "<sheetData>" + sheetData + "</sheetData></worksheet>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\""
+        + kMain + "\">" + prefix + "<sheetData>" + sheetData + "</sheetData></worksheet>";
 }
 
 struct ScanCase {
@@ -36,7 +37,8 @@ SheetScan scan(const QByteArray &xml)
 
 SheetResult read(const QByteArray &sheet, XlsxSheetScan how)
 {
-    ZipEntries entries = xlsxParts("", "<si><t>shared</t></si>", "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+    ZipEntries entries = xlsxParts("", "<si><t>shared</t></si>",
+                                   "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
     for (auto &[name, data] : entries) {
         if (name == QLatin1String("xl/worksheets/data.xml"))
             data = sheet;
@@ -47,47 +49,69 @@ SheetResult read(const QByteArray &sheet, XlsxSheetScan how)
 }
 
 const QByteArray kPlainCells =
-    "<row r=\"1\" spans=\"1:4\"><c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Калинка &amp; &lt;b&gt; &#1082;&#x41;</t></is></c>"
-    "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"1\"><v>45366.5</v></c><c r=\"D1\" s=\"0\"/></row>\n"
-    "<row r=\"2\"><c r=\"A2\"><v>42.5</v></c><c r=\"B2\" t=\"str\"><f>A1&amp;\"x\"</f><v>x_x0041_</v></c>"
+    "<row r=\"1\" spans=\"1:4\"><c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>Калинка &amp; &lt;b&gt; "
+    "&#1082;&#x41;</t></is></c>"
+    "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"1\"><v>45366.5</v></c><c r=\"D1\" "
+    "s=\"0\"/></row>\n"
+    "<row r=\"2\"><c r=\"A2\"><v>42.5</v></c><c r=\"B2\" "
+    "t=\"str\"><f>A1&amp;\"x\"</f><v>x_x0041_</v></c>"
     "<c t=\"b\"><v>1</v></c><c r=\"E2\" t=\"e\"><v>#N/A</v></c></row>"
-    "<row><c t='inlineStr'><is><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">rich </t></r>"
-    "<r><t>run_x005F_x0041_</t></r><rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh><phoneticPr fontId=\"1\"/></is></c>"
-    "<c><is><t>a\r\nb\rc\td</t></is></c><c r=\"D3\" t=\"inlineStr\"><is><t/></is></c></row><row r=\"5\"/>";
+    "<row><c t='inlineStr'><is><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">rich "
+    "</t></r>"
+    "<r><t>run_x005F_x0041_</t></r><rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh><phoneticPr "
+    "fontId=\"1\"/></is></c>"
+    "<c><is><t>a\r\nb\rc\td</t></is></c><c r=\"D3\" t=\"inlineStr\"><is><t/></is></c></row><row "
+    "r=\"5\"/>";
 
 const ScanCase kCases[] = {
     {"plain", worksheet(kPlainCells), SheetScan::Complete},
-    {"empty sheet data", worksheet("").replace("<sheetData></sheetData>", "<sheetData/>"), SheetScan::Complete},
+    {"empty sheet data", worksheet("").replace("<sheetData></sheetData>", "<sheetData/>"),
+     SheetScan::Complete},
     {"bad reference stops", worksheet("<row><c r=\"1A\"><v>1</v></c></row>"), SheetScan::Stopped},
     {"comment before", worksheet(kPlainCells, "<!-- <sheetData> -->"), SheetScan::Unsupported},
-    {"processing instruction", worksheet(kPlainCells, "<?pi <sheetData>?>"), SheetScan::Unsupported},
-    {"broken tag before", worksheet(kPlainCells, "<cols></cols"),
+    {"processing instruction", worksheet(kPlainCells, "<?pi <sheetData>?>"),
      SheetScan::Unsupported},
-    {"comment inside", worksheet("<row r=\"1\"><!-- x --><c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
+    {"broken tag before", worksheet(kPlainCells, "<cols></cols"), SheetScan::Unsupported},
+    {"comment inside", worksheet("<row r=\"1\"><!-- x --><c r=\"A1\"><v>1</v></c></row>"),
+     SheetScan::Unsupported},
     {"prefixed names",
-     "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"" + kMain + "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\">"
-     "<x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>",
+     "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"" + kMain
+         + "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\">"
+           "<x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>",
      SheetScan::Unsupported},
-    {"other encoding", QByteArray(worksheet(kPlainCells)).replace("UTF-8", "ISO-8859-1"), SheetScan::Unsupported},
-    {"unknown entity", worksheet("<row><c t=\"inlineStr\"><is><t>a&nbsp;b</t></is></c></row>"), SheetScan::Unsupported},
-    {"forbidden character", worksheet("<row><c t=\"inlineStr\"><is><t>a&#1;b</t></is></c></row>"), SheetScan::Unsupported},
-    {"raw control byte", worksheet("<row><c t=\"inlineStr\"><is><t>a\x01" "b</t></is></c></row>"), SheetScan::Unsupported},
+    {"other encoding", QByteArray(worksheet(kPlainCells)).replace("UTF-8", "ISO-8859-1"),
+     SheetScan::Unsupported},
+    {"unknown entity", worksheet("<row><c t=\"inlineStr\"><is><t>a&nbsp;b</t></is></c></row>"),
+     SheetScan::Unsupported},
+    {"forbidden character", worksheet("<row><c t=\"inlineStr\"><is><t>a&#1;b</t></is></c></row>"),
+     SheetScan::Unsupported},
+    {"raw control byte",
+     worksheet("<row><c t=\"inlineStr\"><is><t>a\x01"
+               "b</t></is></c></row>"),
+     SheetScan::Unsupported},
     {"byte-order marks in texts",
      worksheet("<row><c t=\"inlineStr\"><is><t>\xEF\xBB\xBFplain</t></is></c>"
                "<c t=\"inlineStr\"><is><t>\xEF\xBB\xBF&amp;entity</t></is></c></row>"),
      SheetScan::Complete},
-    {"damaged utf-8", worksheet("<row><c t=\"inlineStr\"><is><t>a\xC3(b</t></is></c></row>"), SheetScan::Unsupported},
+    {"damaged utf-8", worksheet("<row><c t=\"inlineStr\"><is><t>a\xC3(b</t></is></c></row>"),
+     SheetScan::Unsupported},
     {"mismatched tags", worksheet("<row><c r=\"A1\"><v>1</c></v></row>"), SheetScan::Unsupported},
     {"unclosed", worksheet("<row><c r=\"A1\"><v>1</v></c>").replace("</sheetData></worksheet>", ""),
      SheetScan::Unsupported},
     {"bad attribute name", worksheet("<row r=\"1\" custom)ht=\"1\"><c r=\"A1\"><v>1</v></c></row>"),
      SheetScan::Unsupported},
-    {"namespace declaration", worksheet("<row xmlns:a=\"urn:a\"><c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
-    {"repeated attribute", worksheet("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"), SheetScan::Unsupported},
-    {"text between cells", worksheet("<row>x<c r=\"A1\"><v>1</v></c></row>"), SheetScan::Unsupported},
-    {"element inside v", worksheet("<row><c r=\"A1\"><v>1<b/></v></c></row>"), SheetScan::Unsupported},
-    {"unknown child", worksheet("<row><c r=\"A1\"><v>1</v><extLst/></c></row>"), SheetScan::Unsupported},
-    {"cdata end in text", worksheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"), SheetScan::Unsupported},
+    {"namespace declaration", worksheet("<row xmlns:a=\"urn:a\"><c r=\"A1\"><v>1</v></c></row>"),
+     SheetScan::Unsupported},
+    {"repeated attribute", worksheet("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"),
+     SheetScan::Unsupported},
+    {"text between cells", worksheet("<row>x<c r=\"A1\"><v>1</v></c></row>"),
+     SheetScan::Unsupported},
+    {"element inside v", worksheet("<row><c r=\"A1\"><v>1<b/></v></c></row>"),
+     SheetScan::Unsupported},
+    {"unknown child", worksheet("<row><c r=\"A1\"><v>1</v><extLst/></c></row>"),
+     SheetScan::Unsupported},
+    {"cdata end in text", worksheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"),
+     SheetScan::Unsupported},
     {"byte-order mark", "\xEF\xBB\xBF" + worksheet(kPlainCells), SheetScan::Unsupported},
 };
 
@@ -113,7 +137,8 @@ TEST_P(SheetScanCases, FastAndFullReadersAgree)
     ASSERT_EQ(fast.values.lastColumn(), full.values.lastColumn());
     for (int r = 1; r <= full.values.lastRow(); ++r) {
         for (int col = 1; col <= full.values.lastColumn(); ++col)
-            EXPECT_TRUE(fast.values.value(r, col) == full.values.value(r, col)) << cellName(r, col).toStdString();
+            EXPECT_TRUE(fast.values.value(r, col) == full.values.value(r, col))
+                << cellName(r, col).toStdString();
     }
 }
 

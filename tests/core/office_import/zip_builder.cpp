@@ -17,8 +17,10 @@ bool writeZip(const QString &path, const ZipEntries &entries)
         // libzip reads the data when the archive is closed: hand it a copy it frees itself.
         void *copy = std::malloc(static_cast<size_t>(std::max<qsizetype>(bytes.size(), 1)));
         std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
+        zip_source_t *source = zip_source_buffer(archive, copy,
+                                                 static_cast<zip_uint64_t>(bytes.size()), 1);
+        if (!source
+            || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
@@ -41,9 +43,11 @@ QByteArray zipBytes(const ZipEntries &entries)
     if (archive) {
         bool ok = true;
         for (const auto &[name, bytes] : entries) {
-            zip_source_t *source =
-                zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-            const zip_int64_t index = source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) : -1;
+            zip_source_t *source = zip_source_buffer(archive, bytes.constData(),
+                                                     static_cast<zip_uint64_t>(bytes.size()), 0);
+            const zip_int64_t index = source
+                ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE)
+                : -1;
             if (index < 0) {
                 if (source)
                     zip_source_free(source);
@@ -59,7 +63,8 @@ QByteArray zipBytes(const ZipEntries &entries)
                 zip_source_seek(buffer, 0, SEEK_SET);
                 if (size > 0) {
                     result.resize(static_cast<qsizetype>(size));
-                    if (zip_source_read(buffer, result.data(), static_cast<zip_uint64_t>(size)) != size)
+                    if (zip_source_read(buffer, result.data(), static_cast<zip_uint64_t>(size))
+                        != size)
                         result.clear();
                 }
                 zip_source_close(buffer);
@@ -73,39 +78,52 @@ QByteArray zipBytes(const ZipEntries &entries)
     return result;
 }
 
-ZipEntries xlsxParts(const QByteArray &sheetData, const QByteArray &sharedStrings, const QByteArray &styles,
-                     const QByteArray &workbookPr)
+ZipEntries xlsxParts(const QByteArray &sheetData, const QByteArray &sharedStrings,
+                     const QByteArray &styles, const QByteArray &workbookPr)
 {
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     ZipEntries parts;
     parts.emplace_back(QStringLiteral("[Content_Types].xml"),
-                       "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-    parts.emplace_back(QStringLiteral("xl/workbook.xml"),
-                       "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">"
-                           + workbookPr + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>");
+                       "<?xml version=\"1.0\"?><Types "
+                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+    parts.emplace_back(
+        QStringLiteral("xl/workbook.xml"),
+        "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">"
+            + workbookPr
+            + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId7\"/></sheets></workbook>");
     parts.emplace_back(QStringLiteral("xl/_rels/workbook.xml.rels"),
-                       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId7\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/data.xml\"/>"
-                       "<Relationship Id=\"rId8\" Type=\"" + rel + "/sharedStrings\" Target=\"strings.xml\"/>"
-                       "<Relationship Id=\"rId9\" Type=\"" + rel + "/styles\" Target=\"/xl/styles.xml\"/>"
-                       "</Relationships>");
+                       "<?xml version=\"1.0\"?><Relationships "
+                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId7\" Type=\""
+                           + rel
+                           + "/worksheet\" Target=\"worksheets/data.xml\"/>"
+                             "<Relationship Id=\"rId8\" Type=\""
+                           + rel
+                           + "/sharedStrings\" Target=\"strings.xml\"/>"
+                             "<Relationship Id=\"rId9\" Type=\""
+                           + rel
+                           + "/styles\" Target=\"/xl/styles.xml\"/>"
+                             "</Relationships>");
     parts.emplace_back(QStringLiteral("xl/worksheets/data.xml"),
-                       "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\"><sheetData>" + sheetData
-                           + "</sheetData></worksheet>");
+                       "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\"><sheetData>"
+                           + sheetData + "</sheetData></worksheet>");
     if (!sharedStrings.isEmpty())
         parts.emplace_back(QStringLiteral("xl/strings.xml"),
-                           "<?xml version=\"1.0\"?><sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>");
+                           "<?xml version=\"1.0\"?><sst xmlns=\"" + main + "\">" + sharedStrings
+                               + "</sst>");
     if (!styles.isEmpty())
         parts.emplace_back(QStringLiteral("xl/styles.xml"),
-                           "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + main + "\">" + styles + "</styleSheet>");
+                           "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + main + "\">" + styles
+                               + "</styleSheet>");
     return parts;
 }
 
 ZipEntries odsParts(const QByteArray &tableContent)
 {
     ZipEntries parts;
-    parts.emplace_back(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    parts.emplace_back(QStringLiteral("mimetype"),
+                       "application/vnd.oasis.opendocument.spreadsheet");
     parts.emplace_back(
         QStringLiteral("content.xml"),
         "<?xml version=\"1.0\"?><office:document-content"
@@ -114,9 +132,12 @@ ZipEntries odsParts(const QByteArray &tableContent)
         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
         " xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
         "<office:body><office:spreadsheet><table:table table:name=\"S\">"
-            + tableContent + "</table:table><table:table table:name=\"Second\"><table:table-row>"
-            "<table:table-cell office:value-type=\"string\"><text:p>not read</text:p></table:table-cell>"
-            "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>");
+            + tableContent
+            + "</table:table><table:table table:name=\"Second\"><table:table-row>"
+              "<table:table-cell office:value-type=\"string\"><text:p>not "
+              "read</text:p></table:table-cell>"
+              "</table:table-row></table:table></office:spreadsheet></office:body></"
+              "office:document-content>");
     return parts;
 }
 

@@ -23,7 +23,10 @@ using namespace songrove::fixtures;
 
 namespace {
 
-QString cellOf(const StoredRow &row, Column c) { return row[size_t(col(c) - 1)]; }
+QString cellOf(const StoredRow &row, Column c)
+{
+    return row[size_t(col(c) - 1)];
+}
 
 // The (location, name) of every stored row, in order.
 QStringList rowPaths(const Catalogue &catalogue)
@@ -84,7 +87,8 @@ TEST(CollectionScanTest, CataloguesFilesWhoseNameHoldsKarOrKAR)
     EXPECT_EQ(cellOf(byName["a.kar"], Column::SongName), "Song A");
     EXPECT_EQ(cellOf(byName["b.KAR"], Column::Singer), "Group B");
     EXPECT_EQ(cellOf(byName["a.kar"], Column::Location), tree.path() + "/");
-    EXPECT_EQ(cellOf(byName["a.kar"], Column::Size), QString::number(plainKar("Song A", "Group A").size()));
+    EXPECT_EQ(cellOf(byName["a.kar"], Column::Size),
+              QString::number(plainKar("Song A", "Group A").size()));
     // A file without MIDI data, and after a file with texts: empty descriptive columns.
     const StoredRow &text = byName["karaoke.txt"];
     for (Column c : {Column::SongName, Column::Singer, Column::MadeBy, Column::Comments})
@@ -147,9 +151,13 @@ TEST(CollectionScanTest, NamesThatAreNotUtf8RoundTrip)
     ASSERT_EQ(catalogue.storedCount(), 1);
     const StoredRow &row = catalogue.rowStore()[0];
     EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Name)), name);
-    EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Location)), filenames::toBytes(tree.path()) + "/" + folder + "/");
+    EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Location)),
+              filenames::toBytes(tree.path()) + "/" + folder + "/");
     struct stat st;
-    EXPECT_EQ(stat(filenames::toBytes(cellOf(row, Column::Location) + cellOf(row, Column::Name)).constData(), &st), 0);
+    EXPECT_EQ(stat(filenames::toBytes(cellOf(row, Column::Location) + cellOf(row, Column::Name))
+                       .constData(),
+                   &st),
+              0);
 }
 
 TEST(CollectionScanTest, DotDotCounterStopsTheWalk)
@@ -195,12 +203,14 @@ TEST(CollectionScanTest, TooManyFoldersKeepsTheRowsSoFar)
     EXPECT_TRUE(result.tooMany());
     EXPECT_EQ(result.passes, 3);
     EXPECT_EQ(result.filesAdded, 3);
-    EXPECT_EQ(rowPaths(catalogue), (QStringList{tree.path() + "/r.kar", tree.path() + "/a/a.kar",
-                                                tree.path() + "/a/b/b.kar"}));
+    EXPECT_EQ(rowPaths(catalogue),
+              (QStringList{tree.path() + "/r.kar", tree.path() + "/a/a.kar",
+                           tree.path() + "/a/b/b.kar"}));
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->kind, scanmsg::Kind::Box);
-    EXPECT_EQ(result.message->text, "Error!\n\rThere are large amount of files in this folder. Decrese it, please. "
-                                    "Read about it in Help.");
+    EXPECT_EQ(result.message->text,
+              "Error!\n\rThere are large amount of files in this folder. Decrese it, please. "
+              "Read about it in Help.");
 }
 
 TEST(CollectionScanTest, UnreadableFileStopsTheWalkAndKeepsRows)
@@ -249,7 +259,8 @@ TEST(CollectionScanTest, FoldersThatCannotBeReadAreReported)
 
     EXPECT_EQ(result.end, ScanEnd::Finished);
     EXPECT_FALSE(result.message);
-    EXPECT_EQ(rowPaths(catalogue), (QStringList{tree.path() + "/a.kar", tree.path() + "/open/c.kar"}));
+    EXPECT_EQ(rowPaths(catalogue),
+              (QStringList{tree.path() + "/a.kar", tree.path() + "/open/c.kar"}));
     ASSERT_EQ(result.unreadFolders.size(), 1u);
     EXPECT_EQ(result.unreadFolders[0].path, tree.filePath("closed"));
     EXPECT_EQ(result.unreadFolders[0].systemError, "Permission denied");
@@ -280,7 +291,8 @@ TEST(CollectionScanTest, TreesDeeperThanThePathLengthAreWalkedToTheBottom)
     // 1,000 levels of "level.NNN": the deepest paths are about 10,000 characters, far
     // beyond the 4,096 the system takes; a karaoke file every hundred levels.
     FixtureTree tree;
-    const int top = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int top = ::open(QFile::encodeName(tree.path()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(top, 0);
     int at = ::dup(top);
     QString path = tree.path();
@@ -390,7 +402,8 @@ TEST(CollectionScanTest, DateAndTimeFromTheLocale)
 {
     FixtureTree tree;
     ASSERT_TRUE(tree.addFile("dated.kar", plainKar("Song", "Group")));
-    ASSERT_TRUE(tree.setModified("dated.kar", QDateTime(QDate(2021, 11, 30), QTime(23, 5, 1), QTimeZone::utc())));
+    ASSERT_TRUE(tree.setModified(
+        "dated.kar", QDateTime(QDate(2021, 11, 30), QTime(23, 5, 1), QTimeZone::utc())));
     ScanOptions options;
     options.locale = QLocale(QLocale::Russian, QLocale::Russia);
     options.timeZone = QTimeZone::utc();
@@ -410,7 +423,8 @@ TEST(CollectionScanTest, ProgressEvery43FileEntries)
         ASSERT_TRUE(tree.addFile(QString(i % 2 ? "sub/f%1.txt" : "f%1.txt").arg(i), {}));
     QList<int> positions;
     Catalogue catalogue;
-    const ScanResult result = scanCollection(catalogue, tree.path(), {}, [&](int p) { positions << p; });
+    const ScanResult result = scanCollection(catalogue, tree.path(), {},
+                                             [&](int p) { positions << p; });
     QList<int> expected;
     for (int i = 1; i <= 20; ++i)
         expected << 5 * i;
@@ -426,7 +440,7 @@ TEST(CollectionScanTest, LinkedFoldersOnceAndSpecialFilesWithoutBlocking)
     ASSERT_TRUE(outside.addFile("linked.kar", plainKar("Linked", "Group")));
     FixtureTree tree;
     ASSERT_TRUE(tree.addFile("own.kar", plainKar("Own", "Group")));
-    ASSERT_TRUE(tree.addLink("loop", tree.path()));        // back to the root
+    ASSERT_TRUE(tree.addLink("loop", tree.path()));         // back to the root
     ASSERT_TRUE(tree.addLink("elsewhere", outside.path())); // a linked folder is walked
     ASSERT_EQ(mkfifo(filenames::toBytes(tree.filePath("pipe.kar")).constData(), 0644), 0);
 

@@ -37,7 +37,10 @@ struct ExtractionCase {
     QByteArray song, group, madeBy, comments;
 };
 
-void PrintTo(const ExtractionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ExtractionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Extraction : public testing::TestWithParam<ExtractionCase>
 {
@@ -56,8 +59,10 @@ TEST_P(Extraction, GivesTheFourTexts)
 // A Soft Karaoke file with the given words track (after a first track named "Soft Karaoke").
 QByteArray softWithWords(const TrackBuilder &words)
 {
-    return KarBuilder().track(TrackBuilder().trackName("Soft Karaoke").text("@KMIDI KARAOKE FILE"))
-        .track(words).bytes();
+    return KarBuilder()
+        .track(TrackBuilder().trackName("Soft Karaoke").text("@KMIDI KARAOKE FILE"))
+        .track(words)
+        .bytes();
 }
 
 SoftKaraoke soft(QList<QByteArray> titles)
@@ -90,65 +95,77 @@ const QByteArray kE0Delta = bytes({0xE0, 0x00});
 INSTANTIATE_TEST_SUITE_P(
     Cases, Extraction,
     testing::Values(
-        ExtractionCase{"plain four texts", plainKar("Yellow River", "The Band", "Made By Me", "Some comment"),
+        ExtractionCase{"plain four texts",
+                       plainKar("Yellow River", "The Band", "Made By Me", "Some comment"),
                        "Yellow River", "The Band", "Made By Me", "Some comment"},
-        ExtractionCase{"Cyrillic texts", plainKar(win1251("Белые ночи"), win1251("Ансамбль"), "maker", "notes"),
+        ExtractionCase{"Cyrillic texts",
+                       plainKar(win1251("Белые ночи"), win1251("Ансамбль"), "maker", "notes"),
                        win1251("Белые ночи"), win1251("Ансамбль"), "maker", "notes"},
         // Short made-by and comments stay when song and group are found.
-        ExtractionCase{"short made-by and comments", plainKar("Song", "Group", "X", "Yz"), "Song", "Group", "X",
-                       "Yz"},
+        ExtractionCase{"short made-by and comments", plainKar("Song", "Group", "X", "Yz"), "Song",
+                       "Group", "X", "Yz"},
         // A group of one or two characters is dropped; the fallback then applies its
         // thresholds (made-by 4, comments 5).
-        ExtractionCase{"two-letter group", plainKar("Song", "AB", "Made", "Comments"), "Song", "", "Made",
-                       "Comments"},
-        ExtractionCase{"one-letter group", plainKar("Song", "A", "Mad", "Note"), "Song", "", "", ""},
+        ExtractionCase{"two-letter group", plainKar("Song", "AB", "Made", "Comments"), "Song", "",
+                       "Made", "Comments"},
+        ExtractionCase{"one-letter group", plainKar("Song", "A", "Mad", "Note"), "Song", "", "",
+                       ""},
         ExtractionCase{"three-letter group", plainKar("Song", "ABC"), "Song", "ABC", "", ""},
-        ExtractionCase{"KarMaker as second text", plainKar("Song", kKarMaker, "Made", "Comment"), "Song", "",
-                       "Made", kKarMaker},
-        ExtractionCase{"KarMaker as third text", plainKar("Song", "Group", kKarMaker), "Song", "Group", "",
-                       kKarMaker},
-        ExtractionCase{"KarMaker as second text with one more byte", plainKar("Song", kKarMaker + "x", "Made"),
+        ExtractionCase{"KarMaker as second text", plainKar("Song", kKarMaker, "Made", "Comment"),
                        "Song", "", "Made", kKarMaker},
+        ExtractionCase{"KarMaker as third text", plainKar("Song", "Group", kKarMaker), "Song",
+                       "Group", "", kKarMaker},
+        ExtractionCase{"KarMaker as second text with one more byte",
+                       plainKar("Song", kKarMaker + "x", "Made"), "Song", "", "Made", kKarMaker},
         // The fourth text runs on into the next event: '@' as delta byte, then FF.
         ExtractionCase{"KarMaker as fourth text followed by junk",
-                       karWithTexts({"Song", "Group", "Made", kKarMaker, "Next"}, {kZeroDelta, kZeroDelta,
-                                                                                    kZeroDelta, kZeroDelta, "@"}),
+                       karWithTexts({"Song", "Group", "Made", kKarMaker, "Next"},
+                                    {kZeroDelta, kZeroDelta, kZeroDelta, kZeroDelta, "@"}),
                        "Song", "Group", "Made", kKarMaker},
-        ExtractionCase{"maked-by as fourth text with a tail", plainKar("Song", "Group", "Made", kMakedBy + "??"),
-                       "Song", "Group", "Made", kMakedBy},
-        ExtractionCase{"fourth text exactly the signature", plainKar("Song", "Group", "Made", kKarMaker), "Song",
-                       "Group", "Made", kKarMaker},
+        ExtractionCase{"maked-by as fourth text with a tail",
+                       plainKar("Song", "Group", "Made", kMakedBy + "??"), "Song", "Group", "Made",
+                       kMakedBy},
+        ExtractionCase{"fourth text exactly the signature",
+                       plainKar("Song", "Group", "Made", kKarMaker), "Song", "Group", "Made",
+                       kKarMaker},
         // "$" ends the first segment early: the cut moves into the odd segments.
-        ExtractionCase{"dollar in the song", plainKar("Song$Name", "Group", "Made", "Comments"), "Song", "", "",
-                       ""},
+        ExtractionCase{"dollar in the song", plainKar("Song$Name", "Group", "Made", "Comments"),
+                       "Song", "", "", ""},
         // Two cuts shift the texts by one pair: group, made-by, comments take the next texts.
-        ExtractionCase{"two cuts shift by a pair", plainKar("Song$x[Name", "Group", "Made By"), "Song", "ame",
-                       "Group", "Made By"},
-        ExtractionCase{"bracket in the group", plainKar("Song", "Gr[oup", "Made", "Comments"), "Song", "", "", ""},
+        ExtractionCase{"two cuts shift by a pair", plainKar("Song$x[Name", "Group", "Made By"),
+                       "Song", "ame", "Group", "Made By"},
+        ExtractionCase{"bracket in the group", plainKar("Song", "Gr[oup", "Made", "Comments"),
+                       "Song", "", "", ""},
         // A delta byte inside the segment set runs into the next event.
-        ExtractionCase{"delta byte inside the set", karWithTexts({"Song", "Group"}, {kZeroDelta, "A"}),
+        ExtractionCase{"delta byte inside the set",
+                       karWithTexts({"Song", "Group"}, {kZeroDelta, "A"}),
                        "Song" + bytes({'A', 0xFF}), "", "", ""},
-        ExtractionCase{"no FF 03", KarBuilder().track(TrackBuilder().text("Song Text").text("Group")).bytes(), "",
-                       "", "", ""},
-        ExtractionCase{"not MIDI at all", "These are notes about karaoke, not a song.\n", "", "", "", ""},
+        ExtractionCase{"no FF 03",
+                       KarBuilder().track(TrackBuilder().text("Song Text").text("Group")).bytes(),
+                       "", "", "", ""},
+        ExtractionCase{"not MIDI at all", "These are notes about karaoke, not a song.\n", "", "",
+                       "", ""},
         ExtractionCase{"empty file", QByteArray(), "", "", "", ""},
         ExtractionCase{"FF 03 as the last two bytes", bytes({'M', 0xFF, 0x03}), "", "", "", ""},
-        ExtractionCase{"name cut by the end of the file", bytes({0xFF, 0x03, 0x05, 'S', 'o', 'n', 'g'}), "Song",
-                       "", "", ""},
+        ExtractionCase{"name cut by the end of the file",
+                       bytes({0xFF, 0x03, 0x05, 'S', 'o', 'n', 'g'}), "Song", "", "", ""},
         ExtractionCase{"name beyond the first block", nameBeyondBlock(), "", "", "", ""},
-        ExtractionCase{"name across the block end", nameAcrossBlockEnd(), "l" + QByteArray(8192 - 27, 'A'), "",
-                       "", ""},
+        ExtractionCase{"name across the block end", nameAcrossBlockEnd(),
+                       "l" + QByteArray(8192 - 27, 'A'), "", "", ""},
         // Soft Karaoke: the titles after "@LENGL" give song, group, made-by (each cleaned).
-        ExtractionCase{"Soft Karaoke three titles", softKaraokeKar(soft({"Starlight Avenue", "Nora Vale",
-                                                                         "Songrove demo"})),
+        ExtractionCase{"Soft Karaoke three titles",
+                       softKaraokeKar(soft({"Starlight Avenue", "Nora Vale", "Songrove demo"})),
                        "Starlight Avenue", "Nora Vale", "Songrove demo", ""},
-        ExtractionCase{"Soft Karaoke four titles", softKaraokeKar(soft({"Title One", "Singer", "Maker", "Comments"})),
+        ExtractionCase{"Soft Karaoke four titles",
+                       softKaraokeKar(soft({"Title One", "Singer", "Maker", "Comments"})),
                        "Title One", "Singer", "Maker", "Comments"},
-        ExtractionCase{"Soft Karaoke short made-by", softKaraokeKar(soft({"Title One", "Singer", "Abc"})),
-                       "Title One", "Singer", "", ""},
+        ExtractionCase{"Soft Karaoke short made-by",
+                       softKaraokeKar(soft({"Title One", "Singer", "Abc"})), "Title One", "Singer",
+                       "", ""},
         // A "T" text ending in "i" loses that letter with the delta byte after it.
-        ExtractionCase{"Soft Karaoke made-by ending in i", softKaraokeKar(soft({"Title One", "Singer", "Mini"})),
-                       "Title One", "Singer", "", ""},
+        ExtractionCase{"Soft Karaoke made-by ending in i",
+                       softKaraokeKar(soft({"Title One", "Singer", "Mini"})), "Title One", "Singer",
+                       "", ""},
         ExtractionCase{"Soft Karaoke name without Words",
                        [] {
                            SoftKaraoke s = soft({"Only Title", "Only Group", "Only Maker"});
@@ -165,31 +182,44 @@ INSTANTIATE_TEST_SUITE_P(
                        "Some Title", "Some Group", "Some Maker", ""},
         // One title: the text up to the next FF, delta bytes removed by the clean-up.
         ExtractionCase{"one title, E0 delta after a Latin text",
-                       softWithWords(TrackBuilder().trackName("Words").text("@LENGL").text("@TLatin Title").text(
-                           "\\lyric", kE0Delta)),
+                       softWithWords(TrackBuilder()
+                                         .trackName("Words")
+                                         .text("@LENGL")
+                                         .text("@TLatin Title")
+                                         .text("\\lyric", kE0Delta)),
                        "Latin Title", "", "", ""},
-        ExtractionCase{"one title, E0 delta after a short text",
-                       softWithWords(TrackBuilder().trackName("Words").text("@LENGL").text("@TAbc").text("\\ly",
-                                                                                                      kE0Delta)),
-                       "Abc" + bytes({0xE0}), "", "", ""},
+        ExtractionCase{
+            "one title, E0 delta after a short text",
+            softWithWords(TrackBuilder().trackName("Words").text("@LENGL").text("@TAbc").text(
+                "\\ly", kE0Delta)),
+            "Abc" + bytes({0xE0}), "", "", ""},
         // Titles before "@LENGL" do not count; "@I" texts fill song and group.
-        ExtractionCase{"titles before @LENGL",
-                       softWithWords(TrackBuilder().trackName("Words").text("@TEarly").text("@LENGL").text(
-                           "@TLate Title")),
-                       "Late Title", "", "", ""},
+        ExtractionCase{
+            "titles before @LENGL",
+            softWithWords(TrackBuilder().trackName("Words").text("@TEarly").text("@LENGL").text(
+                "@TLate Title")),
+            "Late Title", "", "", ""},
         // Marker pairs start at positions 1 to n - 2: "@T" as the last two bytes is no
         // title (made-by stays), one byte earlier it is (and empties song, group, made-by).
-        ExtractionCase{"@T as the last two bytes", plainKar("Song Title", "", "Made by me") + "@T", "Song Title",
-                       "", "Made by me", ""},
-        ExtractionCase{"@T one byte before the end", plainKar("Song Title", "", "Made by me") + "@Tx", "", "", "",
-                       ""},
-        ExtractionCase{"info texts", KarBuilder().track(TrackBuilder().text("@I Info Song ").text("@IInfo Group")
-                                                            .text("@Ithird info"))
-                                         .bytes(),
-                       "Info Song", "Info Group", "", ""},
+        ExtractionCase{"@T as the last two bytes", plainKar("Song Title", "", "Made by me") + "@T",
+                       "Song Title", "", "Made by me", ""},
+        ExtractionCase{"@T one byte before the end",
+                       plainKar("Song Title", "", "Made by me") + "@Tx", "", "", "", ""},
+        ExtractionCase{
+            "info texts",
+            KarBuilder()
+                .track(
+                    TrackBuilder().text("@I Info Song ").text("@IInfo Group").text("@Ithird info"))
+                .bytes(),
+            "Info Song", "Info Group", "", ""},
         ExtractionCase{"info texts for a missing group",
-                       KarBuilder().track(TrackBuilder().trackName("Song Name").tempo(500000).text("@Ifirst").text("@IThe Group")
-                                              .text("@Ilast"))
+                       KarBuilder()
+                           .track(TrackBuilder()
+                                      .trackName("Song Name")
+                                      .tempo(500000)
+                                      .text("@Ifirst")
+                                      .text("@IThe Group")
+                                      .text("@Ilast"))
                            .bytes(),
                        "Song Name", "The Group", "", ""}));
 
@@ -197,7 +227,8 @@ TEST(ExtractionTest, ReadsOnlyTheBytesGiven)
 {
     // Every prefix of a file is a short file of its own; none may make the extraction read
     // past its end (the sanitizer build checks the reads), and the texts come from the prefix.
-    const QByteArray file = softKaraokeKar(soft({"Starlight Avenue", "Nora Vale", "Songrove demo", "Fourth"}));
+    const QByteArray file = softKaraokeKar(
+        soft({"Starlight Avenue", "Nora Vale", "Songrove demo", "Fourth"}));
     const KaraokeTextExtractor extractor;
     for (qsizetype n = 0; n <= file.size(); ++n) {
         const QByteArray prefix = file.left(n);
@@ -211,7 +242,8 @@ TEST(ExtractionTest, SignaturesAreOptions)
 {
     ExtractionOptions options;
     options.karMakerSignature = QStringLiteral("Made with Tool");
-    EXPECT_EQ(extract(plainKar("Song", "Made with Tool", "Made"), options).comments, "Made with Tool");
+    EXPECT_EQ(extract(plainKar("Song", "Made with Tool", "Made"), options).comments,
+              "Made with Tool");
     // The default signature is then an ordinary text.
     EXPECT_EQ(extract(plainKar("Song", kKarMaker, "Made"), options).group, kKarMaker);
 
@@ -242,16 +274,19 @@ TEST(ExtractionTest, CleanUp)
         {bytes({'a', 'b', 'c', 0xFF, 0x01}), "abc"},
         {bytes({'a', 'b', 0x7F}), "ab"},
         {bytes({'a', 'b', 0x98, 'c'}), "ab"},
-        {bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2, 0x00, 'x'}), bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2})},
+        {bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2, 0x00, 'x'}),
+         bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2})},
         // The tail rule needs a score of 6: five Latin letters and one Cyrillic give 5.
-        {bytes({'a', 'b', 'c', 'd', 'e', 'f', 0xE0, 0x01}), bytes({'a', 'b', 'c', 'd', 'e', 'f', 0xE0})},
+        {bytes({'a', 'b', 'c', 'd', 'e', 'f', 0xE0, 0x01}),
+         bytes({'a', 'b', 'c', 'd', 'e', 'f', 0xE0})},
         {bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0, 0x01}), "abcdefg"},
         // It cuts at the first non-Latin character of the last five.
         {bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xE0, 'x', 0xE1, 'y', 0x01}), "abcdefgh"},
         {bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0, 'h', 'i', 'j', 'k', 'l', 0x01}),
          bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0, 'h', 'i', 'j', 'k', 'l'})},
         // No bad character: unchanged even with a Cyrillic tail.
-        {bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0}), bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0})},
+        {bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0}),
+         bytes({'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xE0})},
     };
     for (const CleanUpCase &c : cases)
         EXPECT_EQ(cleanUpText(c.in), c.out) << "input " << c.in.toHex(' ').toStdString();
@@ -264,12 +299,14 @@ TEST(ExtractionTest, MakesTheRow)
     file.name = QStringLiteral("Белые ночи.kar");
     file.location = locationOf(QStringLiteral("/music/ru"));
     file.size = 123456;
-    file.modifiedSecs = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc()).toSecsSinceEpoch();
-    const StoredRow row = extractRow(plainKar(win1251("Белые ночи"), "Group", "Maker", "Comments"), file,
-                                     KaraokeTextExtractor(), stamps);
+    file.modifiedSecs =
+        QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc()).toSecsSinceEpoch();
+    const StoredRow row = extractRow(plainKar(win1251("Белые ночи"), "Group", "Maker", "Comments"),
+                                     file, KaraokeTextExtractor(), stamps);
     const StoredRow expected = {QStringLiteral("Белые ночи.kar"), QStringLiteral("/music/ru/"),
-                                QStringLiteral("Белые ночи"), QStringLiteral("Group"), QStringLiteral("Maker"),
-                                QStringLiteral("Comments"), QStringLiteral("123456"), QStringLiteral("5 Mar 2024"),
+                                QStringLiteral("Белые ночи"),     QStringLiteral("Group"),
+                                QStringLiteral("Maker"),          QStringLiteral("Comments"),
+                                QStringLiteral("123456"),         QStringLiteral("5 Mar 2024"),
                                 QStringLiteral("14:07:09")};
     EXPECT_EQ(row, expected);
 
@@ -291,7 +328,8 @@ TEST(ExtractionTest, RowCellsAreIndependentStrings)
     EXPECT_EQ(cell(Column::Name), "name.kar");
     EXPECT_EQ(cell(Column::Size), "1234");
     // Each cell ends where its text ends.
-    for (Column c : {Column::Name, Column::SongName, Column::Singer, Column::MadeBy, Column::Comments, Column::Size})
+    for (Column c : {Column::Name, Column::SongName, Column::Singer, Column::MadeBy,
+                     Column::Comments, Column::Size})
         EXPECT_EQ(cell(c).utf16()[cell(c).size()], u'\0');
 
     QString copy = cell(Column::Singer);
@@ -306,7 +344,8 @@ TEST(ExtractionTest, RowCellsAreIndependentStrings)
     EXPECT_EQ(cell(Column::Size), "1234");
 
     // The last cell left may grow into the room of the others (the sanitizer build checks it).
-    for (Column c : {Column::Name, Column::SongName, Column::MadeBy, Column::Comments, Column::Size})
+    for (Column c :
+         {Column::Name, Column::SongName, Column::MadeBy, Column::Comments, Column::Size})
         cell(c) = QString();
     row = {};
     copy.append(QString(40, QLatin1Char('x')));
@@ -346,11 +385,13 @@ TEST(ExtractionTest, StampTextsAsQLocaleWritesThem)
             const QDateTime local = stamp.toLocalTime();
             QString date, time;
             stamps.format(stamp.toSecsSinceEpoch(), date, time);
-            EXPECT_EQ(date, locale.toString(local.date(), QLocale::ShortFormat)) << locale.name().toStdString();
+            EXPECT_EQ(date, locale.toString(local.date(), QLocale::ShortFormat))
+                << locale.name().toStdString();
             EXPECT_EQ(time, locale.toString(local, datetexts::longTimeFormat(locale)))
                 << locale.name().toStdString();
             // Hours, minutes and seconds only: never the zone's name.
-            for (const auto &zone : {QStringLiteral("CET"), QStringLiteral("CEST"), QStringLiteral("Europe")})
+            for (const auto &zone :
+                 {QStringLiteral("CET"), QStringLiteral("CEST"), QStringLiteral("Europe")})
                 EXPECT_FALSE(time.contains(zone)) << time.toStdString();
         }
     }

@@ -20,7 +20,9 @@ TEST(ScanCliTest, PrintsTheSamples)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines[0], "#\tName\tLocation\tName of song\tGroup or singer\tMade by...\tComments\tSize (bytes)\tDate\tTime");
+    EXPECT_EQ(lines[0],
+              "#\tName\tLocation\tName of song\tGroup or singer\tMade by...\tComments\tSize "
+              "(bytes)\tDate\tTime");
     EXPECT_EQ(lines.size(), 1 + 12);
     for (const char *song : {"Golden Hour Drive", "Белые ночи", "Starlight Avenue"})
         EXPECT_TRUE(run.out.contains("\t" + QString::fromUtf8(song) + "\t")) << song;
@@ -79,7 +81,8 @@ TEST(ScanCliTest, FoldersThatCannotBeReadAreNamedOnTheErrorOutput)
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains("\ta.kar\t")) << run.out.toStdString();
-    EXPECT_EQ(run.err, "Cannot read the folder \"" + dir.filePath("closed") + "\": Permission denied\n");
+    EXPECT_EQ(run.err,
+              "Cannot read the folder \"" + dir.filePath("closed") + "\": Permission denied\n");
 }
 
 } // namespace

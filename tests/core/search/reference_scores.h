@@ -37,7 +37,8 @@ inline Scores directScores(const std::vector<WorkingRow> &rows)
                 for (int c = 1; c <= 7; ++c) {
                     if (c == 2 || r == g)
                         continue;
-                    const QString &b = searchedIn[static_cast<size_t>(r) * 8 + static_cast<size_t>(c)];
+                    const QString &b =
+                        searchedIn[static_cast<size_t>(r) * 8 + static_cast<size_t>(c)];
                     if (a.size() < 3)
                         a += QStringLiteral("**");
                     const bool match = a.size() <= b.size() ? b.contains(a) : a.contains(b);

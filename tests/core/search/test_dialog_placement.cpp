@@ -33,7 +33,8 @@ TEST(FindDialogPlace, SidesAwayFromTheScreenCentre)
         }
     }
     // A dialog clear of the cell stays where it is.
-    EXPECT_EQ(findDialogPlace({100, 100, 100, 18}, QRect(QPoint(400, 400), dialog), centre), std::nullopt);
+    EXPECT_EQ(findDialogPlace({100, 100, 100, 18}, QRect(QPoint(400, 400), dialog), centre),
+              std::nullopt);
 }
 
 TEST(InfoPopupPlace, AtTheLinkKeptInsideTheLimits)

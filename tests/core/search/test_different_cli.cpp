@@ -15,11 +15,15 @@ using namespace songrove::testing;
 
 namespace {
 
-class DifferentCli : public ::testing::Test {
+class DifferentCli : public ::testing::Test
+{
 protected:
     // Four rows whose cells match nothing but the song names of rows 2 and 3; the size
     // cells differ and contain one another nowhere.
-    void SetUp() override { writeList("list.sgl", QStringLiteral("Love"), QStringLiteral("love forever")); }
+    void SetUp() override
+    {
+        writeList("list.sgl", QStringLiteral("Love"), QStringLiteral("love forever"));
+    }
 
     void writeList(const QString &name, const QString &second, const QString &third,
                    const QString &location = "/k/")
@@ -55,7 +59,8 @@ TEST_F(DifferentCli, ScoresAndCopyDecisionsByTheOptions)
         {{"--significance", "0", all}, "1\t0\t1\n2\t2\t1\n3\t2\t1\n4\t0\t1\n"},
         {{"--significance", "100", all}, "1\t0\t1\n2\t2\t0\n3\t2\t0\n4\t0\t1\n"},
         // "Love" and "love forever" only match when the case is folded.
-        {{"--significance", "100", all, "--case-sensitive"}, "1\t0\t1\n2\t0\t1\n3\t0\t1\n4\t0\t1\n"},
+        {{"--significance", "100", all, "--case-sensitive"},
+         "1\t0\t1\n2\t0\t1\n3\t0\t1\n4\t0\t1\n"},
         // Song names left out: random numbers in their place (Comments too, by default).
         {{"--significance", "50", "--columns", "1,4,5,7", "--seed", "3"},
          "1\t0\t1\n2\t0\t1\n3\t0\t1\n4\t0\t1\n"},
@@ -70,15 +75,18 @@ TEST_F(DifferentCli, ScoresAndCopyDecisionsByTheOptions)
 TEST_F(DifferentCli, QuotesCountOnlyWhenKept)
 {
     writeList("quoted.sgl", QStringLiteral("\"Love\" me"), QStringLiteral("Love me"));
-    const QStringList base = {"different", path("quoted.sgl"), "--significance", "50", "--columns", "1,3,4,5,6,7"};
+    const QStringList base = {"different", path("quoted.sgl"), "--significance",
+                              "50",        "--columns",        "1,3,4,5,6,7"};
     EXPECT_EQ(runCli(base).out, "1\t0\t1\n2\t2\t0\n3\t2\t0\n4\t0\t1\n");
-    EXPECT_EQ(runCli(base + QStringList{"--keep-quotes"}).out, "1\t0\t1\n2\t0\t1\n3\t0\t1\n4\t0\t1\n");
+    EXPECT_EQ(runCli(base + QStringList{"--keep-quotes"}).out,
+              "1\t0\t1\n2\t0\t1\n3\t0\t1\n4\t0\t1\n");
 }
 
 TEST_F(DifferentCli, TheSeedFixesTheRandomCells)
 {
     // Default columns: the comments are random numbers, which may happen to match sizes.
-    const QStringList args = {"different", path("list.sgl"), "--significance", "50", "--seed", "77"};
+    const QStringList args = {"different", path("list.sgl"), "--significance",
+                              "50",        "--seed",         "77"};
     const CliRun first = runCli(args);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.out.count('\n'), 4);
@@ -93,8 +101,8 @@ TEST_F(DifferentCli, CopiesThePassingFilesNeverOverAnExistingOne)
     for (const char *name : {"one.kar", "two.kar", "three.kar", "four.kar"})
         writeBytes(path("songs/") + name, QByteArray("new ") + name);
     writeBytes(path("target/four.kar"), "old four");
-    const QStringList args = {"different", path("here.sgl"), "--significance", "50", "--columns", "1,3,4,5,6,7",
-                              "--copy-to"};
+    const QStringList args = {"different", path("here.sgl"), "--significance", "50",
+                              "--columns", "1,3,4,5,6,7",    "--copy-to"};
     const CliRun run = runCli(args + QStringList{path("target")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "1\t0\t1\n2\t2\t0\n3\t2\t0\n4\t0\t1\n");

@@ -13,7 +13,8 @@ using namespace songrove;
 
 namespace {
 
-class DifferentCopy : public ::testing::Test {
+class DifferentCopy : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -24,7 +25,8 @@ protected:
             m_table.setCell(Column::Name, r, names[r - 1]);
             m_table.setCell(Column::Location, r, songs() + '/');
             if (r != 3)
-                songrove::testing::writeBytes(songs() + '/' + names[r - 1], QByteArray("song ") + names[r - 1]);
+                songrove::testing::writeBytes(songs() + '/' + names[r - 1],
+                                              QByteArray("song ") + names[r - 1]);
         }
     }
 
@@ -42,8 +44,8 @@ TEST_F(DifferentCopy, CopiesThePassingRowsIntoAFolderMadeOnTheWay)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("target"));
     songrove::testing::writeBytes(path("target/d.kar"), "older d");
     // Blanks and control characters around the folder text are no part of the folder.
-    const DifferentCopyResult result =
-        copyDifferentFiles(m_table, {true, false, true, true}, "  " + path("target") + "\t ");
+    const DifferentCopyResult result = copyDifferentFiles(m_table, {true, false, true, true},
+                                                          "  " + path("target") + "\t ");
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.tried, 3);
     EXPECT_EQ(result.copied, 1);
@@ -58,7 +60,8 @@ TEST_F(DifferentCopy, CopiesThePassingRowsIntoAFolderMadeOnTheWay)
 
 TEST_F(DifferentCopy, AFolderThatCannotBeMadeStopsThePass)
 {
-    const DifferentCopyResult result = copyDifferentFiles(m_table, {true, true, true, true}, path("no/such"));
+    const DifferentCopyResult result = copyDifferentFiles(m_table, {true, true, true, true},
+                                                          path("no/such"));
     ASSERT_TRUE(result.failure);
     EXPECT_TRUE(result.failure->contains(path("no/such"))) << result.failure->toStdString();
     EXPECT_EQ(result.tried, 0);

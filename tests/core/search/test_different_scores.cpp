@@ -49,16 +49,20 @@ TEST(DifferentScores, ShortAndEmptyTextsArePaddedBeforeComparing)
 {
     struct Case {
         const char *what;
-        QString first; // song name of row 1
-        QString second; // song name of row 2
+        QString first;   // song name of row 1
+        QString second;  // song name of row 2
         qint64 expected; // score of each of the two rows (a match counts once from each side)
     };
     const Case cases[] = {
         {"empty never matches empty", {}, {}, 0},
-        {"a short text does not occur in a longer one", QStringLiteral("AB"), QStringLiteral("XABY"), 0},
-        {"two equal short texts match as searched and searched-in forms", QStringLiteral("AB"), QStringLiteral("AB"), 0},
-        {"a short text matches its searched form written out", QStringLiteral("AB"), QStringLiteral("AB**"), 1},
-        {"a short searched-in text matches its padding written out", QStringLiteral("AB"), QStringLiteral("ZAByfZ"), 1},
+        {"a short text does not occur in a longer one", QStringLiteral("AB"),
+         QStringLiteral("XABY"), 0},
+        {"two equal short texts match as searched and searched-in forms", QStringLiteral("AB"),
+         QStringLiteral("AB"), 0},
+        {"a short text matches its searched form written out", QStringLiteral("AB"),
+         QStringLiteral("AB**"), 1},
+        {"a short searched-in text matches its padding written out", QStringLiteral("AB"),
+         QStringLiteral("ZAByfZ"), 1},
         {"an empty searched-in text occurs in a text containing yf", {}, QStringLiteral("byfb"), 1},
         {"equal texts of three characters match", QStringLiteral("ABC"), QStringLiteral("ABC"), 2},
     };
@@ -91,7 +95,7 @@ TEST(DifferentScores, FileNameLosesItsLastFourCharacters)
     std::vector<WorkingRow> rows = unrelatedRows(3);
     workingCell(rows[0], Column::Name) = QStringLiteral("LOVE.kar");
     workingCell(rows[1], Column::SongName) = QStringLiteral("LOVE");
-    workingCell(rows[2], Column::Name) = QStringLiteral("LOVE"); // four or fewer: empty
+    workingCell(rows[2], Column::Name) = QStringLiteral("LOVE");      // four or fewer: empty
     workingCell(rows[2], Column::SongName) = QStringLiteral("E.kar"); // the extension is gone
     const Scores scores = differentScores(rows);
     EXPECT_EQ(scores, Scores({2, 2, 0}));
@@ -101,14 +105,16 @@ TEST(DifferentScores, FileNameLosesItsLastFourCharacters)
 TEST(DifferentScores, OneRowOrNoneScoresNothing)
 {
     EXPECT_TRUE(differentScores({}).empty());
-    EXPECT_EQ(differentScores({rowOf(QStringLiteral("same.kar"), QStringLiteral("same"))}), Scores({0}));
+    EXPECT_EQ(differentScores({rowOf(QStringLiteral("same.kar"), QStringLiteral("same"))}),
+              Scores({0}));
 }
 
 TEST(DifferentScores, EqualRowsCountEveryPairOfCells)
 {
     const int n = 300;
-    const WorkingRow same = rowOf(QStringLiteral("SAME.kar"), QStringLiteral("SAME"), QStringLiteral("SAME"),
-                                  QStringLiteral("SAME"), QStringLiteral("SAME"), QStringLiteral("SAME"));
+    const WorkingRow same = rowOf(QStringLiteral("SAME.kar"), QStringLiteral("SAME"),
+                                  QStringLiteral("SAME"), QStringLiteral("SAME"),
+                                  QStringLiteral("SAME"), QStringLiteral("SAME"));
     const Scores scores = differentScores(std::vector<WorkingRow>(n, same));
     // 36 cell pairs for each other row, counted once from each side.
     EXPECT_EQ(scores, Scores(n, qint64(72) * (n - 1)));
@@ -126,7 +132,8 @@ TEST(DifferentScores, EqualReferenceOnRandomTables)
         QString text;
         const int length = static_cast<int>(random.bounded(longest + 1));
         for (int i = 0; i < length; ++i)
-            text += alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
+            text +=
+                alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
         return text;
     };
     for (int table = 0; table < 600; ++table) {
@@ -145,7 +152,8 @@ TEST(DifferentScores, EqualReferenceOnRandomTables)
             const auto c = random.bounded(7);
             rows[to][c] = rows[from][c];
         }
-        ASSERT_EQ(differentScores(rows), reference::directScores(rows)) << "table " << table << ", " << n << " rows";
+        ASSERT_EQ(differentScores(rows), reference::directScores(rows))
+            << "table " << table << ", " << n << " rows";
     }
 }
 
@@ -153,17 +161,20 @@ TEST(DifferentScores, EqualReferenceThroughTheWholeRun)
 {
     // Left-out columns, folding and quotes on the way from the table to the scores.
     QRandomGenerator random(7);
-    const QStringList words = {QStringLiteral("Love"), QStringLiteral("LOVE"), QStringLiteral("\"Love\" me"),
-                               QStringLiteral("Love me"), QStringLiteral("Любовь"), QStringLiteral("ЛЮБОВЬ"),
-                               QStringLiteral("a"), QString(), QStringLiteral("12"), QStringLiteral("ёлка")};
+    const QStringList words = {QStringLiteral("Love"),        QStringLiteral("LOVE"),
+                               QStringLiteral("\"Love\" me"), QStringLiteral("Love me"),
+                               QStringLiteral("Любовь"),      QStringLiteral("ЛЮБОВЬ"),
+                               QStringLiteral("a"),           QString(),
+                               QStringLiteral("12"),          QStringLiteral("ёлка")};
     for (int table = 0; table < 60; ++table) {
         const int n = 2 + static_cast<int>(random.bounded(30));
         Catalogue catalogue;
         catalogue.setRowCount(n);
         for (int r = 1; r <= n; ++r)
             for (int c = 1; c <= 9; ++c)
-                catalogue.setCell(c, r, words[random.bounded(static_cast<int>(words.size()))]
-                                            + (c == 1 ? QStringLiteral(".kar") : QString()));
+                catalogue.setCell(c, r,
+                                  words[random.bounded(static_cast<int>(words.size()))]
+                                      + (c == 1 ? QStringLiteral(".kar") : QString()));
         DifferentOptions options;
         for (bool &on : options.compared)
             on = random.bounded(4) != 0;
@@ -174,7 +185,8 @@ TEST(DifferentScores, EqualReferenceThroughTheWholeRun)
         QRandomGenerator draws(static_cast<quint32>(table));
         QRandomGenerator sameDraws(static_cast<quint32>(table));
         const DifferentResult result = runDifferent(catalogue, options, drawFrom(draws));
-        const Scores expected = reference::directScores(makeWorkingTexts(catalogue, options, drawFrom(sameDraws)));
+        const Scores expected = reference::directScores(
+            makeWorkingTexts(catalogue, options, drawFrom(sameDraws)));
         ASSERT_EQ(result.scores, expected) << "table " << table;
     }
 }
@@ -198,14 +210,14 @@ TEST(CopyBound, ScoreAgainstLargestAndSignificance)
         bool copied;
     };
     const Case cases[] = {
-        {7, 7, 0, true},     // 0 %: every row
-        {0, 0, 100, true},   // nothing matched: every row
-        {3, 0, 100, false},  // cannot happen, but the bound is still the formula
-        {0, 9, 100, true},   // 100 %: only score 0
+        {7, 7, 0, true},    // 0 %: every row
+        {0, 0, 100, true},  // nothing matched: every row
+        {3, 0, 100, false}, // cannot happen, but the bound is still the formula
+        {0, 9, 100, true},  // 100 %: only score 0
         {1, 9, 100, false},
-        {1, 2, 50, true},    // bound 1
+        {1, 2, 50, true}, // bound 1
         {2, 2, 50, false},
-        {1, 3, 50, true},    // bound 1.5
+        {1, 3, 50, true}, // bound 1.5
         {2, 3, 50, false},
         {95, 100, 5, true},
         {96, 100, 5, false},
@@ -220,7 +232,8 @@ TEST(CopyBound, DecidesEveryRowFromTheLargestScore)
 {
     const Scores scores = {0, 4, 2, 4, 1};
     EXPECT_EQ(decideCopies(scores, 0).copied, std::vector<bool>(5, true));
-    EXPECT_EQ(decideCopies(scores, 100).copied, std::vector<bool>({true, false, false, false, false}));
+    EXPECT_EQ(decideCopies(scores, 100).copied,
+              std::vector<bool>({true, false, false, false, false}));
     EXPECT_EQ(decideCopies(scores, 50).copied, std::vector<bool>({true, false, true, false, true}));
     EXPECT_EQ(decideCopies(Scores(3, 0), 100).copied, std::vector<bool>(3, true));
     EXPECT_EQ(decideCopies(scores, 50).largest, 4);

@@ -1,6 +1,6 @@
 // songrove-cli find: "Check all" over a list file, its lines, the count, and the marked list.
-#include "core/listfile/list_file.h"
 #include "core/listfile/list_commands.h"
+#include "core/listfile/list_file.h"
 
 #include "support/cli_run.h"
 
@@ -14,7 +14,8 @@ using namespace songrove::testing;
 
 namespace {
 
-class FindCli : public ::testing::Test {
+class FindCli : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -61,8 +62,9 @@ TEST_F(FindCli, PrintsTheRowsAndTheCountAndWritesTheMarks)
         {{"beatles"}, "1\tYesterday.kar\n2\tHelp.kar\nIt was found and marked 2 files.\n"},
         {{"beatles", "--case-sensitive"}, "2\tHelp.kar\nIt was found and marked 1 files.\n"},
         {{"КРОВИ"}, "3\tКино - Группа крови.kar\nIt was found and marked 1 files.\n"},
-        {{"/k/"}, "1\tYesterday.kar\n2\tHelp.kar\n3\tКино - Группа крови.kar\n4\tOther.kar\n"
-                  "It was found and marked 4 files.\n"},
+        {{"/k/"},
+         "1\tYesterday.kar\n2\tHelp.kar\n3\tКино - Группа крови.kar\n4\tOther.kar\n"
+         "It was found and marked 4 files.\n"},
         {{"nowhere"}, "It was found and marked 0 files.\n"},
     };
     for (const Case &c : cases) {
@@ -73,7 +75,9 @@ TEST_F(FindCli, PrintsTheRowsAndTheCountAndWritesTheMarks)
 
     EXPECT_EQ(runCli({"find", list, "beatles", "--out", path("marked.sgl")}).exitCode, 0);
     EXPECT_EQ(numbers(path("marked.sgl")), (QStringList{"V 1", "V 2", "3", "4"}));
-    EXPECT_EQ(runCli({"find", list, "beatles", "--clean-marks", "--out", path("cleaned.sgl")}).exitCode, 0);
+    EXPECT_EQ(
+        runCli({"find", list, "beatles", "--clean-marks", "--out", path("cleaned.sgl")}).exitCode,
+        0);
     EXPECT_EQ(numbers(path("cleaned.sgl")), (QStringList{"V 1", "2", "3", "4"}));
 }
 

@@ -16,7 +16,8 @@ TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
         QString text;
         const int length = 1 + static_cast<int>(random.bounded(longest));
         for (int i = 0; i < length; ++i)
-            text += alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
+            text +=
+                alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
         return text;
     };
     for (int round = 0; round < 300; ++round) {
@@ -47,7 +48,8 @@ TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
             for (size_t p = 0; p < patterns.size(); ++p)
                 if (patterns[t].contains(patterns[p]))
                     expected.insert(static_cast<int>(p));
-            ASSERT_EQ(found[t], expected) << "round " << round << ", pattern " << patterns[t].toStdString();
+            ASSERT_EQ(found[t], expected)
+                << "round " << round << ", pattern " << patterns[t].toStdString();
         }
     }
 }

@@ -57,8 +57,7 @@ TEST(TextFinder, FirstStepExaminesTheCurrentCellThenTheNextOnes)
 {
     Catalogue table = tableWith(3, {{{2, 3}, "love"}, {{2, 5}, "love"}, {{3, 1}, "glove"}});
     TextFinder finder = finderFor("love");
-    EXPECT_EQ(walk(finder, table, {2, 3}, 3),
-              (std::vector<TableCell>{{2, 3}, {2, 5}, {3, 1}}));
+    EXPECT_EQ(walk(finder, table, {2, 3}, 3), (std::vector<TableCell>{{2, 3}, {2, 5}, {3, 1}}));
 }
 
 TEST(TextFinder, FoldsBothSidesUnlessCaseSensitive)
@@ -69,7 +68,7 @@ TEST(TextFinder, FoldsBothSidesUnlessCaseSensitive)
         bool caseSensitive;
         bool found;
     } cases[] = {
-        {"love", false, true}, {"love", true, false}, {"LOVE", true, true},
+        {"love", false, true},   {"love", true, false},   {"LOVE", true, true},
         {"ПРИВЕТ", false, true}, {"привет", false, true}, {"привет", true, false},
         {"Привет", true, true},
     };
@@ -77,7 +76,8 @@ TEST(TextFinder, FoldsBothSidesUnlessCaseSensitive)
         TextFinder finder = finderFor(c.text);
         finder.setCaseSensitive(c.caseSensitive);
         const FindStep step = finder.search(table, {1, 1}, FindButton::Again);
-        EXPECT_EQ(step.outcome == FindOutcome::Found, c.found) << c.text.toStdString() << c.caseSensitive;
+        EXPECT_EQ(step.outcome == FindOutcome::Found, c.found)
+            << c.text.toStdString() << c.caseSensitive;
     }
 }
 
@@ -113,7 +113,8 @@ TEST(TextFinder, TextNowhereEndsInTheQuestionsAndBackAtTheStart)
     Catalogue table = tableWith(2, {{{1, 1}, "alpha"}, {{2, 9}, "omega"}});
     {
         TextFinder finder = finderFor("zzz");
-        EXPECT_EQ(walk(finder, table, {1, 1}, 1), (std::vector<TableCell>{ended(FindOutcome::AskFromBeginning)}));
+        EXPECT_EQ(walk(finder, table, {1, 1}, 1),
+                  (std::vector<TableCell>{ended(FindOutcome::AskFromBeginning)}));
         const FindStep step = finder.search(table, finder.resumeFromBeginning(), FindButton::Again);
         EXPECT_EQ(step.outcome, FindOutcome::NotFoundAtStart);
         EXPECT_EQ(step.current, (TableCell{1, 1}));
@@ -122,7 +123,8 @@ TEST(TextFinder, TextNowhereEndsInTheQuestionsAndBackAtTheStart)
         TextFinder finder = finderFor("zzz", FindDirection::Backward);
         const TableCell start{1, 5};
         EXPECT_EQ(walk(finder, table, start, 2),
-                  (std::vector<TableCell>{ended(FindOutcome::AskFromEnd), ended(FindOutcome::AskFromEnd)}));
+                  (std::vector<TableCell>{ended(FindOutcome::AskFromEnd),
+                                          ended(FindOutcome::AskFromEnd)}));
         const TableCell resumed = finder.resumeFromEnd(table);
         EXPECT_EQ(resumed, (TableCell{2, 9}));
         const FindStep step = finder.search(table, resumed, FindButton::Again);
@@ -139,7 +141,8 @@ TEST(TextFinder, FromTheBeginningStartsAtTheTopAndDoesNotWrap)
               (std::vector<TableCell>{{1, 1}, {2, 2}, ended(FindOutcome::NotFoundAtEnd)}));
     EXPECT_EQ(finder.startCell(), (TableCell{1, 1}));
     // Begun on the last cell, there is nothing left to walk.
-    EXPECT_EQ(finder.search(table, {3, 9}, FindButton::Again).outcome, FindOutcome::NotFoundRussian);
+    EXPECT_EQ(finder.search(table, {3, 9}, FindButton::Again).outcome,
+              FindOutcome::NotFoundRussian);
 }
 
 TEST(TextFinder, ChangesOfTextAndDirectionStartAfresh)
@@ -164,13 +167,17 @@ TEST(TextFinder, ChangesOfTextAndDirectionStartAfresh)
 
 TEST(TextFinder, TextSpanningTwoCellsIsNoMatch)
 {
-    Catalogue table = tableWith(2, {{{1, 8}, "xab"}, {{1, 9}, "cdx"}, {{2, 1}, "ab"}, {{2, 2}, "cd"}});
+    Catalogue table = tableWith(2,
+                                {{{1, 8}, "xab"}, {{1, 9}, "cdx"}, {{2, 1}, "ab"}, {{2, 2}, "cd"}});
     for (FindDirection direction : {FindDirection::Forward, FindDirection::Backward}) {
         TextFinder finder = finderFor("bc", direction);
-        EXPECT_NE(finder.search(table, direction == FindDirection::Forward ? TableCell{1, 1} : TableCell{2, 9},
-                                FindButton::Again)
-                      .outcome,
-                  FindOutcome::Found);
+        EXPECT_NE(
+            finder
+                .search(table,
+                        direction == FindDirection::Forward ? TableCell{1, 1} : TableCell{2, 9},
+                        FindButton::Again)
+                .outcome,
+            FindOutcome::Found);
     }
     TextFinder finder = finderFor("bc", FindDirection::Forward, FindMode::FindAndCheck);
     EXPECT_EQ(finder.checkAll(table).count, 0);
@@ -178,7 +185,8 @@ TEST(TextFinder, TextSpanningTwoCellsIsNoMatch)
 
 TEST(TextFinder, FindAndCheckMarksARowOnceAndCleansWhenAsked)
 {
-    Catalogue table = tableWith(3, {{{1, 2}, "la"}, {{1, 6}, "la"}, {{2, 1}, "la"}, {{3, 1}, "la"}});
+    Catalogue table = tableWith(3,
+                                {{{1, 2}, "la"}, {{1, 6}, "la"}, {{2, 1}, "la"}, {{3, 1}, "la"}});
     table.markStore()[1] = "V 2";
     TextFinder finder = finderFor("la", FindDirection::Forward, FindMode::FindAndCheck);
     finder.setCleanMarks(true);
@@ -215,8 +223,12 @@ TEST(TextFinder, OkThatFindsNothingTakesTheMarksFromTheTable)
 
 TEST(TextFinder, CheckAllCountsRowsAndTogglesByTheCleanMarkBox)
 {
-    Catalogue table = tableWith(5, {{{1, 3}, "Beatles"}, {{1, 4}, "BEATLES"}, {{3, 2}, "/music/beatles/"},
-                                    {{5, 9}, "the beatles"}, {{4, 1}, "Beat les"}});
+    Catalogue table = tableWith(5,
+                                {{{1, 3}, "Beatles"},
+                                 {{1, 4}, "BEATLES"},
+                                 {{3, 2}, "/music/beatles/"},
+                                 {{5, 9}, "the beatles"},
+                                 {{4, 1}, "Beat les"}});
     table.markStore()[2] = "V 3";
     TextFinder finder = finderFor("beatles", FindDirection::Forward, FindMode::FindAndCheck);
     CheckAllResult result = finder.checkAll(table);

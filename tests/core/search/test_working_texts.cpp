@@ -53,17 +53,28 @@ TEST(WorkingTexts, LeftOutColumnsTakeOneDrawPerCellColumnByColumn)
 TEST(WorkingTexts, FoldingAndQuotesByTheOptions)
 {
     const Catalogue table = tableOf({
-        {"\"Love\".kar", "/\"Музыка\"/", "\"Love\" me", "ёлка", "Привет, World 2", "it's \"ok\"", "12"},
+        {"\"Love\".kar", "/\"Музыка\"/", "\"Love\" me", "ёлка", "Привет, World 2", "it's \"ok\"",
+         "12"},
     });
     struct Case {
         bool caseSensitive, ignoreQuotes;
         WorkingRow expected;
     };
     const Case cases[] = {
-        {false, true, {"LOVE.KAR", "/Музыка/", "LOVE ME", "ЛКА", "ПРИВЕТ, WORLD 2", "IT'S OK", "12"}},
-        {false, false, {"\"LOVE\".KAR", "/\"Музыка\"/", "\"LOVE\" ME", "ЛКА", "ПРИВЕТ, WORLD 2", "IT'S \"OK\"", "12"}},
-        {true, true, {"Love.kar", "/Музыка/", "Love me", "ёлка", "Привет, World 2", "it's ok", "12"}},
-        {true, false, {"\"Love\".kar", "/\"Музыка\"/", "\"Love\" me", "ёлка", "Привет, World 2", "it's \"ok\"", "12"}},
+        {false,
+         true,
+         {"LOVE.KAR", "/Музыка/", "LOVE ME", "ЛКА", "ПРИВЕТ, WORLD 2", "IT'S OK", "12"}},
+        {false,
+         false,
+         {"\"LOVE\".KAR", "/\"Музыка\"/", "\"LOVE\" ME", "ЛКА", "ПРИВЕТ, WORLD 2", "IT'S \"OK\"",
+          "12"}},
+        {true,
+         true,
+         {"Love.kar", "/Музыка/", "Love me", "ёлка", "Привет, World 2", "it's ok", "12"}},
+        {true,
+         false,
+         {"\"Love\".kar", "/\"Музыка\"/", "\"Love\" me", "ёлка", "Привет, World 2", "it's \"ok\"",
+          "12"}},
     };
     for (const Case &c : cases) {
         DifferentOptions options;
@@ -73,8 +84,9 @@ TEST(WorkingTexts, FoldingAndQuotesByTheOptions)
         const auto rows = makeWorkingTexts(table, options, counting(0));
         ASSERT_EQ(rows.size(), 1u);
         for (size_t k = 0; k < 7; ++k)
-            EXPECT_EQ(rows[0][k], c.expected[k]) << "column " << k + 1 << ", case sensitive " << c.caseSensitive
-                                                 << ", ignore quotes " << c.ignoreQuotes;
+            EXPECT_EQ(rows[0][k], c.expected[k])
+                << "column " << k + 1 << ", case sensitive " << c.caseSensitive
+                << ", ignore quotes " << c.ignoreQuotes;
     }
 }
 
@@ -92,6 +104,7 @@ TEST(WorkingTexts, DrawsFromASeededGeneratorRepeatAndStayInRange)
         for (const Column column : kComparedColumns) {
             bool ok = false;
             const int value = workingCell(row, column).toInt(&ok);
-            EXPECT_TRUE(ok && value >= 0 && value <= kLargestRandomCell) << workingCell(row, column).toStdString();
+            EXPECT_TRUE(ok && value >= 0 && value <= kLargestRandomCell)
+                << workingCell(row, column).toStdString();
         }
 }

@@ -2,8 +2,8 @@
 
 #include "core/text/cp1251.h"
 
-#include "support/file_size_limit.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-
 
 #include <cstring>
 #include <functional>
@@ -26,7 +25,10 @@ namespace {
 
 // The file is written here field by field, straight from its layout, so that the tests
 // catch a reader and a writer that agree with each other but not with the layout.
-QByteArray u8(int v) { return QByteArray(1, static_cast<char>(v)); }
+QByteArray u8(int v)
+{
+    return QByteArray(1, static_cast<char>(v));
+}
 QByteArray i32(qint32 v)
 {
     char raw[4];
@@ -47,8 +49,14 @@ QByteArray f64(double v)
     qToLittleEndian(bits, raw);
     return QByteArray(raw, 8);
 }
-QByteArray text(const QByteArray &bytes) { return i32(static_cast<qint32>(bytes.size())) + bytes; }
-QByteArray text1251(const QString &s) { return text(cp1251::encode(s)); }
+QByteArray text(const QByteArray &bytes)
+{
+    return i32(static_cast<qint32>(bytes.size())) + bytes;
+}
+QByteArray text1251(const QString &s)
+{
+    return text(cp1251::encode(s));
+}
 
 // Fields 1 to 65; index 0 holds field 1.
 using Fields = std::vector<QByteArray>;
@@ -61,44 +69,47 @@ QByteArray join(const Fields &fields, size_t from = 0)
     return out;
 }
 
-QByteArray &field(Fields &fields, int number) { return fields[static_cast<size_t>(number - 1)]; }
+QByteArray &field(Fields &fields, int number)
+{
+    return fields[static_cast<size_t>(number - 1)];
+}
 
 // The file of a first run (the start values of every control).
 Fields defaultFields()
 {
     Fields f;
-    f.push_back(u8(250));                 // 1 marker
-    f.push_back(i64(0));                  // 2 hint counter
-    for (int v : {0, 0, 0})               // 3 to 5
+    f.push_back(u8(250));   // 1 marker
+    f.push_back(i64(0));    // 2 hint counter
+    for (int v : {0, 0, 0}) // 3 to 5
         f.push_back(u8(v));
-    for (int i = 6; i <= 14; ++i)         // 6 to 14: export options on
+    for (int i = 6; i <= 14; ++i) // 6 to 14: export options on
         f.push_back(u8(1));
-    for (int v : {0, 1, 0, 1})            // 15 to 18
+    for (int v : {0, 1, 0, 1}) // 15 to 18
         f.push_back(u8(v));
-    for (int i = 19; i <= 26; ++i)        // 19 to 26: rename parts
+    for (int i = 19; i <= 26; ++i) // 19 to 26: rename parts
         f.push_back(u8(0));
-    for (int v : {0, 0, 1})               // 27 to 29: "Date and time"
+    for (int v : {0, 0, 1}) // 27 to 29: "Date and time"
         f.push_back(u8(v));
-    for (int v : {1, 1, 1, 1, 2, 0})      // 30 to 35
+    for (int v : {1, 1, 1, 1, 2, 0}) // 30 to 35
         f.push_back(u8(v));
-    f.push_back(i32(-1));                 // 36
-    f.push_back(i32(-1));                 // 37
-    f.push_back(u8(0));                   // 38
-    for (int v : {3, 3, 3})               // 39 to 41
+    f.push_back(i32(-1));   // 36
+    f.push_back(i32(-1));   // 37
+    f.push_back(u8(0));     // 38
+    for (int v : {3, 3, 3}) // 39 to 41
         f.push_back(i32(v));
-    for (int v : {2, 2, 0})               // 42 to 44
+    for (int v : {2, 2, 0}) // 42 to 44
         f.push_back(u8(v));
-    for (int c = 0; c < 10; ++c)          // 45 to 54
+    for (int c = 0; c < 10; ++c) // 45 to 54
         f.push_back(i32(0));
     f.push_back(text1251(QStringLiteral("Write what you want!!!!"))); // 55
     f.push_back(text1251(QStringLiteral("Karaoke")));                 // 56
-    f.push_back(text(QByteArray()));                                   // 57
-    f.push_back(f64(0));                                               // 58
-    f.push_back(i32(0));                                               // 59
-    for (int v : {0, 0, 1, 1})                                         // 60 to 63
+    f.push_back(text(QByteArray()));                                  // 57
+    f.push_back(f64(0));                                              // 58
+    f.push_back(i32(0));                                              // 59
+    for (int v : {0, 0, 1, 1})                                        // 60 to 63
         f.push_back(u8(v));
-    f.push_back(text1251(QDir::homePath()));                           // 64
-    f.push_back(text1251(QDir::homePath() + QStringLiteral("/New")));  // 65
+    f.push_back(text1251(QDir::homePath()));                          // 64
+    f.push_back(text1251(QDir::homePath() + QStringLiteral("/New"))); // 65
     return f;
 }
 
@@ -139,7 +150,8 @@ std::map<int, FieldValue> changedValues()
     m[17] = {u8(1), [](Settings &s) { s.excel.addString = true; }};
     m[18] = {u8(0), [](Settings &s) { s.general.errorMessages = false; }};
     for (int i = 0; i < 8; ++i)
-        m[19 + i] = {u8(1), [i](Settings &s) { s.complexRename.parts[static_cast<size_t>(i)] = true; }};
+        m[19 + i] = {u8(1),
+                     [i](Settings &s) { s.complexRename.parts[static_cast<size_t>(i)] = true; }};
     m[30] = {u8(0), [](Settings &s) { s.general.hints = false; }};
     m[31] = {u8(0), [](Settings &s) { s.excel.colourHeadingsFill = false; }};
     m[32] = {u8(0), [](Settings &s) { s.excel.colourAllFill = false; }};
@@ -148,7 +160,9 @@ std::map<int, FieldValue> changedValues()
     m[36] = {i32(16), [](Settings &s) { s.complexRename.phraseItem = 16; }};
     m[37] = {i32(5), [](Settings &s) { s.complexRename.separatorItem = 5; }};
     m[38] = {u8(0x5A), [](Settings &s) { s.reserved = 0x5A; }};
-    m[39] = {i32(8), [](Settings &s) { s.textFormat.chosenText = QStringLiteral("The list of karaoke files"); }};
+    m[39] = {i32(8), [](Settings &s) {
+                 s.textFormat.chosenText = QStringLiteral("The list of karaoke files");
+             }};
     m[40] = {i32(18), [](Settings &s) { s.excel.list1Text = QStringLiteral("Gift"); }};
     m[41] = {i32(0), [](Settings &s) { s.excel.list2Text = QStringLiteral("Best songs"); }};
     m[42] = {u8(1), [](Settings &s) { s.general.widthMode = WidthMode::User; }};
@@ -158,16 +172,19 @@ std::map<int, FieldValue> changedValues()
         const int w = 30 + 11 * c;
         m[45 + c] = {i32(w), [c, w](Settings &s) { s.userWidths[static_cast<size_t>(c)] = w; }};
     }
-    m[55] = {text1251(QStringLiteral("Мой текст")), [](Settings &s) { s.complexRename.userString = QStringLiteral("Мой текст"); }};
+    m[55] = {text1251(QStringLiteral("Мой текст")),
+             [](Settings &s) { s.complexRename.userString = QStringLiteral("Мой текст"); }};
     m[56] = {text(QByteArray()), [](Settings &s) { s.excel.addStringText.clear(); }};
-    m[57] = {text1251(QStringLiteral("/music/Песни")), [](Settings &s) { s.lastScanFolder = QStringLiteral("/music/Песни"); }};
+    m[57] = {text1251(QStringLiteral("/music/Песни")),
+             [](Settings &s) { s.lastScanFolder = QStringLiteral("/music/Песни"); }};
     m[58] = {f64(45000.5), [](Settings &s) { s.lastClose = 45000.5; }};
     m[59] = {i32(2), [](Settings &s) { s.cleverRename.condition = CleverCondition::Always; }};
     m[60] = {u8(1), [](Settings &s) { s.cleverRename.caseSensitive = true; }};
     m[61] = {u8(1), [](Settings &s) { s.copyFiles.caseSensitive = true; }};
     m[62] = {u8(0), [](Settings &s) { s.copyFiles.repeatInFolderName = false; }};
     m[63] = {u8(0), [](Settings &s) { s.copyFiles.scanAfterFinish = false; }};
-    m[64] = {text1251(QStringLiteral("/mnt/копия")), [](Settings &s) { s.copyFiles.targetFolder = QStringLiteral("/mnt/копия"); }};
+    m[64] = {text1251(QStringLiteral("/mnt/копия")),
+             [](Settings &s) { s.copyFiles.targetFolder = QStringLiteral("/mnt/копия"); }};
     // Not a Windows-1251 text: the byte-order mark and UTF-8.
     m[65] = {text(QByteArray("\xEF\xBB\xBF/home/\xE6\xAD\x8C")),
              [](Settings &s) { s.differentFiles.targetFolder = QStringLiteral("/home/歌"); }};
@@ -198,10 +215,16 @@ Settings changedSettings()
 
 const QString kPath = QStringLiteral("/cfg/prop.dat");
 
-QDateTime closeTime() { return QDateTime(QDate(2026, 12, 31), QTime(7, 30, 15, 999)); }
+QDateTime closeTime()
+{
+    return QDateTime(QDate(2026, 12, 31), QTime(7, 30, 15, 999));
+}
 
 // What the writer puts into field 58 for closeTime(): cut to the whole second.
-double closeDays() { return toDays(QDateTime(QDate(2026, 12, 31), QTime(7, 30, 15))); }
+double closeDays()
+{
+    return toDays(QDateTime(QDate(2026, 12, 31), QTime(7, 30, 15)));
+}
 
 Fields written(Fields f)
 {
@@ -307,17 +330,20 @@ TEST(SettingsFile, CutAtEveryOffset)
 
         // Inside the bytes of a text, the cut looks like a length beyond the end: damage.
         const int cutField = static_cast<int>(whole) + 1;
-        const bool inText = (cutField == 55 || cutField == 56 || cutField == 57 || cutField == 64 || cutField == 65)
+        const bool inText = (cutField == 55 || cutField == 56 || cutField == 57 || cutField == 64
+                             || cutField == 65)
             && cut - end >= 4;
         const ReadResult r = readSettings(bytes.left(cut), kPath);
         EXPECT_EQ(r.status, inText ? ReadStatus::Damaged : ReadStatus::EndsEarly);
         ASSERT_TRUE(r.message.has_value());
-        EXPECT_EQ(r.message->text, inText ? settingsmsg::damagedField(kPath) : settingsmsg::endsEarly(kPath));
+        EXPECT_EQ(r.message->text,
+                  inText ? settingsmsg::damagedField(kPath) : settingsmsg::endsEarly(kPath));
         EXPECT_EQ(r.fieldsRead, static_cast<int>(whole));
         EXPECT_EQ(r.bytesUsed, end);
 
         Fields expectedFile(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(whole));
-        expectedFile.insert(expectedFile.end(), rest.begin() + static_cast<std::ptrdiff_t>(whole), rest.end());
+        expectedFile.insert(expectedFile.end(), rest.begin() + static_cast<std::ptrdiff_t>(whole),
+                            rest.end());
         if (whole == 0)
             expectedFile[0] = u8(250);
         EXPECT_EQ(r.settings, readSettings(join(expectedFile), kPath).settings);
@@ -326,7 +352,8 @@ TEST(SettingsFile, CutAtEveryOffset)
 
 TEST(SettingsFile, TextLongerThanTheRestIsDamage)
 {
-    for (qint32 length : {std::numeric_limits<qint32>::max(), -1, std::numeric_limits<qint32>::min(), 0}) {
+    for (qint32 length :
+         {std::numeric_limits<qint32>::max(), -1, std::numeric_limits<qint32>::min(), 0}) {
         SCOPED_TRACE(length);
         Fields f = changedFields();
         const QByteArray tail = join(f, 55); // fields 56 to 65 follow the text
@@ -363,36 +390,69 @@ TEST(SettingsFile, IndexesOutsideTheirRange)
         std::function<void(Settings &)> start = [](Settings &) {};
     };
     const Case cases[] = {
-        {"width mode 3", {{42, u8(3)}}, [](Settings &s) { s.general.widthMode = WidthMode::Widest; }},
-        {"width mode 255", {{42, u8(255)}}, [](Settings &s) { s.general.widthMode = WidthMode::Widest; }},
+        {"width mode 3",
+         {{42, u8(3)}},
+         [](Settings &s) { s.general.widthMode = WidthMode::Widest; }},
+        {"width mode 255",
+         {{42, u8(255)}},
+         [](Settings &s) { s.general.widthMode = WidthMode::Widest; }},
         {"borders 200", {{43, u8(200)}}, [](Settings &s) { s.excel.borders = ExportBorders::All; }},
-        {"addition 3", {{44, u8(3)}}, [](Settings &s) { s.excel.addition = ExportAddition::DateAndTime; }},
-        {"what files 9", {{35, u8(9)}}, [](Settings &s) { s.complexRename.whatFiles = RenameFiles::OnlyChecked; }},
-        {"condition 3", {{59, i32(3)}}, [](Settings &s) { s.cleverRename.condition = CleverCondition::Always; }},
-        {"condition -1", {{59, i32(-1)}}, [](Settings &s) { s.cleverRename.condition = CleverCondition::NotInName; },
+        {"addition 3",
+         {{44, u8(3)}},
+         [](Settings &s) { s.excel.addition = ExportAddition::DateAndTime; }},
+        {"what files 9",
+         {{35, u8(9)}},
+         [](Settings &s) { s.complexRename.whatFiles = RenameFiles::OnlyChecked; }},
+        {"condition 3",
+         {{59, i32(3)}},
+         [](Settings &s) { s.cleverRename.condition = CleverCondition::Always; }},
+        {"condition -1",
+         {{59, i32(-1)}},
+         [](Settings &s) { s.cleverRename.condition = CleverCondition::NotInName; },
          [](Settings &s) { s.cleverRename.condition = CleverCondition::Always; }},
         {"phrase 28", {{36, i32(28)}}, [](Settings &s) { s.complexRename.phraseItem = 28; }},
-        {"phrase 29", {{36, i32(29)}}, [](Settings &s) { s.complexRename.phraseItem = -1; },
+        {"phrase 29",
+         {{36, i32(29)}},
+         [](Settings &s) { s.complexRename.phraseItem = -1; },
          [](Settings &s) { s.complexRename.phraseItem = 4; }},
-        {"separator 8", {{37, i32(8)}}, [](Settings &s) { s.complexRename.separatorItem = -1; },
+        {"separator 8",
+         {{37, i32(8)}},
+         [](Settings &s) { s.complexRename.separatorItem = -1; },
          [](Settings &s) { s.complexRename.separatorItem = 4; }},
-        {"separator -2", {{37, i32(-2)}}, [](Settings &s) { s.complexRename.separatorItem = -1; },
+        {"separator -2",
+         {{37, i32(-2)}},
+         [](Settings &s) { s.complexRename.separatorItem = -1; },
          [](Settings &s) { s.complexRename.separatorItem = 4; }},
         {"text format 9", {{39, i32(9)}}, [](Settings &s) { s.textFormat.chosenText.clear(); }},
         {"text format -1", {{39, i32(-1)}}, [](Settings &s) { s.textFormat.chosenText.clear(); }},
-        {"text format 2", {{39, i32(2)}}, [](Settings &s) { s.textFormat.chosenText = QStringLiteral("Songrove"); }},
-        {"list 1 last", {{40, i32(33)}}, [](Settings &s) { s.excel.list1Text = QStringLiteral("UnReal music"); }},
+        {"text format 2",
+         {{39, i32(2)}},
+         [](Settings &s) { s.textFormat.chosenText = QStringLiteral("Songrove"); }},
+        {"list 1 last",
+         {{40, i32(33)}},
+         [](Settings &s) { s.excel.list1Text = QStringLiteral("UnReal music"); }},
         {"list 1 34", {{40, i32(34)}}, [](Settings &s) { s.excel.list1Text.clear(); }},
-        {"list 2 min", {{41, i32(std::numeric_limits<qint32>::min())}}, [](Settings &s) { s.excel.list2Text.clear(); }},
+        {"list 2 min",
+         {{41, i32(std::numeric_limits<qint32>::min())}},
+         [](Settings &s) { s.excel.list2Text.clear(); }},
         {"bool 0x80 is on", {{3, u8(0x80)}}, [](Settings &s) { s.scan.plentyOfFiles = true; }},
         // The date and time buttons (27 to 29), then their group (34).
-        {"Date button", {{27, u8(1)}, {29, u8(0)}, {34, u8(255)}}, [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Date; }},
-        {"Time button", {{28, u8(1)}, {29, u8(0)}, {34, u8(255)}}, [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Time; }},
-        {"no button", {{29, u8(0)}, {34, u8(255)}}, [](Settings &) {}},
-        {"two buttons: the last wins", {{27, u8(1)}, {28, u8(1)}, {29, u8(0)}, {34, u8(3)}},
+        {"Date button",
+         {{27, u8(1)}, {29, u8(0)}, {34, u8(255)}},
+         [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Date; }},
+        {"Time button",
+         {{28, u8(1)}, {29, u8(0)}, {34, u8(255)}},
          [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Time; }},
-        {"the group wins", {{27, u8(1)}, {29, u8(0)}, {34, u8(0)}}, [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Date; }},
-        {"the group alone", {{34, u8(1)}}, [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Time; }},
+        {"no button", {{29, u8(0)}, {34, u8(255)}}, [](Settings &) {}},
+        {"two buttons: the last wins",
+         {{27, u8(1)}, {28, u8(1)}, {29, u8(0)}, {34, u8(3)}},
+         [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Time; }},
+        {"the group wins",
+         {{27, u8(1)}, {29, u8(0)}, {34, u8(0)}},
+         [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Date; }},
+        {"the group alone",
+         {{34, u8(1)}},
+         [](Settings &s) { s.complexRename.dateTime = RenameDateTime::Time; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,8 +492,9 @@ TEST(SettingsFile, DaysSince1899)
         EXPECT_EQ(fromDays(c.days), c.time) << c.days;
         EXPECT_DOUBLE_EQ(toDays(c.time), c.days);
     }
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -693595.0})
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), 1e300, -1e300, 2958466.0, -693595.0})
         EXPECT_FALSE(fromDays(bad).isValid()) << bad;
 }
 
@@ -452,7 +513,8 @@ TEST(SettingsFile, LoadMissingAndUnreadable)
     const ReadResult unreadable = loadSettings(dir.filePath(QStringLiteral("folder.dat")));
     EXPECT_EQ(unreadable.status, ReadStatus::Unreadable);
     ASSERT_TRUE(unreadable.message.has_value());
-    EXPECT_TRUE(unreadable.message->text.startsWith(QStringLiteral("Can't read the settings file ")));
+    EXPECT_TRUE(
+        unreadable.message->text.startsWith(QStringLiteral("Can't read the settings file ")));
     EXPECT_EQ(unreadable.settings, Settings{});
 }
 
@@ -525,7 +587,8 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = c.prepare(dir);
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
         std::optional<settingsmsg::Message> result;
         {
@@ -535,9 +598,12 @@ TEST(SettingsFile, FailedWriteKeepsTheOldFile)
             result = saveSettings(path, Settings{}, closeTime());
         }
         ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->text, QStringLiteral("Can't write files on disc. It is full or protect of record."));
+        EXPECT_EQ(result->text,
+                  QStringLiteral("Can't write files on disc. It is full or protect of record."));
         EXPECT_EQ(result->kind, settingsmsg::Kind::Error);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            before);
         if (c.limitSize) {
             EXPECT_EQ(songrove::testing::readBytes(path), old);
         }

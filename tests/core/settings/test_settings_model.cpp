@@ -7,7 +7,10 @@ using namespace songrove;
 
 namespace {
 
-int measure(const QString &text) { return 7 * static_cast<int>(text.size()); }
+int measure(const QString &text)
+{
+    return 7 * static_cast<int>(text.size());
+}
 
 constexpr ColumnWidths kDragged = {33, 120, 80, 210, 90, 90, 150, 64, 70, 71};
 constexpr ColumnWidths kStored = {60, 60, 75, 60, 60, 60, 60, 0, 0, 0};
@@ -52,7 +55,8 @@ TEST(SettingsModel, DraggedWidthsSurviveARestart)
     takeCloseWidths(s, before, true);
     const QByteArray file = settingsfile::writeSettings(s, QDateTime::currentDateTime());
 
-    const settingsfile::ReadResult next = settingsfile::readSettings(file, QStringLiteral("prop.dat"));
+    const settingsfile::ReadResult next = settingsfile::readSettings(file,
+                                                                     QStringLiteral("prop.dat"));
     ASSERT_TRUE(next.complete());
     Catalogue after;
     applySettingsToCatalogue(next.settings, after);

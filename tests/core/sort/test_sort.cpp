@@ -61,7 +61,9 @@ void PrintTo(const OrderCase &c, std::ostream *os)
     *os << c.what;
 }
 
-class SortOrder : public ::testing::TestWithParam<OrderCase> {};
+class SortOrder : public ::testing::TestWithParam<OrderCase>
+{
+};
 
 TEST_P(SortOrder, AscendingStableByWindows1251Codes)
 {
@@ -83,36 +85,56 @@ const QString kYa45(45, QChar(u'я'));
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortOrder,
     ::testing::Values(
-        OrderCase{"latin capitals, latin, cyrillic", SortCommand::N38, Column::Name,
-                  {"b.kar", "B.kar", "a.kar", "Б.kar"}, {"B.kar", "a.kar", "b.kar", "Б.kar"}},
+        OrderCase{"latin capitals, latin, cyrillic",
+                  SortCommand::N38,
+                  Column::Name,
+                  {"b.kar", "B.kar", "a.kar", "Б.kar"},
+                  {"B.kar", "a.kar", "b.kar", "Б.kar"}},
         OrderCase{"empty first, digits, prefix, Ё and ё before other cyrillic",
-                  SortCommand::N39, Column::Location,
+                  SortCommand::N39,
+                  Column::Location,
                   {"я", "ab", "", "Ё", "а", "a", "9", "ё", "А", "Я"},
                   {"", "9", "a", "ab", "Ё", "ё", "А", "Я", "а", "я"}},
         OrderCase{"keys at or above the start value keep table order at the end",
-                  SortCommand::N45, Column::SongName,
+                  SortCommand::N45,
+                  Column::SongName,
                   {kYa45 + "b", "z", kYa45, QString(44, QChar(u'я')), kYa45 + "a", "a"},
                   {"a", "z", QString(44, QChar(u'я')), kYa45 + "b", kYa45, kYa45 + "a"}},
-        OrderCase{"a character outside the code page sorts after я", SortCommand::N40,
-                  Column::Singer, {"ü", "я", "€", "x"}, {"x", "€", "я", "ü"}},
-        OrderCase{"names with characters the code page lacks are sorted too", SortCommand::N38,
-                  Column::Name, {"Über.kar", "Édith.kar", "Ärger.kar", "Zed.kar", "Ñandú.kar"},
+        OrderCase{"a character outside the code page sorts after я",
+                  SortCommand::N40,
+                  Column::Singer,
+                  {"ü", "я", "€", "x"},
+                  {"x", "€", "я", "ü"}},
+        OrderCase{"names with characters the code page lacks are sorted too",
+                  SortCommand::N38,
+                  Column::Name,
+                  {"Über.kar", "Édith.kar", "Ärger.kar", "Zed.kar", "Ñandú.kar"},
                   {"Zed.kar", "Ärger.kar", "Édith.kar", "Ñandú.kar", "Über.kar"}},
-        OrderCase{"outside the code page by code point, not by UTF-16 unit", SortCommand::N41,
-                  Column::MadeBy, {"\U0001F3B5", "\uFFFD", "я", "\uE000"},
+        OrderCase{"outside the code page by code point, not by UTF-16 unit",
+                  SortCommand::N41,
+                  Column::MadeBy,
+                  {"\U0001F3B5", "\uFFFD", "я", "\uE000"},
                   {"я", "\uE000", "\uFFFD", "\U0001F3B5"}},
-        OrderCase{"only a key beginning with 45 я is left at the end", SortCommand::N42,
+        OrderCase{"only a key beginning with 45 я is left at the end",
+                  SortCommand::N42,
                   Column::Comments,
                   {kYa45 + "ü", QString(44, QChar(u'я')) + "ü", "ü", QString(44, QChar(u'я'))},
                   {QString(44, QChar(u'я')), QString(44, QChar(u'я')) + "ü", "ü", kYa45 + "ü"}},
-        OrderCase{"sizes: trimmed for the comparison only, 32-bit", SortCommand::N43,
-                  Column::Size, {" 100", "99", "1000", "-5", "\t7\x01"},
+        OrderCase{"sizes: trimmed for the comparison only, 32-bit",
+                  SortCommand::N43,
+                  Column::Size,
+                  {" 100", "99", "1000", "-5", "\t7\x01"},
                   {"-5", "\t7\x01", "99", " 100", "1000"}},
-        OrderCase{"sizes at or above 99999999 follow in table order", SortCommand::N43,
-                  Column::Size, {"100000000", "3", "99999999", "2147483647", "99999998"},
+        OrderCase{"sizes at or above 99999999 follow in table order",
+                  SortCommand::N43,
+                  Column::Size,
+                  {"100000000", "3", "99999999", "2147483647", "99999998"},
                   {"3", "99999998", "100000000", "99999999", "2147483647"}},
-        OrderCase{"an entirely empty column keeps its order", SortCommand::N42,
-                  Column::Comments, {"", "", ""}, {"", "", ""}},
+        OrderCase{"an entirely empty column keeps its order",
+                  SortCommand::N42,
+                  Column::Comments,
+                  {"", "", ""},
+                  {"", "", ""}},
         OrderCase{"one row", SortCommand::N41, Column::MadeBy, {"x"}, {"x"}}));
 
 TEST(Sort, DateAndTimeAreOneTextKeyAndBothHeadersGetTheMark)
@@ -177,8 +199,9 @@ TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
     QStringList headers;
     for (const QString &h : c.row(0))
         headers << h;
-    EXPECT_EQ(headers, QStringList({"#", "Name", "Location*", "Name of song", "Group or singer",
-                                    "Made by...", "Comments", "Size (bytes)", "Date", "Time"}));
+    EXPECT_EQ(headers,
+              QStringList({"#", "Name", "Location*", "Name of song", "Group or singer",
+                           "Made by...", "Comments", "Size (bytes)", "Date", "Time"}));
 
     // A one-row table sorts to itself and still gets the mark.
     Catalogue one = tableWith(Column::Size, {"7"});
@@ -205,7 +228,8 @@ TEST(Sort, SizeSortFailsOnTheFirstNonIntegerInTableOrder)
         bool activated = false;
         const SortResult result = sortCatalogue(c, SortCommand::N43, [&] { activated = true; });
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, QStringLiteral("'%1' is not a valid integer value").arg(expected[i]));
+        EXPECT_EQ(result.message,
+                  QStringLiteral("'%1' is not a valid integer value").arg(expected[i]));
         EXPECT_FALSE(activated);
         for (int r = 0; r <= c.rowCount(); ++r)
             EXPECT_EQ(c.row(r), before.row(r));
@@ -246,9 +270,18 @@ QString randomText(QRandomGenerator &rng, QStringList &pool)
     // Code 0 against the zero bytes that pad short keys in the comparison.
     // Beyond the code page: Latin letters with accents, the top of the basic plane against
     // a character above it, and a surrogate without its partner.
-    static const QStringList pieces = {"a", "A", "b", "B", "z", "я", "Я", "ё", "Ё", "а", "Б",
-                                       "1", "9", " ", ".", "€", "ü", "Ä", "\U0001F3B5", "\uE000",
-                                       "\uFFFD", QString(QChar(0xD83C)), "\t", QString(QChar(0))};
+    static const QStringList pieces = {"a",          "A",
+                                       "b",          "B",
+                                       "z",          "я",
+                                       "Я",          "ё",
+                                       "Ё",          "а",
+                                       "Б",          "1",
+                                       "9",          " ",
+                                       ".",          "€",
+                                       "ü",          "Ä",
+                                       "\U0001F3B5", "\uE000",
+                                       "\uFFFD",     QString(QChar(0xD83C)),
+                                       "\t",         QString(QChar(0))};
     const int roll = int(rng.bounded(20));
     if (roll < 5 && !pool.isEmpty())
         return pool[int(rng.bounded(pool.size()))];
@@ -256,7 +289,7 @@ QString randomText(QRandomGenerator &rng, QStringList &pool)
         return QString();
     if (roll == 6)
         return QString(44 + int(rng.bounded(3)), QChar(u'я'))
-               + (rng.bounded(3) ? pieces[int(rng.bounded(pieces.size()))] : QString());
+            + (rng.bounded(3) ? pieces[int(rng.bounded(pieces.size()))] : QString());
     QString text;
     const int length = int(rng.bounded(5));
     for (int i = 0; i < length; ++i)
@@ -267,8 +300,8 @@ QString randomText(QRandomGenerator &rng, QStringList &pool)
 
 QString randomSize(QRandomGenerator &rng, bool allowBad)
 {
-    static const QStringList special = {"99999999", "100000000", "99999998", " 12", "12 ",
-                                        "\t5", "0", "-1", "2147483647", "007"};
+    static const QStringList special = {"99999999", "100000000", "99999998", " 12",        "12 ",
+                                        "\t5",      "0",         "-1",       "2147483647", "007"};
     const int roll = int(rng.bounded(10));
     if (allowBad && roll == 0)
         return rng.bounded(2) ? QString() : QStringLiteral("12x");
@@ -284,7 +317,8 @@ Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes)
     QStringList pool;
     for (int r = 1; r <= n; ++r) {
         for (int k = 1; k < kColumnCount; ++k)
-            c.setCell(k, r, k == col(Column::Size) ? randomSize(rng, badSizes) : randomText(rng, pool));
+            c.setCell(k, r,
+                      k == col(Column::Size) ? randomSize(rng, badSizes) : randomText(rng, pool));
         if (rng.bounded(3) == 0)
             c.ToggleMark(r);
     }
@@ -306,13 +340,15 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
             Catalogue reference = table;
             const SortResult a = sortCatalogue(fast, command);
             const SortResult b = reference::referenceSort(reference, command);
-            ASSERT_EQ(a.ok, b.ok) << "round " << round << " " << sortCommandName(command).toStdString();
+            ASSERT_EQ(a.ok, b.ok) << "round " << round << " "
+                                  << sortCommandName(command).toStdString();
             EXPECT_EQ(a.message, b.message);
             if (!a.ok)
                 continue;
             for (int r = 1; r <= n; ++r)
                 ASSERT_EQ(fast.row(r), reference.row(r))
-                    << "round " << round << " " << sortCommandName(command).toStdString() << " row " << r;
+                    << "round " << round << " " << sortCommandName(command).toStdString() << " row "
+                    << r;
             EXPECT_EQ(fast.rowStore(), reference.rowStore());
             EXPECT_EQ(fast.markStore(), reference.markStore());
             EXPECT_EQ(fast.storedCount(), reference.storedCount());

@@ -24,7 +24,8 @@ QByteArray listOf(const std::vector<QStringList> &rows)
     return listfile::serialize(c);
 }
 
-class SortCli : public ::testing::Test {
+class SortCli : public ::testing::Test
+{
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     void put(const QString &name, const QByteArray &bytes) const
@@ -76,11 +77,12 @@ TEST_F(SortCli, SortsAsTheProgramDoes)
 
 TEST_F(SortCli, SizeSortFailureExitsWithTheMessage)
 {
-    put("in.sgl", listOf({
-                      {"1", "a.kar", "", "", "", "", "", "12", "", ""},
-                      {"2", "b.kar", "", "", "", "", "", "12 kB", "", ""},
-                      {"3", "c.kar", "", "", "", "", "", "", "", ""},
-                  }));
+    put("in.sgl",
+        listOf({
+            {"1", "a.kar", "", "", "", "", "", "12", "", ""},
+            {"2", "b.kar", "", "", "", "", "", "12 kB", "", ""},
+            {"3", "c.kar", "", "", "", "", "", "", "", ""},
+        }));
     const CliRun run = runCli({"sort", path("in.sgl"), "N43", "--out", path("out.sgl")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "'12 kB' is not a valid integer value\n");
@@ -94,8 +96,8 @@ TEST_F(SortCli, BadUsageAndBadFiles)
     const QString out = path("out.sgl");
     const QStringList bad[] = {
         {"sort", path("in.sgl"), "N46", "--out", out}, // no such command
-        {"sort", path("in.sgl"), "N38"},                // no --out
-        {"sort", path("in.sgl"), "--out", out},         // no command
+        {"sort", path("in.sgl"), "N38"},               // no --out
+        {"sort", path("in.sgl"), "--out", out},        // no command
         {"sort", path("in.sgl"), "N38", "--out", out, "--descending"},
         {"sort", path("missing.sgl"), "N38", "--out", out},
         {"sort", path("in.sgl"), "N38", "--out", path("no/folder/out.sgl")},

@@ -17,12 +17,12 @@ TEST(FileNames, ValidUtf8DecodesAsText)
 TEST(FileNames, InvalidBytesSurviveTheRoundTrip)
 {
     const QByteArray cases[] = {
-        QByteArray("\xcf\xe5\xf1\xed\xff.kar"),        // Windows-1251 name
-        QByteArray("a\xc3"),                             // truncated sequence at the end
-        QByteArray("\xed\xa0\x80"),                      // encoded surrogate
-        QByteArray("\xc0\xaf"),                          // overlong
-        QByteArray("\xef\x9e\x80 private use"),          // U+F780 in valid UTF-8
-        QByteArray("\xf0\x9f\x8e\xa4 mic"),              // four-byte sequence
+        QByteArray("\xcf\xe5\xf1\xed\xff.kar"), // Windows-1251 name
+        QByteArray("a\xc3"),                    // truncated sequence at the end
+        QByteArray("\xed\xa0\x80"),             // encoded surrogate
+        QByteArray("\xc0\xaf"),                 // overlong
+        QByteArray("\xef\x9e\x80 private use"), // U+F780 in valid UTF-8
+        QByteArray("\xf0\x9f\x8e\xa4 mic"),     // four-byte sequence
     };
     for (const QByteArray &bytes : cases) {
         const QString name = filenames::fromBytes(bytes);
@@ -44,7 +44,8 @@ TEST(FileNames, RandomNamesDecodeAndComeBack)
         ASSERT_EQ(filenames::toBytes(name), bytes) << bytes.toHex().constData();
         const QString utf8 = QString::fromUtf8(bytes);
         const bool escapes = std::any_of(utf8.begin(), utf8.end(), [](QChar c) {
-            return c == QChar::ReplacementCharacter || (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF);
+            return c == QChar::ReplacementCharacter
+                || (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF);
         });
         if (!escapes) {
             ASSERT_EQ(name, utf8) << bytes.toHex().constData();

@@ -11,16 +11,19 @@ inline Catalogue twoRowCatalogue()
 {
     Catalogue c;
     c.setRowCount(2);
-    const QStringList first = {QStringLiteral("a.kar"), QStringLiteral("C:\\Songs\\"),
-                               QStringLiteral("  Song  "), QStringLiteral("Singer\x01"),
-                               QString(), QStringLiteral("\tcomment \r\n"),
-                               QStringLiteral("1234"), QStringLiteral("01.02.2003"),
+    const QStringList first = {QStringLiteral("a.kar"),
+                               QStringLiteral("C:\\Songs\\"),
+                               QStringLiteral("  Song  "),
+                               QStringLiteral("Singer\x01"),
+                               QString(),
+                               QStringLiteral("\tcomment \r\n"),
+                               QStringLiteral("1234"),
+                               QStringLiteral("01.02.2003"),
                                QStringLiteral("12:00:00")};
-    const QStringList second = {QStringLiteral("б.kar"), QStringLiteral("C:\\Песни\\"),
-                                QStringLiteral("Калинка"), QStringLiteral("Хор"),
-                                QStringLiteral("Made by"), QStringLiteral(" "),
-                                QStringLiteral("99"), QStringLiteral("03.04.2005"),
-                                QStringLiteral("01:02:03")};
+    const QStringList second = {
+        QStringLiteral("б.kar"), QStringLiteral("C:\\Песни\\"), QStringLiteral("Калинка"),
+        QStringLiteral("Хор"),   QStringLiteral("Made by"),     QStringLiteral(" "),
+        QStringLiteral("99"),    QStringLiteral("03.04.2005"),  QStringLiteral("01:02:03")};
     for (int k = 1; k < kColumnCount; ++k) {
         c.setCell(k, 1, first[k - 1]);
         c.setCell(k, 2, second[k - 1]);

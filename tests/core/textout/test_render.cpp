@@ -1,6 +1,6 @@
+#include "core/textout/fixtures.h"
 #include "core/textout/messages.h"
 #include "core/textout/render.h"
-#include "core/textout/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ const CharFormat kPlain{10, false, false};
 TEST(Render, ExportViewOfTwoRows)
 {
     const RichText text = renderExportView(twoRowCatalogue(), fixedContext());
-    EXPECT_EQ(texts(text),
-              (QStringList{"Karaoke files",
-                           "1    C:\\Songs\\a.kar Song Singer  comment 1234 01.02.2003 12:00:00 ",
-                           "2    C:\\Песни\\б.kar Калинка Хор Made by  99 03.04.2005 01:02:03 ",
-                           ""}));
+    EXPECT_EQ(
+        texts(text),
+        (QStringList{"Karaoke files",
+                     "1    C:\\Songs\\a.kar Song Singer  comment 1234 01.02.2003 12:00:00 ",
+                     "2    C:\\Песни\\б.kar Калинка Хор Made by  99 03.04.2005 01:02:03 ", ""}));
     ASSERT_EQ(text.paragraphs.size(), 4u);
     const Paragraph &title = text.paragraphs[0];
     EXPECT_EQ(title.alignment, Alignment::Center);
@@ -82,7 +82,8 @@ TEST(Render, ClosingLinesInARussianLocale)
     context.options = {true, false, QStringLiteral("Hello!")};
     context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     context.now = QDateTime(QDate(2026, 5, 1), QTime(3, 4, 5));
-    EXPECT_EQ(texts(renderExportView(c, context)).mid(3), (QStringList{"", "01.May.2026  03.04.05"}));
+    EXPECT_EQ(texts(renderExportView(c, context)).mid(3),
+              (QStringList{"", "01.May.2026  03.04.05"}));
 }
 
 TEST(Render, PrintLayout)
@@ -95,10 +96,9 @@ TEST(Render, PrintLayout)
                            "1.   C:\\Songs\\a.kar Song Singer  comment 1234 01.02.2003 12:00:00 ",
                            "2.   C:\\Песни\\б.kar Калинка Хор Made by  99 03.04.2005 01:02:03 ", "",
                            "Made in Earth"}));
-    const std::vector<CharFormat> formats = {{8, false, true},   {6, false, false},
-                                             {6, false, false},  {11, false, false},
-                                             {11, false, false}, {11, false, false},
-                                             {8, false, true}};
+    const std::vector<CharFormat> formats = {
+        {8, false, true},   {6, false, false},  {6, false, false}, {11, false, false},
+        {11, false, false}, {11, false, false}, {8, false, true}};
     for (size_t i = 0; i < formats.size(); ++i)
         EXPECT_EQ(text.paragraphs[i].format(), formats[i]) << "paragraph " << i;
     for (size_t i = 0; i < 3; ++i) {
@@ -125,8 +125,11 @@ TEST(Render, PrintLayout)
 
 TEST(Render, PixelHeightsBecomePoints)
 {
-    const struct { int pixels, dpi, points; } cases[] = {
-        {13, 96, 10}, {11, 96, 8}, {8, 96, 6}, {14, 96, 11}, {10, 96, 8}, {13, 120, 8}, {20, 144, 10},
+    const struct {
+        int pixels, dpi, points;
+    } cases[] = {
+        {13, 96, 10}, {11, 96, 8},  {8, 96, 6},    {14, 96, 11},
+        {10, 96, 8},  {13, 120, 8}, {20, 144, 10},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pixelsToPoints(c.pixels, c.dpi), c.points) << c.pixels << " px at " << c.dpi;
@@ -134,9 +137,11 @@ TEST(Render, PixelHeightsBecomePoints)
 
 TEST(Render, TrimmedRemovesBlanksAndControlsAtBothEnds)
 {
-    const struct { QString in, out; } cases[] = {
-        {"  a b  ", "a b"}, {"\x01\tab\x1f\r\n", "ab"}, {"", ""}, {" \t ", ""},
-        {"\u00a0x\u00a0", "\u00a0x\u00a0"}, // only codes up to the blank
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"  a b  ", "a b"}, {"\x01\tab\x1f\r\n", "ab"},         {"", ""},
+        {" \t ", ""},       {"\u00a0x\u00a0", "\u00a0x\u00a0"}, // only codes up to the blank
     };
     for (const auto &c : cases)
         EXPECT_EQ(trimmed(c.in), c.out);

@@ -31,7 +31,8 @@ RichText richSample()
     heading.firstIndent = 20;
     heading.hangingIndent = -2;
     heading.rightIndent = 20;
-    text.add(QStringLiteral("  two leading blanks"), {6, false, false}).alignment = Alignment::Justify;
+    text.add(QStringLiteral("  two leading blanks"), {6, false, false}).alignment =
+        Alignment::Justify;
     text.add(QString(), {10, false, false});
     return text;
 }
@@ -84,7 +85,8 @@ TEST(Rtf, ReaderFeatures)
         {R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red0;}{\*\generator Me;}{\*\unknown hidden}{\info{\title T}}shown})",
          {"shown"}},
         // Paragraphs, tabs, lines and the escaped specials.
-        {R"({\rtf1 a\par b\tab c\line d\par\par \{\}\\\~e})", {"a", "b\tc\u2028d", "", "{}\\\u00a0e"}},
+        {R"({\rtf1 a\par b\tab c\line d\par\par \{\}\\\~e})",
+         {"a", "b\tc\u2028d", "", "{}\\\u00a0e"}},
         // What follows the last \par is a paragraph only when it holds text.
         {R"({\rtf1 a\par})", {"a"}},
         {R"({\rtf1 a\par\par})", {"a", ""}},
@@ -105,7 +107,8 @@ TEST(Rtf, ReaderFormatting)
     const RichText text = readRtf(
         R"({\rtf1\pard\qc\fs28\b Title\b0\par)"
         R"(\pard\fi-280\li280\ri40 \plain\ul under\ulnone  plain{\b  bold}\par)"
-        R"(\qr right\pard\par \qj\fs7 j})", 12);
+        R"(\qr right\pard\par \qj\fs7 j})",
+        12);
     ASSERT_EQ(text.paragraphs.size(), 4u);
     const Paragraph &title = text.paragraphs[0];
     EXPECT_EQ(title.alignment, Alignment::Center);
@@ -145,11 +148,14 @@ TEST(Rtf, DetectsRtfAndDecodesPlainText)
     EXPECT_TRUE(looksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1"));
     EXPECT_FALSE(looksLikeRtf("hello {\\rtf1"));
 
-    const struct { QByteArray bytes; QString text; } cases[] = {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
         {"plain", "plain"},
-        {"\xD0\x96\xD0\xB0", "Жа"},           // UTF-8
-        {"\xEF\xBB\xBF\xD0\x96", "Ж"},         // UTF-8 with a BOM
-        {"\xC6\xE0 \x98", "Жа \u0098"},        // not UTF-8: Windows-1251, every byte kept
+        {"\xD0\x96\xD0\xB0", "Жа"},               // UTF-8
+        {"\xEF\xBB\xBF\xD0\x96", "Ж"},            // UTF-8 with a BOM
+        {"\xC6\xE0 \x98", "Жа \u0098"},           // not UTF-8: Windows-1251, every byte kept
         {QByteArray("\xFF\xFE\x16\x04", 4), "Ж"}, // UTF-16 with a BOM
     };
     for (const auto &c : cases)
@@ -190,8 +196,8 @@ TEST(Rtf, FileFailuresKeepWhatWasThere)
     EXPECT_EQ(std::get<Failure>(loaded).kind, Failure::Kind::Read);
     EXPECT_TRUE(std::get<Failure>(loaded).message.contains(missing));
 
-    const auto failed = saveRtfFile(dir.filePath(QStringLiteral("no/such/folder/x.txt")), richSample(),
-                                    QStringLiteral("MS Sans Serif"));
+    const auto failed = saveRtfFile(dir.filePath(QStringLiteral("no/such/folder/x.txt")),
+                                    richSample(), QStringLiteral("MS Sans Serif"));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->kind, Failure::Kind::Write);
     EXPECT_FALSE(failed->message.isEmpty());
@@ -207,11 +213,12 @@ namespace {
 
 // Converts a file with LibreOffice headless; the converted file's bytes, or empty ones
 // when LibreOffice wrote nothing.
-QByteArray convertWithLibreOffice(const QTemporaryDir &dir, const QString &file, const QString &filter,
-                                  const QString &ext)
+QByteArray convertWithLibreOffice(const QTemporaryDir &dir, const QString &file,
+                                  const QString &filter, const QString &ext)
 {
     QString error;
-    const QString out = songrove::testing::convertWithOfficeSuite(file, filter, ext, dir.filePath(ext), &error);
+    const QString out = songrove::testing::convertWithOfficeSuite(file, filter, ext,
+                                                                  dir.filePath(ext), &error);
     QFile converted(out);
     if (out.isEmpty() || !converted.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << error.toStdString();
@@ -277,14 +284,14 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
 
     view.add(QStringLiteral("{braces} \\ back ♪ € Ёё"), {10, true, true});
     // The print layout's heading: right-aligned, indented on both sides, underlined.
-    const RichText print = renderPrintLayout(songrove::textout::testing::twoRowCatalogue(), context);
+    const RichText print = renderPrintLayout(songrove::textout::testing::twoRowCatalogue(),
+                                             context);
     view.paragraphs.push_back(print.paragraphs[1]);
     const QString rtfPath = dir.filePath(QStringLiteral("view.rtf"));
     ASSERT_FALSE(saveRtfFile(rtfPath, view, QStringLiteral("MS Sans Serif")));
 
-    QString converted = QString::fromUtf8(
-        convertWithLibreOffice(dir, rtfPath, QStringLiteral("txt:Text (encoded):UTF8"),
-                               QStringLiteral("txt")));
+    QString converted = QString::fromUtf8(convertWithLibreOffice(
+        dir, rtfPath, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")));
     ASSERT_FALSE(converted.isEmpty()) << "LibreOffice wrote no text";
     if (converted.startsWith(QChar::ByteOrderMark))
         converted.remove(0, 1);
@@ -299,10 +306,14 @@ TEST(Rtf, LibreOfficeShowsTheSameTextAndFormatting)
     ASSERT_EQ(shown.size(), view.paragraphs.size()) << html.toStdString();
     const auto alignOf = [](Alignment a) {
         switch (a) {
-        case Alignment::Center: return QStringLiteral("center");
-        case Alignment::Right: return QStringLiteral("right");
-        case Alignment::Justify: return QStringLiteral("justify");
-        case Alignment::Left: break;
+        case Alignment::Center:
+            return QStringLiteral("center");
+        case Alignment::Right:
+            return QStringLiteral("right");
+        case Alignment::Justify:
+            return QStringLiteral("justify");
+        case Alignment::Left:
+            break;
         }
         return QStringLiteral("left");
     };

@@ -39,7 +39,7 @@ void describeMenu(const QMenu *menu, QStringList &out)
             continue;
         }
         out << menu->objectName() + QLatin1Char('/') + a->objectName() + QLatin1Char(' ')
-                   + a->text().section(QLatin1Char('\t'), 0, 0);
+                + a->text().section(QLatin1Char('\t'), 0, 0);
         if (a->menu())
             describeMenu(a->menu(), out);
     }
@@ -54,7 +54,10 @@ class TestCommandTable : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void initTestCase()
@@ -110,8 +113,9 @@ private slots:
                 continue;
             const QString id = c.id;
             QVERIFY2(actions->isWired(id) != listed(id),
-                     qPrintable(id + (listed(id) ? QStringLiteral(" is listed and wired")
-                                                 : QStringLiteral(" is neither wired nor listed"))));
+                     qPrintable(id
+                                + (listed(id) ? QStringLiteral(" is listed and wired")
+                                              : QStringLiteral(" is neither wired nor listed"))));
             if (listed(id))
                 QVERIFY2(!actions->action(id)->isEnabled(), qPrintable(id));
         }
@@ -133,13 +137,14 @@ private slots:
             const QString id = c.id;
             if (c.parent.isEmpty()) {
                 if (c.kind == CommandKind::Menu)
-                    built << QStringLiteral("bar/") + id + QLatin1Char(' ') + QString::fromUtf8(c.caption);
+                    built << QStringLiteral("bar/") + id + QLatin1Char(' ')
+                            + QString::fromUtf8(c.caption);
                 continue;
             }
             if (c.separatorBefore)
                 expected << QString(c.parent) + QStringLiteral("/-");
             expected << QString(c.parent) + QLatin1Char('/') + id + QLatin1Char(' ')
-                            + QString::fromUtf8(c.caption);
+                    + QString::fromUtf8(c.caption);
         }
         // The same lines in the menus' order: each menu's items follow the menu's line.
         QStringList bar;
@@ -182,7 +187,8 @@ private slots:
             QAction *a = actions->action(c.id);
             QVERIFY2(a, c.id.data());
             QCOMPARE(a->objectName(), QString(c.id));
-            const QKeySequence key = c.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(c.key);
+            const QKeySequence key = c.key.key() == Qt::Key_unknown ? QKeySequence()
+                                                                    : QKeySequence(c.key);
             QCOMPARE(a->shortcut(), key);
             QCOMPARE(a->isCheckable(), c.checkable);
         }

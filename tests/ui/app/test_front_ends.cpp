@@ -42,7 +42,8 @@ private slots:
 
         const QString list = dir.filePath(QStringLiteral("cli.sgl"));
         const QString config = dir.filePath(QStringLiteral("config"));
-        const CliRun scanned = runCli({QStringLiteral("scan"), samplesFolder(), QStringLiteral("--out"), list}, config);
+        const CliRun scanned = runCli(
+            {QStringLiteral("scan"), samplesFolder(), QStringLiteral("--out"), list}, config);
         QCOMPARE(scanned.exitCode, 0);
         Catalogue fromCli;
         QVERIFY(listfile::openListFile(fromCli, list).ok());
@@ -60,8 +61,9 @@ private slots:
         const QString windowText = text->richEdit1()->toPlainText();
 
         const QString out = dir.filePath(QStringLiteral("cli.txt"));
-        const CliRun exported = runCli({QStringLiteral("export-text"), list, out,
-                                        QStringLiteral("--settings"), settingsPath}, config);
+        const CliRun exported = runCli(
+            {QStringLiteral("export-text"), list, out, QStringLiteral("--settings"), settingsPath},
+            config);
         QCOMPARE(exported.exitCode, 0);
         QCOMPARE(exported.err, QString());
         QString cliText = QString::fromUtf8(readBytes(out));

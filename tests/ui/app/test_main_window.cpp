@@ -55,7 +55,10 @@ class TestMainWindow : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -141,14 +144,32 @@ private slots:
         QStringList hints;
         for (QAction *a : app.main->actions()->toolBar()->actions())
             hints << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
-        QCOMPARE(hints, (QStringList{"New scan", "Open list file", "Save list file",
-                                     "Import information from Ms Excel file (*.xls)", "|",
-                                     "Print (text)", "|", "Export to Ms Excel", "Export to Ms Word",
-                                     "Export to text", "|", "Rename...", "Move to another folder", "|",
-                                     "Find", "Find and check",
-                                     "Find different (not the same) files in your collection", "|",
-                                     "Play select file", "|", "Check all", "|", "Sort by name", "|",
-                                     "Help"}));
+        QCOMPARE(hints,
+                 (QStringList{"New scan",
+                              "Open list file",
+                              "Save list file",
+                              "Import information from Ms Excel file (*.xls)",
+                              "|",
+                              "Print (text)",
+                              "|",
+                              "Export to Ms Excel",
+                              "Export to Ms Word",
+                              "Export to text",
+                              "|",
+                              "Rename...",
+                              "Move to another folder",
+                              "|",
+                              "Find",
+                              "Find and check",
+                              "Find different (not the same) files in your collection",
+                              "|",
+                              "Play select file",
+                              "|",
+                              "Check all",
+                              "|",
+                              "Sort by name",
+                              "|",
+                              "Help"}));
         QVERIFY(app.main->action(QStringLiteral("ToolButton25"))->isCheckable());
         for (QAction *a : app.main->actions()->toolBar()->actions())
             QVERIFY(a->isSeparator() || !a->icon().isNull());
@@ -160,8 +181,8 @@ private slots:
         app.start();
         // Those of this window, and those the text output attaches (its window is created
         // with the others).
-        const QStringList wiredTableCommands = {"N29", "N9", "N23", "N11", "N48", "N17", "N37",
-                                                "ToolButton25", "N38", "N22", "N51", "N26"};
+        const QStringList wiredTableCommands = {"N29", "N9",           "N23", "N11", "N48", "N17",
+                                                "N37", "ToolButton25", "N38", "N22", "N51", "N26"};
         for (const QString &name : wiredTableCommands)
             QVERIFY2(!app.main->action(name)->isEnabled(), qPrintable(name));
         QVERIFY(app.main->action(QStringLiteral("N4"))->isEnabled());
@@ -191,7 +212,8 @@ private slots:
                 const QString id = c.id;
                 if (isRunnable(c) && !app.main->actions()->isWired(id))
                     continue;
-                if (c.kind == CommandKind::Popup || id == cmd::kPlayFile || id == cmd::kPlayAllFiles)
+                if (c.kind == CommandKind::Popup || id == cmd::kPlayFile
+                    || id == cmd::kPlayAllFiles)
                     continue; // set as the pop-up opens
                 const bool expected = c.followsTable ? shown : !c.startsDisabled;
                 QVERIFY2(app.main->action(id)->isEnabled() == expected, qPrintable(id));
@@ -210,7 +232,7 @@ private slots:
             app.main->resize(width, 400);
             QTRY_COMPARE(app.main->width(), width);
             const int right = label->mapTo(app.main, QPoint(0, 0)).x()
-                              + label->fontMetrics().horizontalAdvance(label->text());
+                + label->fontMetrics().horizontalAdvance(label->text());
             QCOMPARE(right, width - 10);
         }
     }
@@ -274,12 +296,14 @@ private slots:
         QVERIFY(good.open(QIODevice::WriteOnly));
         good.close();
         // A link to nowhere cannot be opened, whoever runs the test.
-        QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("b.kar"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")),
+                            folder.filePath(QStringLiteral("b.kar"))));
         app.catalogue().modified = false;
         app.dialogs.queueFile(folder.path());
         app.main->NewScan();
         QVERIFY(app.main->label1()->isVisible());
-        QVERIFY(app.main->label1()->text().startsWith(QStringLiteral("Error!!!! Please write to ")));
+        QVERIFY(
+            app.main->label1()->text().startsWith(QStringLiteral("Error!!!! Please write to ")));
 
         // A folder without karaoke files.
         QTemporaryDir empty;
@@ -313,8 +337,9 @@ private slots:
             QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
         for (const char *closed : {"closed", "shut"})
             ::chmod(QFile::encodeName(folder.filePath(closed)).constData(), 0755);
-        QCOMPARE(app.main->statusText(),
-                 QStringLiteral("Processed and added to table 1 file(s)\n2 folders could not be read"));
+        QCOMPARE(
+            app.main->statusText(),
+            QStringLiteral("Processed and added to table 1 file(s)\n2 folders could not be read"));
     }
 
     void cancelledScanKeepsTheTableWithItsMarks()
@@ -467,13 +492,19 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("hidden table") << "hidden" << "" << true << false;
-        QTest::newRow("just saved") << "saved" << "" << true << false;
-        QTest::newRow("typed: Cancel") << "typed" << "cancel" << false << true;
-        QTest::newRow("typed: No") << "typed" << "no" << true << true;
-        QTest::newRow("typed: Yes, saved") << "typed" << "yes" << true << true;
+        QTest::newRow("hidden table") << "hidden"
+                                      << "" << true << false;
+        QTest::newRow("just saved") << "saved"
+                                    << "" << true << false;
+        QTest::newRow("typed: Cancel") << "typed"
+                                       << "cancel" << false << true;
+        QTest::newRow("typed: No") << "typed"
+                                   << "no" << true << true;
+        QTest::newRow("typed: Yes, saved") << "typed"
+                                           << "yes" << true << true;
         // The close waits for the list: without a file chosen, nothing is lost.
-        QTest::newRow("typed: Yes, save cancelled") << "typed" << "yes-cancel" << false << true;
+        QTest::newRow("typed: Yes, save cancelled") << "typed"
+                                                    << "yes-cancel" << false << true;
     }
 
     void closeQuestion()
@@ -562,8 +593,9 @@ private slots:
         app.main->OpenListFile();
         QCOMPARE(app.dialogs.calls()[0].filter,
                  QStringLiteral("List files (Songrove) (*.sgl);;All files (*)"));
-        QCOMPARE(app.dialogs.messages(),
-                 QStringList{QStringLiteral("This file is not Songrove file.\n\rOr file was damaged.")});
+        QCOMPARE(
+            app.dialogs.messages(),
+            QStringList{QStringLiteral("This file is not Songrove file.\n\rOr file was damaged.")});
         // Nothing is lost.
         QCOMPARE(app.catalogue().rowCount(), 12);
         QCOMPARE(app.catalogue().cell(Column::Number, 3), QStringLiteral("V 3"));
@@ -582,13 +614,18 @@ private slots:
         QTest::addColumn<bool>("hintOnAfter");
         QTest::addColumn<int>("counterAfter");
         QTest::addColumn<bool>("grew");
-        QTest::newRow("first hint") << 0 << QList<int>{0} << appmsg::kTableHint << 1 << true << 0 << false;
-        QTest::newRow("second hint, grows") << 1 << QList<int>{1} << appmsg::kTableHint << 2 << true << 0 << true;
+        QTest::newRow("first hint")
+            << 0 << QList<int>{0} << appmsg::kTableHint << 1 << true << 0 << false;
+        QTest::newRow("second hint, grows")
+            << 1 << QList<int>{1} << appmsg::kTableHint << 2 << true << 0 << true;
         QTest::newRow("third hint switches off")
             << 2 << QList<int>{64, 0} << appmsg::kTableHint << 3 << false << 1 << false;
-        QTest::newRow("rare text 0") << 2 << QList<int>{65, 0, 1} << "Program from Russia!!" << 4 << true << 1 << true;
-        QTest::newRow("rare text 1") << 2 << QList<int>{65, 1, 0} << ":-)  !!" << 5 << true << 1 << false;
-        QTest::newRow("rare text 2") << 6 << QList<int>{65, 2, 0} << " Don't worry, be happy!" << 6 << true << 1 << false;
+        QTest::newRow("rare text 0")
+            << 2 << QList<int>{65, 0, 1} << "Program from Russia!!" << 4 << true << 1 << true;
+        QTest::newRow("rare text 1")
+            << 2 << QList<int>{65, 1, 0} << ":-)  !!" << 5 << true << 1 << false;
+        QTest::newRow("rare text 2")
+            << 6 << QList<int>{65, 2, 0} << " Don't worry, be happy!" << 6 << true << 1 << false;
     }
 
     void tableHintRule()

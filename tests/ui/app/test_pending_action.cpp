@@ -29,24 +29,24 @@ private slots:
         QTest::addColumn<ConfirmMode>("asked");
         QTest::addColumn<ConfirmAnswer>("answer");
         QTest::addColumn<Next>("next");
-        QTest::addColumn<Save>("save");       // how the Save list that Yes runs ends
+        QTest::addColumn<Save>("save"); // how the Save list that Yes runs ends
         QTest::addColumn<Next>("afterSave");
         QTest::addColumn<ConfirmMode>("left"); // the mode at the end
 
         const auto C = ConfirmMode::Closing;
         const auto S = ConfirmMode::NewScanWaiting;
-        QTest::newRow("close: yes, saved") << C << ConfirmAnswer::Yes << Next::SaveList << Save::Done
-                                           << Next::CloseForGood << C;
+        QTest::newRow("close: yes, saved")
+            << C << ConfirmAnswer::Yes << Next::SaveList << Save::Done << Next::CloseForGood << C;
         QTest::newRow("close: yes, save cancelled")
             << C << ConfirmAnswer::Yes << Next::SaveList << Save::Cancelled << Next::Nothing << C;
         QTest::newRow("close: yes, save failed")
             << C << ConfirmAnswer::Yes << Next::SaveList << Save::Failed << Next::Nothing << C;
-        QTest::newRow("close: no") << C << ConfirmAnswer::No << Next::CloseForGood << Save::None
-                                   << Next::Nothing << C;
-        QTest::newRow("close: cancel") << C << ConfirmAnswer::Cancel << Next::Nothing << Save::None
-                                       << Next::Nothing << C;
-        QTest::newRow("scan: yes, saved") << S << ConfirmAnswer::Yes << Next::SaveList << Save::Done
-                                          << Next::NewScan << C;
+        QTest::newRow("close: no")
+            << C << ConfirmAnswer::No << Next::CloseForGood << Save::None << Next::Nothing << C;
+        QTest::newRow("close: cancel")
+            << C << ConfirmAnswer::Cancel << Next::Nothing << Save::None << Next::Nothing << C;
+        QTest::newRow("scan: yes, saved")
+            << S << ConfirmAnswer::Yes << Next::SaveList << Save::Done << Next::NewScan << C;
         // The scan goes on even when the save dialog was cancelled (it asks again then).
         QTest::newRow("scan: yes, save cancelled")
             << S << ConfirmAnswer::Yes << Next::SaveList << Save::Cancelled << Next::NewScan << C;
@@ -54,8 +54,8 @@ private slots:
             << S << ConfirmAnswer::Yes << Next::SaveList << Save::Failed << Next::Nothing << C;
         QTest::newRow("scan: no") << S << ConfirmAnswer::No << Next::DiscardAndNewScan << Save::None
                                   << Next::Nothing << C;
-        QTest::newRow("scan: cancel") << S << ConfirmAnswer::Cancel << Next::Nothing << Save::None
-                                      << Next::Nothing << C;
+        QTest::newRow("scan: cancel")
+            << S << ConfirmAnswer::Cancel << Next::Nothing << Save::None << Next::Nothing << C;
     }
 
     void answers()

@@ -30,7 +30,10 @@ class TestStartUp : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString settingsFile(const QString &name) { return m_dir.filePath(name + QStringLiteral("/prop.dat")); }
+    QString settingsFile(const QString &name)
+    {
+        return m_dir.filePath(name + QStringLiteral("/prop.dat"));
+    }
 
 private slots:
     void initTestCase()
@@ -44,10 +47,10 @@ private slots:
         TestApp app(settingsFile(QStringLiteral("order")));
         // The creation order of the program's windows; those of later subsystems may be
         // missing, the others keep their places.
-        const QStringList order = {"TForm4", "TForm1", "TForm5", "TForm3", "TForm6", "TForm8",
-                                   "TForm9", "TForm10", "THelp", "Confirm", "TForm14", "TForm15",
-                                   "TForm16", "TForm17", "TForm18", "TForm19", "TForm20",
-                                   "TForm21", "TForm22"};
+        const QStringList order = {"TForm4",  "TForm1",  "TForm5",  "TForm3",  "TForm6",
+                                   "TForm8",  "TForm9",  "TForm10", "THelp",   "Confirm",
+                                   "TForm14", "TForm15", "TForm16", "TForm17", "TForm18",
+                                   "TForm19", "TForm20", "TForm21", "TForm22"};
         int last = -1;
         int created = 0;
         for (const QString &name : order) {
@@ -64,7 +67,8 @@ private slots:
         for (const char *mine : {"TForm1", "TForm3", "Confirm"})
             QVERIFY(app.shell->window(QString::fromLatin1(mine)));
         QCOMPARE(app.window<TConfirmForm>("Confirm")->windowTitle(), QStringLiteral("Confirm"));
-        QCOMPARE(app.window<TForm3>("TForm3")->windowTitle(), QStringLiteral("Настройки сканирования"));
+        QCOMPARE(app.window<TForm3>("TForm3")->windowTitle(),
+                 QStringLiteral("Настройки сканирования"));
         for (const auto &w : app.shell->windows())
             QVERIFY(!w->isVisible());
     }
@@ -177,7 +181,8 @@ private slots:
         app.start();
         app.window<TForm1>("TForm1")->close();
         QCOMPARE(app.dialogs.messages(),
-                 QStringList{QStringLiteral("Can't write files on disc. It is full or protect of record.")});
+                 QStringList{QStringLiteral(
+                     "Can't write files on disc. It is full or protect of record.")});
     }
 
     void assistantLinkShowsWhereToFind()

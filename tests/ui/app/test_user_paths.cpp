@@ -48,8 +48,10 @@ public:
     {
         return m_script->existingDirectory(parent, caption, dir);
     }
-    QMessageBox::StandardButton message(QWidget *parent, const QString &text, const QString &caption,
-                                        QMessageBox::StandardButtons buttons, MessageIcon icon) override
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                        const QString &caption,
+                                        QMessageBox::StandardButtons buttons,
+                                        MessageIcon icon) override
     {
         QDialog box(parent);
         box.show();
@@ -96,7 +98,10 @@ class TestUserPaths : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -151,15 +156,18 @@ private slots:
             QPoint pos;
         };
         const Place places[] = {
-            {header->viewport(), QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2)},
-            {numbers->viewport(), QPoint(numbers->width() / 2, numbers->sectionViewportPosition(1) + 5)},
+            {header->viewport(),
+             QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2)},
+            {numbers->viewport(),
+             QPoint(numbers->width() / 2, numbers->sectionViewportPosition(1) + 5)},
             {corner, corner->rect().center()},
         };
         QMenu *tablePopup = app.main->actions()->tablePopup();
         QMenu *windowPopup = app.main->actions()->windowPopup();
         QAction *playFile = app.main->action(QStringLiteral("N35"));
         for (const Place &place : places) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, place.pos, place.widget->mapToGlobal(place.pos));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, place.pos,
+                                    place.widget->mapToGlobal(place.pos));
             QApplication::sendEvent(place.widget, &event);
             QVERIFY(tablePopup->isVisible());
             QVERIFY(!windowPopup->isVisible());
@@ -247,25 +255,31 @@ private slots:
         app.dialogs.queueFile(samplesFolder());
         app.main->NewScan();
         QTemporaryDir folder;
-        QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("b.kar"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")),
+                            folder.filePath(QStringLiteral("b.kar"))));
         app.catalogue().modified = false;
         app.dialogs.queueFile(folder.path());
         app.main->NewScan();
         QLabel *label = app.main->label1();
         QVERIFY(label->isVisible());
         QApplication::processEvents();
-        const auto bottomOf = [&] { return label->mapTo(app.main, QPoint(0, label->height() - 1)).y(); };
+        const auto bottomOf = [&] {
+            return label->mapTo(app.main, QPoint(0, label->height() - 1)).y();
+        };
         QVERIFY(bottomOf() < app.main->statusBar()->geometry().top());
         for (const int width : {1000, TForm4::kMinimumWidth}) {
             app.main->resize(width, 400);
             QTRY_COMPARE(app.main->width(), width);
             QApplication::processEvents();
             const QRect shown(label->mapTo(app.main, QPoint(0, 0)), label->size());
-            QVERIFY2(shown.bottom() < app.main->statusBar()->geometry().top(), qPrintable(QString::number(width)));
+            QVERIFY2(shown.bottom() < app.main->statusBar()->geometry().top(),
+                     qPrintable(QString::number(width)));
             QVERIFY(shown.right() < app.main->width());
-            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : label->sizeHint().height();
             QVERIFY(label->height() >= needed);
-            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() || label->wordWrap());
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width()
+                    || label->wordWrap());
         }
     }
 };

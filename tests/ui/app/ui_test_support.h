@@ -3,9 +3,9 @@
 // A whole program for UI tests: every window created as at start-up, dialogs answered by
 // a script, a random source that answers from a queue, settings in a temporary folder.
 
+#include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
-#include "support/scripted_dialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
@@ -51,7 +51,11 @@ struct TestApp {
     }
 
     Catalogue &catalogue() { return shell->catalogue(); }
-    template <class T> T *window(const char *name) { return shell->window<T>(QString::fromLatin1(name)); }
+    template <class T>
+    T *window(const char *name)
+    {
+        return shell->window<T>(QString::fromLatin1(name));
+    }
 };
 
 // Makes a window the active one. The offscreen platform keeps a hidden window active, so
@@ -73,6 +77,9 @@ inline void settleActivation(QWidget *main)
     QApplication::processEvents();
 }
 
-inline QString samplesFolder() { return QStringLiteral(SONGROVE_SAMPLES); }
+inline QString samplesFolder()
+{
+    return QStringLiteral(SONGROVE_SAMPLES);
+}
 
 } // namespace songrove::testing

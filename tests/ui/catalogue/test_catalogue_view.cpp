@@ -10,9 +10,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
-#include <QMenu>
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,7 +48,8 @@ struct TableApp : TestApp {
     {
         QHeaderView *h = table()->horizontalHeader();
         const int section = column - 1;
-        return QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2);
+        return QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2,
+                      h->height() / 2);
     }
     QString number(int row) { return catalogue().cell(Column::Number, row); }
 };
@@ -62,7 +63,10 @@ class TestCatalogueView : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -72,7 +76,8 @@ private slots:
         Catalogue cat;
         cat.setRowCount(3);
         CatalogueModel model(cat);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.columnCount(), 9);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -183,7 +188,8 @@ private slots:
         QCOMPARE(app.catalogue().cell(Column::Size, 0), QStringLiteral("Size (bytes)*"));
         // Sizes were 400, 300, 200, 100: ascending now.
         QCOMPARE(app.catalogue().cell(Column::Size, 1), QStringLiteral("100"));
-        QCOMPARE(app.main->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Size (bytes)*"));
+        QCOMPARE(app.main->model()->headerData(6, Qt::Horizontal).toString(),
+                 QStringLiteral("Size (bytes)*"));
 
         // The corner "#" clears the marks and sorts nothing.
         auto *corner = app.table()->findChild<QAbstractButton *>();
@@ -232,8 +238,9 @@ private slots:
         const int edge = h->sectionViewportPosition(0) + h->sectionSize(0) - 1;
         const int before = h->sectionSize(0);
         QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(edge, 5));
-        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, 5), h->viewport()->mapToGlobal(QPointF(edge + 30, 5)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, 5),
+                         h->viewport()->mapToGlobal(QPointF(edge + 30, 5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(h->viewport(), &move);
         QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, 5));
         QVERIFY(h->sectionSize(0) > before);
@@ -355,11 +362,13 @@ private slots:
         app.catalogue().widthMode = WidthMode::Widest;
         for (int r = 1; r <= 3; ++r)
             app.catalogue().rowStore()[size_t(r - 1)][size_t(col(Column::Comments) - 1)].clear();
-        app.catalogue().rowStore()[1][size_t(col(Column::SongName) - 1)] = QStringLiteral("a much longer song name");
+        app.catalogue().rowStore()[1][size_t(col(Column::SongName) - 1)] = QStringLiteral(
+            "a much longer song name");
         app.main->FormActivate();
         const QFontMetrics fm(app.table()->font());
         // An empty column is as wide as its header text plus 4 pixels.
-        QCOMPARE(app.catalogue().widths[col(Column::Comments)], fm.horizontalAdvance(QStringLiteral("Comments")) + 4);
+        QCOMPARE(app.catalogue().widths[col(Column::Comments)],
+                 fm.horizontalAdvance(QStringLiteral("Comments")) + 4);
         QCOMPARE(app.catalogue().widths[col(Column::SongName)],
                  fm.horizontalAdvance(QStringLiteral("a much longer song name")) + 4);
         QCOMPARE(app.catalogue().widestLengths[col(Column::SongName) - 1], 23);
@@ -375,8 +384,8 @@ private slots:
             app.main->StoreTable();
             app.main->FormActivate();
             int widest = fm.horizontalAdvance(text);
-            for (const QString &other : {QStringLiteral("Name of song"), QStringLiteral("c3 r1"),
-                                         QStringLiteral("c3 r3")})
+            for (const QString &other :
+                 {QStringLiteral("Name of song"), QStringLiteral("c3 r1"), QStringLiteral("c3 r3")})
                 widest = std::max(widest, fm.horizontalAdvance(other));
             QCOMPARE(app.catalogue().widths[col(Column::SongName)], widest + 4);
         }
@@ -392,7 +401,8 @@ private slots:
         app.catalogue().widthMode = WidthMode::Fixed;
         app.main->FormActivate();
         QHeaderView *numbers = app.table()->verticalHeader();
-        QVERIFY(numbers->width() > numbers->fontMetrics().horizontalAdvance(QStringLiteral("V 10000")));
+        QVERIFY(numbers->width()
+                > numbers->fontMetrics().horizontalAdvance(QStringLiteral("V 10000")));
         QCOMPARE(app.table()->currentWidths()[0], 40); // the catalogue's width is kept
     }
 };

@@ -102,8 +102,10 @@ private slots:
     {
         const QString settings = fresh("s") + "/prop.dat";
         FileopsApp app(settings, fresh("songs"),
-                       {{"Help.kar", "BEATLES"}, {"Queen.kar", "Queen"},
-                        {"Let it be.kar", "Beatles"}, {"Beatles -- Yesterday.kar", "Beatles"}});
+                       {{"Help.kar", "BEATLES"},
+                        {"Queen.kar", "Queen"},
+                        {"Let it be.kar", "Beatles"},
+                        {"Beatles -- Yesterday.kar", "Beatles"}});
         writeFile(app.songs + "Beatles -- Let it be.kar", "other"); // not in the table
         app.main->action("N46")->trigger();
         TForm14 *dialog = app.clever();
@@ -117,8 +119,9 @@ private slots:
                               "Beatles -- Yesterday.kar", "Let it be.kar", "Queen.kar"}));
         QCOMPARE(app.dialogs.messages(),
                  QStringList{fileopsmsg::nameColumnFailure(app.songs + "Let it be.kar", true)});
-        QCOMPARE(app.names(), QStringList({"Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
-                                           "Beatles -- Yesterday.kar"}));
+        QCOMPARE(app.names(),
+                 QStringList({"Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
+                              "Beatles -- Yesterday.kar"}));
         QCOMPARE(app.main->label3()->text(), QString("Переименовано 1 файла(ов)"));
         QVERIFY(app.main->label3()->isVisible());
         QCOMPARE(app.main->statusText(), QString("Renamed 1 file(s)."));
@@ -132,9 +135,9 @@ private slots:
         dialog->checkBox1()->setChecked(true);
         QTest::mouseClick(dialog->button1(), Qt::LeftButton);
         QVERIFY(app.dialogs.messages().isEmpty());
-        QCOMPARE(app.names(), QStringList({"Beatles -- Beatles -- Help.kar", "Queen.kar",
-                                           "Let it be.kar",
-                                           "Beatles -- Beatles -- Yesterday.kar"}));
+        QCOMPARE(app.names(),
+                 QStringList({"Beatles -- Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
+                              "Beatles -- Beatles -- Yesterday.kar"}));
         QVERIFY(app.shell->saveSettings());
         TestApp again(settings);
         again.start();
@@ -231,7 +234,8 @@ private slots:
         app.main->table()->setCursorCell(1, 2);
         app.main->action("N58")->trigger();
         QVERIFY(opener.opened.isEmpty());
-        QCOMPARE(app.dialogs.messages(), QStringList{fileopsmsg::cannotOpenFile(app.songs + "run.kar")});
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{fileopsmsg::cannotOpenFile(app.songs + "run.kar")});
         setDesktopOpener(nullptr);
     }
 

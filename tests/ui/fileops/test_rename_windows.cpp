@@ -35,8 +35,10 @@ struct RenameApp {
     RenameApp()
     {
         QDir().mkpath(songs);
-        const QStringList names = {QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")};
-        const QStringList titles = {QStringLiteral("Yesterday"), QStringLiteral("Why?"), QStringLiteral("Звезда")};
+        const QStringList names = {QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                                   QStringLiteral("c.kar")};
+        const QStringList titles = {QStringLiteral("Yesterday"), QStringLiteral("Why?"),
+                                    QStringLiteral("Звезда")};
         Catalogue &c = app.catalogue();
         c.setRowCount(3);
         for (int r = 1; r <= 3; ++r) {
@@ -83,15 +85,20 @@ private slots:
         emit t.app.main->actions()->menu(cmd::kRenameMenu)->aboutToShow();
         t.app.main->StoreTable();
         t.action(cmd::kRenameFromNameColumn)->trigger();
-        QCOMPARE(t.files(), (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("c.kar")}));
         QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
         QVERIFY(t.app.main->label3()->isVisibleTo(t.app.main));
-        QCOMPARE(t.app.dialogs.messages(),
-                 QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false)});
+        QCOMPARE(
+            t.app.dialogs.messages(),
+            QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false)});
 
         QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled());
         t.action(cmd::kUndoRenaming)->trigger();
-        QCOMPARE(t.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("c.kar")}));
         QCOMPARE(t.app.catalogue().cell(Column::Name, 1), QStringLiteral("a.kar"));
         QCOMPARE(t.app.catalogue().rowStore()[1][0], QStringLiteral("b.kar")); // as on disk
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
@@ -109,7 +116,9 @@ private slots:
         QCOMPARE(t.app.catalogue().rowStore()[2][0], QStringLiteral("Звезда.kar")); // stored
         button(t.chooser(), "Button1")->click();
         QVERIFY(!t.chooser()->isVisible());
-        QCOMPARE(t.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("Звезда.kar")}));
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("Звезда.kar")}));
         QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
 
         t.action(cmd::kRenameChooser)->trigger();
@@ -142,8 +151,9 @@ private slots:
         d->partList()->item(1)->setCheckState(Qt::Checked); // "Initial Name of file", now second
         button(d, "Button3")->click();
         QTRY_VERIFY(!d->isVisible());
-        QCOMPARE(t.files(), (QStringList{QStringLiteral("Why b.kar.kar"), QStringLiteral("Yesterdaya.kar.kar"),
-                                         QStringLiteral("Звездаc.kar.kar")}));
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("Why b.kar.kar"), QStringLiteral("Yesterdaya.kar.kar"),
+                              QStringLiteral("Звездаc.kar.kar")}));
         QTRY_COMPARE(t.app.main->statusText(), fileopsmsg::renamedStatus(3));
         QCOMPARE(t.app.catalogue().cell(Column::Name, 2), QStringLiteral("Why b.kar.kar"));
         QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled());
@@ -181,8 +191,10 @@ private slots:
         QVERIFY(!d->edit1()->isEnabled());
         d->partList()->item(5)->setCheckState(Qt::Checked);
         QVERIFY(d->edit1()->isEnabled());
-        QCOMPARE(d->explanation()->text(),
-                 QStringLiteral("The string  which you enter below will be added to names of all new files. "));
+        QCOMPARE(
+            d->explanation()->text(),
+            QStringLiteral(
+                "The string  which you enter below will be added to names of all new files. "));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's clipboard"));
         d->edit1()->setText(QStringLiteral("abcd"));

@@ -23,10 +23,12 @@ namespace {
 // font of its own, so each has its own code book.
 QString checkPage(const QString &pdf, const QStringList &expected)
 {
-    const QStringList lines = nonEmptyLines(
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QStringList lines = nonEmptyLines(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
     if (lines.size() != expected.size())
-        return QStringLiteral("%1 lines printed, %2 expected").arg(lines.size()).arg(expected.size());
+        return QStringLiteral("%1 lines printed, %2 expected")
+            .arg(lines.size())
+            .arg(expected.size());
     // The title's first capital may be lost by the text extraction: its end is compared.
     const QString titleEnd = QStringLiteral("--Помощь");
     const QString title = withoutBlanks(lines.first());
@@ -63,8 +65,8 @@ private slots:
         auto *help = app.window<THelp>("THelp");
         help->showHelp();
         help->ListBox1Click(2); // "Main menu (general functions of the program)"
-        const QList<QListWidgetItem *> items =
-            help->listBox2()->findItems(QStringLiteral("File > Save list as..."), Qt::MatchExactly);
+        const QList<QListWidgetItem *> items = help->listBox2()->findItems(
+            QStringLiteral("File > Save list as..."), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
         const int question = help->listBox2()->row(items.first());
         help->ListBox2Click(question);
@@ -80,7 +82,8 @@ private slots:
 
         QStringList others;
         const QString job = waitForJob(
-            before, [&](const QString &file) { return checkPage(file, expected); }, pdfPages, others);
+            before, [&](const QString &file) { return checkPage(file, expected); }, pdfPages,
+            others);
         if (job.isEmpty())
             QFAIL(qPrintable(QStringLiteral("The page did not arrive in %1. %2")
                                  .arg(pdfFolders().join(QStringLiteral(", ")),

@@ -15,8 +15,8 @@
 
 #include <QCursor>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
@@ -42,7 +42,10 @@ class TestHelpWindows : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString settingsFile(const QString &name) { return m_dir.filePath(name + QStringLiteral("/prop.dat")); }
+    QString settingsFile(const QString &name)
+    {
+        return m_dir.filePath(name + QStringLiteral("/prop.dat"));
+    }
 
     struct HelpApp : TestApp {
         THelp *help = nullptr;
@@ -67,7 +70,10 @@ private slots:
         QVERIFY(button);
         QCOMPARE(button->toolTip(), QStringLiteral("Help"));
         const std::function<void()> ways[] = {
-            [&] { activate(app.main); QTest::keyClick(app.main, Qt::Key_F1); },
+            [&] {
+                activate(app.main);
+                QTest::keyClick(app.main, Qt::Key_F1);
+            },
             [&] { QTest::mouseClick(button, Qt::LeftButton); },
             [&] { app.main->action(QString(cmd::kPopupHelp))->trigger(); },
         };
@@ -162,7 +168,8 @@ private slots:
         point(wide);
         QTRY_VERIFY(h->listHint()->isVisible());
         QCOMPARE(h->listHint()->text(), list->item(wide)->text());
-        const QPoint corner = list->viewport()->mapToGlobal(list->visualItemRect(list->item(wide)).topLeft());
+        const QPoint corner = list->viewport()->mapToGlobal(
+            list->visualItemRect(list->item(wide)).topLeft());
         QCOMPARE(h->listHint()->pos(), corner + QPoint(1, -1));
         point(narrow);
         QVERIFY(!h->listHint()->isVisible());
@@ -218,7 +225,8 @@ private slots:
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
         QCOMPARE(about->lastWork()->text(),
                  help::lastWorkLine(settingsfile::toDays(closed), QLocale::system()));
-        QVERIFY(about->lastWork()->text().contains(QLocale::system().toString(closed.date(), QLocale::ShortFormat)));
+        QVERIFY(about->lastWork()->text().contains(
+            QLocale::system().toString(closed.date(), QLocale::ShortFormat)));
         QVERIFY(about->memo()->isReadOnly());
         QVERIFY(about->memo()->toPlainText().contains(app.shell->settings().siteAddress));
         QTest::mouseClick(about->showPrompt(), Qt::LeftButton);
@@ -298,12 +306,14 @@ private slots:
         const QString usage = help::programUsage(QStringLiteral("songrove"));
         QTest::newRow("songrove --version") << app << QStringList{"--version"} << 0
                                             << QStringLiteral("songrove 2.1\n") << QString();
-        QTest::newRow("songrove-cli --version") << cli << QStringList{"--version"} << 0
-                                                << QStringLiteral("songrove-cli 2.1\n") << QString();
+        QTest::newRow("songrove-cli --version")
+            << cli << QStringList{"--version"} << 0 << QStringLiteral("songrove-cli 2.1\n")
+            << QString();
         QTest::newRow("two files") << app << QStringList{"a.sgl", "b.sgl"} << 2 << QString()
                                    << QStringLiteral("songrove: one list file at most\n") + usage;
-        QTest::newRow("unknown option") << app << QStringList{"--open"} << 2 << QString()
-                                        << QStringLiteral("songrove: unknown option '--open'\n") + usage;
+        QTest::newRow("unknown option")
+            << app << QStringList{"--open"} << 2 << QString()
+            << QStringLiteral("songrove: unknown option '--open'\n") + usage;
     }
     void programsPrintTheirVersion()
     {

@@ -41,19 +41,24 @@ private slots:
         const QString script = m_dir.filePath(QStringLiteral("recorder.sh"));
         QFile s(script);
         QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(m_record).toUtf8());
+        s.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(m_record).toUtf8());
         s.close();
         QVERIFY(s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("data/applications"))));
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("config"))));
-        const QString types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;"
-                                             "application/vnd.openxmlformats-officedocument.wordprocessingml.document;");
-        QFile desktop(m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop")));
+        const QString types = QStringLiteral(
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;"
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.document;");
+        QFile desktop(
+            m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop")));
         QVERIFY(desktop.open(QIODevice::WriteOnly));
-        desktop.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=%2\n"
-                                     "NoDisplay=true\n")
-                          .arg(script, types)
-                          .toUtf8());
+        desktop.write(
+            QStringLiteral(
+                "[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\nMimeType=%2\n"
+                "NoDisplay=true\n")
+                .arg(script, types)
+                .toUtf8());
         desktop.close();
         QFile defaults(m_dir.filePath(QStringLiteral("config/mimeapps.list")));
         QVERIFY(defaults.open(QIODevice::WriteOnly));
@@ -65,7 +70,8 @@ private slots:
         qputenv("TMPDIR", m_dir.path().toUtf8()); // the new files' folders go with the test's
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        for (const char *desktopHint : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        for (const char *desktopHint : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                        "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
             qunsetenv(desktopHint);
     }
 
@@ -101,7 +107,8 @@ private slots:
         // Without a default application for workbooks nothing is opened, and the message
         // names the new file.
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("config/mimeapps.list"))));
-        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop"))));
+        QVERIFY(QFile::remove(
+            m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop"))));
         app.main->action(cmd::kExportExcel)->trigger();
         QCOMPARE(app.dialogs.messages().size(), 1);
         QVERIFY(app.dialogs.messages()[0].contains(QStringLiteral("List of Karaoke files.xlsx")));

@@ -95,7 +95,8 @@ QByteArray zipPart(const QString &archive, const char *name)
 {
     ZipArchive zip;
     bool ok = zip.openFile(archive);
-    const QByteArray bytes = ok ? zip.readEntry(QString::fromLatin1(name), 1 << 26, &ok) : QByteArray();
+    const QByteArray bytes = ok ? zip.readEntry(QString::fromLatin1(name), 1 << 26, &ok)
+                                : QByteArray();
     return ok ? bytes : QByteArray();
 }
 
@@ -108,7 +109,10 @@ class TestOfficeCommands : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString fresh(const QString &name) { return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_serial).arg(name)); }
+    QString fresh(const QString &name)
+    {
+        return m_dir.filePath(QStringLiteral("%1-%2").arg(++m_serial).arg(name));
+    }
 
 private slots:
     void initTestCase()
@@ -125,12 +129,15 @@ private slots:
             QVERIFY(app.action(id)->isEnabled());
         }
         QCOMPARE(app.action(cmd::kImportExcel)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-        QCOMPARE(app.action(cmd::kExportExcel)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+        QCOMPARE(app.action(cmd::kExportExcel)->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
         // The export and Word commands follow the table: off while it is hidden.
-        for (QLatin1String id : {cmd::kExportExcel, cmd::kExportWord, cmd::kSaveAsWordDocument, cmd::kPrintThroughWord})
+        for (QLatin1String id : {cmd::kExportExcel, cmd::kExportWord, cmd::kSaveAsWordDocument,
+                                 cmd::kPrintThroughWord})
             QVERIFY(!app.action(id)->isEnabled());
         app.openList(threeRows(), fresh(QStringLiteral("three.sgl")));
-        for (QLatin1String id : {cmd::kExportExcel, cmd::kExportWord, cmd::kSaveAsWordDocument, cmd::kPrintThroughWord})
+        for (QLatin1String id : {cmd::kExportExcel, cmd::kExportWord, cmd::kSaveAsWordDocument,
+                                 cmd::kPrintThroughWord})
             QVERIFY(app.action(id)->isEnabled());
         QVERIFY(app.text()->action(QStringLiteral("Word1"))->isEnabled());
         QVERIFY(app.text()->action(QStringLiteral("Word2"))->isEnabled());
@@ -147,7 +154,8 @@ private slots:
         QCOMPARE(app.opener.opened.size(), 1);
         const QString path = app.opener.opened[0];
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("List of Karaoke files.xlsx"));
-        QVERIFY(QFileInfo(path).absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/songrove-")));
+        QVERIFY(QFileInfo(path).absolutePath().startsWith(QDir::tempPath()
+                                                          + QStringLiteral("/songrove-")));
         QVERIFY(app.dialogs.messages().isEmpty());
         QVERIFY(app.catalogue().rowCount() == before.rowCount());
         for (int r = 0; r <= before.rowCount(); ++r)
@@ -156,7 +164,8 @@ private slots:
         // The command line with the same settings writes the same workbook.
         QVERIFY(app.shell->saveSettings());
         const QString cliOut = fresh(QStringLiteral("cli.xlsx"));
-        const CliRun run = runCli({QStringLiteral("export-xlsx"), list, cliOut, QStringLiteral("--settings"), settingsPath});
+        const CliRun run = runCli({QStringLiteral("export-xlsx"), list, cliOut,
+                                   QStringLiteral("--settings"), settingsPath});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         XlsxLooks window, cli;
         QString error;
@@ -188,7 +197,8 @@ private slots:
         QCOMPARE(app.opener.opened.size(), 1);
         const QString path = app.opener.opened[0];
         QVERIFY(QFile::exists(path));
-        QCOMPARE(app.dialogs.messages(), QStringList{officemsg::notOpened(QDir::toNativeSeparators(path))});
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{officemsg::notOpened(QDir::toNativeSeparators(path))});
     }
 
     void importOfWorkbooksLibreOfficeWrote()
@@ -205,14 +215,15 @@ private slots:
         for (const char *target : {"xls:MS Excel 97", "xlsx:Calc MS Excel 2007 XML", "ods"}) {
             const QString format = QString::fromLatin1(target).section(u':', 0, 0);
             QString error;
-            const QString workbook = convertWithOfficeSuite(app.opener.opened[0], QString::fromLatin1(target), format,
-                                                            outDir, &error);
+            const QString workbook = convertWithOfficeSuite(
+                app.opener.opened[0], QString::fromLatin1(target), format, outDir, &error);
             QVERIFY2(!workbook.isEmpty(), qPrintable(error));
             app.catalogue().listFileName = QStringLiteral("/somewhere/list.sgl");
             app.catalogue().mainStore = false;
             app.dialogs.queueFile(workbook);
             app.action(cmd::kImportExcel)->trigger();
-            QVERIFY2(app.dialogs.messages().isEmpty(), qPrintable(app.dialogs.messages().join(u'\n')));
+            QVERIFY2(app.dialogs.messages().isEmpty(),
+                     qPrintable(app.dialogs.messages().join(u'\n')));
             QCOMPARE(app.dialogs.calls().last().filter, kImportFilter);
             QCOMPARE(app.catalogue().rowCount(), 3);
             for (int r = 1; r <= 3; ++r) {
@@ -239,42 +250,56 @@ private slots:
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly))
                 return QString();
-            const QString cell = QStringLiteral("<table:table-cell office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>");
-            QString rows = QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("#")) + cell.arg(QStringLiteral("Name"))
-                + cell.arg(QStringLiteral("Location")) + cell.arg(QStringLiteral("Song")) + QStringLiteral("</table:table-row>");
-            rows += QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("1")) + cell.arg(longText) + extraCell
-                + QStringLiteral("<table:table-cell table:formula=\"of:=TRUE()\"/></table:table-row>");
-            rows += QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("2")) + cell.arg(QStringLiteral("b")) + cell.arg(QStringLiteral("c")) + cell.arg(QStringLiteral("d"))
-                + QStringLiteral("</table:table-row>");
-            f.write(QStringLiteral(
-                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
-                        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-                        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-                        "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\" "
-                        "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body>"
-                        "<office:spreadsheet><table:table table:name=\"S\">%1</table:table></office:spreadsheet>"
-                        "</office:body></office:document>")
-                        .arg(rows)
-                        .toUtf8());
+            const QString cell = QStringLiteral(
+                "<table:table-cell "
+                "office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>");
+            QString rows = QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("#"))
+                + cell.arg(QStringLiteral("Name")) + cell.arg(QStringLiteral("Location"))
+                + cell.arg(QStringLiteral("Song")) + QStringLiteral("</table:table-row>");
+            rows += QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("1"))
+                + cell.arg(longText) + extraCell
+                + QStringLiteral(
+                        "<table:table-cell table:formula=\"of:=TRUE()\"/></table:table-row>");
+            rows += QStringLiteral("<table:table-row>") + cell.arg(QStringLiteral("2"))
+                + cell.arg(QStringLiteral("b")) + cell.arg(QStringLiteral("c"))
+                + cell.arg(QStringLiteral("d")) + QStringLiteral("</table:table-row>");
+            f.write(
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+                               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                               "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" "
+                               "office:version=\"1.2\" "
+                               "office:mimetype=\"application/"
+                               "vnd.oasis.opendocument.spreadsheet\"><office:body>"
+                               "<office:spreadsheet><table:table "
+                               "table:name=\"S\">%1</table:table></office:spreadsheet>"
+                               "</office:body></office:document>")
+                    .arg(rows)
+                    .toUtf8());
             return path;
         };
-        const QString good = fods(QStringLiteral("good.fods"), QStringLiteral("<table:table-cell/>"));
-        const QString bad = fods(QStringLiteral("bad.fods"), QStringLiteral("<table:table-cell table:formula=\"of:=1/0\"/>"));
+        const QString good = fods(QStringLiteral("good.fods"),
+                                  QStringLiteral("<table:table-cell/>"));
+        const QString bad = fods(QStringLiteral("bad.fods"),
+                                 QStringLiteral("<table:table-cell table:formula=\"of:=1/0\"/>"));
         OfficeApp app(fresh(QStringLiteral("prop.dat")));
         const QString outDir = fresh(QStringLiteral("converted"));
         QVERIFY(QDir().mkpath(outDir));
         for (const char *target : {"xls:MS Excel 97", "xlsx:Calc MS Excel 2007 XML", "ods"}) {
             const QString format = QString::fromLatin1(target).section(u':', 0, 0);
             QString error;
-            const QString goodBook = convertWithOfficeSuite(good, QString::fromLatin1(target), format, outDir, &error);
+            const QString goodBook = convertWithOfficeSuite(good, QString::fromLatin1(target),
+                                                            format, outDir, &error);
             QVERIFY2(!goodBook.isEmpty(), qPrintable(error));
-            const QString badBook = convertWithOfficeSuite(bad, QString::fromLatin1(target), format, outDir, &error);
+            const QString badBook = convertWithOfficeSuite(bad, QString::fromLatin1(target), format,
+                                                           outDir, &error);
             QVERIFY2(!badBook.isEmpty(), qPrintable(error));
 
             app.dialogs.queueFile(goodBook);
             app.action(cmd::kImportExcel)->trigger();
-            QVERIFY2(app.dialogs.messages().isEmpty(), qPrintable(app.dialogs.messages().join(u'\n')));
+            QVERIFY2(app.dialogs.messages().isEmpty(),
+                     qPrintable(app.dialogs.messages().join(u'\n')));
             QCOMPARE(app.catalogue().rowCount(), 2);
             QCOMPARE(app.catalogue().cell(Column::Name, 1).size(), longText.size());
             QVERIFY(app.catalogue().cell(Column::Name, 1) == longText);
@@ -284,7 +309,8 @@ private slots:
             app.dialogs.queueFile(badBook);
             app.action(cmd::kImportExcel)->trigger();
             QCOMPARE(app.dialogs.messages().size(), 1);
-            QVERIFY(app.dialogs.messages()[0].startsWith(QStringLiteral("Cell C2 holds the error value")));
+            QVERIFY(app.dialogs.messages()[0].startsWith(
+                QStringLiteral("Cell C2 holds the error value")));
             QVERIFY(app.main->label2()->text().isEmpty());
             app.dialogs.clear();
         }
@@ -294,7 +320,8 @@ private slots:
     {
         const QString workbook = fresh(QStringLiteral("three.xlsx"));
         const Catalogue three = threeRows();
-        QCOMPARE(office::exportWorkbook(three, ExcelExportInput{}, workbook).status, office::Written::Status::Written);
+        QCOMPARE(office::exportWorkbook(three, ExcelExportInput{}, workbook).status,
+                 office::Written::Status::Written);
         TestApp app(fresh(QStringLiteral("prop.dat")));
         app.start();
         auto *assistant = app.window<TForm1>("TForm1");
@@ -375,8 +402,10 @@ private slots:
         const QString typed = fresh(QStringLiteral("typed.docx"));
         app.dialogs.queueFile(typed);
         text->action(QStringLiteral("Word1"))->trigger();
-        QVERIFY(QString::fromUtf8(zipPart(typed, "word/document.xml")).contains(QStringLiteral("typed by me")));
-        QCOMPARE(zipPart(typed, "word/document.xml"), documentXml(text->richEdit1()->toPlainText()));
+        QVERIFY(QString::fromUtf8(zipPart(typed, "word/document.xml"))
+                    .contains(QStringLiteral("typed by me")));
+        QCOMPARE(zipPart(typed, "word/document.xml"),
+                 documentXml(text->richEdit1()->toPlainText()));
     }
 };
 

@@ -30,18 +30,22 @@ class TestWordPrinting : public QObject
         QVERIFY(paragraphs.size() > 2);
         const auto check = [&](const QString &pdf) {
             const QStringList lines = nonEmptyLines(
-                runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+                runTool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
             // The title "Karaoke files" may be printed with the "fi" ligature: only the
             // paragraphs after it are compared glyph for glyph.
             if (lines.size() != paragraphs.size())
-                return QStringLiteral("%1 lines printed, %2 expected").arg(lines.size()).arg(paragraphs.size());
+                return QStringLiteral("%1 lines printed, %2 expected")
+                    .arg(lines.size())
+                    .arg(paragraphs.size());
             return mismatch(lines.mid(1), paragraphs.mid(1));
         };
         QStringList others;
         const QString job = waitForJob(before, check, pdfPages, others);
         if (job.isEmpty())
             QFAIL(qPrintable(QStringLiteral("The print did not arrive in %1. %2")
-                                 .arg(pdfFolders().join(QStringLiteral(", ")), others.join(QStringLiteral("; ")))));
+                                 .arg(pdfFolders().join(QStringLiteral(", ")),
+                                      others.join(QStringLiteral("; ")))));
         QFile::remove(job);
     }
 
@@ -68,11 +72,13 @@ private slots:
 
         // The text window's own command prints what it holds, the user's words included.
         app.text->showInMode(textout::TextMode::ExportView);
-        QTRY_VERIFY(app.text->richEdit1()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
+        QTRY_VERIFY(
+            app.text->richEdit1()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
         app.text->richEdit1()->moveCursor(QTextCursor::End);
         app.text->richEdit1()->insertPlainText(QStringLiteral("\nTyped line"));
         const QString held = app.text->richEdit1()->toPlainText();
-        printAndCheck([&] { app.text->action(QStringLiteral("Word2"))->trigger(); }, [&] { return held; });
+        printAndCheck([&] { app.text->action(QStringLiteral("Word2"))->trigger(); },
+                      [&] { return held; });
         QVERIFY(app.dialogs.messages().isEmpty());
     }
 };

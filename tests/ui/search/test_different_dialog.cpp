@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,8 +48,9 @@ struct DifferentApp : SearchApp {
         const char *titles[] = {"", "Love", "love forever", ""};
         std::vector<StoredRow> rows;
         for (int i = 0; i < 4; ++i) {
-            rows.push_back(rowOf({names[i], songs + '/', titles[i], "", "", i == 0 ? "\"a note\"" : "",
-                                  QString::number(1001 * (i + 1)), "01.01.2020", "10:00:00"}));
+            rows.push_back(
+                rowOf({names[i], songs + '/', titles[i], "", "", i == 0 ? "\"a note\"" : "",
+                       QString::number(1001 * (i + 1)), "01.01.2020", "10:00:00"}));
             writeBytes(songs + '/' + names[i], QByteArray("song ") + names[i]);
         }
         fill(rows);
@@ -100,7 +101,8 @@ private slots:
     {
         DifferentApp app(freshSettings(), fresh("songs"));
         app.open();
-        for (Column c : {Column::Name, Column::SongName, Column::Singer, Column::MadeBy, Column::Size})
+        for (Column c :
+             {Column::Name, Column::SongName, Column::Singer, Column::MadeBy, Column::Size})
             QVERIFY(app.dialog->columnBox(c)->isChecked());
         QVERIFY(!app.dialog->columnBox(Column::Comments)->isChecked());
         QCOMPARE(app.dialog->trackBar1()->value(), 50);
@@ -160,7 +162,8 @@ private slots:
         DifferentApp app(freshSettings(), fresh("songs"));
         std::vector<StoredRow> table;
         for (int i = 0; i < rows; ++i)
-            table.push_back(rowOf({QStringLiteral("song%1.kar").arg(i), "/nowhere/", QStringLiteral("title %1").arg(i)}));
+            table.push_back(rowOf({QStringLiteral("song%1.kar").arg(i), "/nowhere/",
+                                   QStringLiteral("title %1").arg(i)}));
         app.fill(table);
         app.open();
         app.dialog->setTargetFolder(fresh("target"));

@@ -63,7 +63,10 @@ class TestFindDialog : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void searchCommandsFollowTheTable()
@@ -106,7 +109,8 @@ private slots:
         QCOMPARE(app.find->size(), TForm19::kFindAndCheckSize);
         QVERIFY(app.find->layout()->minimumSize().width() <= TForm19::kFindAndCheckSize.width());
         // "Again" is the wide one of the four buttons, all in one row.
-        for (QPushButton *b : {app.find->okButton(), app.find->checkAllButton(), app.find->cancelButton()}) {
+        for (QPushButton *b :
+             {app.find->okButton(), app.find->checkAllButton(), app.find->cancelButton()}) {
             QVERIFY(app.find->againButton()->width() > b->width());
             QCOMPARE(b->y(), app.find->againButton()->y());
             QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove('&')));
@@ -187,7 +191,8 @@ private slots:
     void findAndCheckMarksOnceAndCleans()
     {
         FindApp app(freshSettings());
-        app.fill({rowOf({"la.kar", "/k/", "la"}), rowOf({"x.kar", "/k/"}), rowOf({"z.kar", "/k/", "", "la"})});
+        app.fill({rowOf({"la.kar", "/k/", "la"}), rowOf({"x.kar", "/k/"}),
+                  rowOf({"z.kar", "/k/", "", "la"})});
         app.catalogue().setCell(Column::Number, 3, "V 3");
         app.main->table()->setCursorCell(1, 1);
         app.open("N54", "la");

@@ -43,11 +43,19 @@ struct SettingsApp : TestApp {
         main->action(cmd::kGeneralOptions)->trigger();
         QTRY_VERIFY(form->isVisible());
     }
-    template <class T> T *control(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+    template <class T>
+    T *control(const char *name)
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
     QCheckBox *box(const char *name) { return control<QCheckBox>(name); }
     QRadioButton *radio(const char *group, int item)
     {
-        return control<QRadioButton>(QStringLiteral("%1_%2").arg(QString::fromLatin1(group)).arg(item).toLatin1().constData());
+        return control<QRadioButton>(QStringLiteral("%1_%2")
+                                         .arg(QString::fromLatin1(group))
+                                         .arg(item)
+                                         .toLatin1()
+                                         .constData());
     }
     void closeBox() { form->close(); }
 
@@ -63,7 +71,10 @@ class TestGeneralSettings : public QObject
 private:
     QTemporaryDir m_dir;
     int m_serial = 0;
-    QString freshSettings() { return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)); }
+    QString freshSettings()
+    {
+        return m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial));
+    }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -83,9 +94,9 @@ private slots:
         QVERIFY(app.radio("RadioGroup1", 2)->isChecked());
         QVERIFY(app.radio("RadioGroup2", 2)->isChecked());
         QVERIFY(app.radio("RadioGroup3", 0)->isChecked());
-        for (const char *on : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6",
-                               "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox11", "CheckBox13", "CheckBox14",
-                               "CheckBox15", "CheckBox17"})
+        for (const char *on : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
+                               "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox11",
+                               "CheckBox13", "CheckBox14", "CheckBox15", "CheckBox17"})
             QVERIFY2(app.box(on)->isChecked(), on);
         QVERIFY(!app.box("CheckBox10")->isChecked());
         QVERIFY(!app.box("CheckBox12")->isChecked());
@@ -101,7 +112,8 @@ private slots:
         QVERIFY(!list1->isEnabled());
         QVERIFY(!app.control<QLineEdit>("Edit1")->isEnabled());
         QCOMPARE(app.control<QLineEdit>("Edit1")->text(), QStringLiteral("Karaoke"));
-        QCOMPARE(app.box("CheckBox13")->toolTip(), QStringLiteral("If it was checked Error messages will be shown"));
+        QCOMPARE(app.box("CheckBox13")->toolTip(),
+                 QStringLiteral("If it was checked Error messages will be shown"));
 
         // Afterwards it shows the page it was left on.
         pages->setCurrentIndex(2);
@@ -114,12 +126,18 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("follower");
-        QTest::newRow("number of row, italic") << "CheckBox1" << "CheckBox5";
-        QTest::newRow("borders, what borders") << "CheckBox8" << "RadioGroup2";
-        QTest::newRow("date or time, what is added") << "CheckBox9" << "RadioGroup3";
-        QTest::newRow("list 1") << "CheckBox10" << "ComboBox1";
-        QTest::newRow("list 2") << "CheckBox11" << "ComboBox2";
-        QTest::newRow("own string") << "CheckBox12" << "Edit1";
+        QTest::newRow("number of row, italic") << "CheckBox1"
+                                               << "CheckBox5";
+        QTest::newRow("borders, what borders") << "CheckBox8"
+                                               << "RadioGroup2";
+        QTest::newRow("date or time, what is added") << "CheckBox9"
+                                                     << "RadioGroup3";
+        QTest::newRow("list 1") << "CheckBox10"
+                                << "ComboBox1";
+        QTest::newRow("list 2") << "CheckBox11"
+                                << "ComboBox2";
+        QTest::newRow("own string") << "CheckBox12"
+                                    << "Edit1";
     }
     void enablingRules()
     {
@@ -309,7 +327,8 @@ private slots:
         QVERIFY(again.box("CheckBox12")->isChecked());
         QVERIFY(again.control<QLineEdit>("Edit1")->isEnabled());
         QCOMPARE(again.control<QLineEdit>("Edit1")->text(), QStringLiteral("Мои песни"));
-        QCOMPARE(again.control<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Best songs"));
+        QCOMPARE(again.control<QComboBox>("ComboBox2")->currentText(),
+                 QStringLiteral("Best songs"));
         QCOMPARE(again.catalogue().widthMode, WidthMode::User);
     }
 };

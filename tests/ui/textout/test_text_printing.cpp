@@ -26,8 +26,8 @@ QStringList expectedRows(const Catalogue &catalogue)
 // Why a PDF that arrived is not the expected print (empty when it is).
 QString checkJob(const QString &pdf, const QStringList &rows)
 {
-    const QStringList lines = nonEmptyLines(
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QStringList lines = nonEmptyLines(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
     if (lines.isEmpty())
         return QStringLiteral("no text in %1").arg(pdf);
     // The heading (in its own small size, so its own code book) ends with the date; its

@@ -7,10 +7,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -35,13 +35,22 @@ private slots:
     {
         TextApp app(settings(), 0);
         QCOMPARE(app.text->windowTitle(), QStringLiteral("Information as text"));
-        const struct { const char *name, *caption; bool enabled; } items[] = {
-            {"N1", "&Open", true},        {"N2", "&Save", true},
-            {"Word1", "Sa&ve in Word", true}, {"Gtxfnm1", "&Print", true},
-            {"Word2", "Print &from Word", true}, {"N13", "&Return to table", true},
-            {"N16", "&Undo", true},       {"N18", "&Copy", true},
-            {"N19", "&Paste", true},      {"N20", "C&ut", true},
-            {"N22", "Select &all", true}, {"N11", "&Text format", true},
+        const struct {
+            const char *name, *caption;
+            bool enabled;
+        } items[] = {
+            {"N1", "&Open", true},
+            {"N2", "&Save", true},
+            {"Word1", "Sa&ve in Word", true},
+            {"Gtxfnm1", "&Print", true},
+            {"Word2", "Print &from Word", true},
+            {"N13", "&Return to table", true},
+            {"N16", "&Undo", true},
+            {"N18", "&Copy", true},
+            {"N19", "&Paste", true},
+            {"N20", "C&ut", true},
+            {"N22", "Select &all", true},
+            {"N11", "&Text format", true},
         };
         for (const auto &item : items) {
             QAction *action = app.text->action(QString::fromLatin1(item.name));
@@ -75,8 +84,7 @@ private slots:
         app.text->richEdit1()->append(QStringLiteral("typed"));
         app.catalogue().setCell(Column::SongName, 1, QStringLiteral("New"));
         app.command("N20");
-        QCOMPARE(app.lines().mid(1, 1),
-                 QStringList{"1    /songs/1.kar New Singer 1   100   "});
+        QCOMPARE(app.lines().mid(1, 1), QStringList{"1    /songs/1.kar New Singer 1   100   "});
         QVERIFY(!app.text->richEdit1()->toPlainText().contains(QStringLiteral("typed")));
     }
 
@@ -217,16 +225,18 @@ private slots:
             SKIP_OR_FAIL("pdfinfo and pdftotext (poppler-utils) are not installed");
         const int pages = pdfPages(pdf);
         QVERIFY2(pages >= 3 && pages <= 8, qPrintable(QString::number(pages)));
-        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                  QStringLiteral("-")});
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         // The PDF may hold the "fi" ligature.
-        const QString simplified = QString(text).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        const QString simplified =
+            QString(text).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
         QVERIFY2(simplified.contains(QStringLiteral("The list of files from 23.12.2004 14.05.09")),
                  qPrintable(simplified.left(300)));
         QVERIFY(!text.contains(QStringLiteral("an opened file")));
         qsizetype at = 0;
         for (int r = 1; r <= 200; ++r) {
-            const qsizetype next = simplified.indexOf(QStringLiteral("/songs/%1.kar Song %1 ").arg(r), at);
+            const qsizetype next = simplified.indexOf(
+                QStringLiteral("/songs/%1.kar Song %1 ").arg(r), at);
             QVERIFY2(next >= at, qPrintable(QStringLiteral("row %1").arg(r)));
             at = next;
         }

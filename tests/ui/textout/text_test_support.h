@@ -30,8 +30,7 @@ struct TextApp : TestApp {
     TForm8 *text = nullptr;
     TForm9 *format = nullptr;
 
-    explicit TextApp(const QString &settingsFile, int rows)
-        : TestApp(settingsFile)
+    explicit TextApp(const QString &settingsFile, int rows) : TestApp(settingsFile)
     {
         start();
         window<TForm1>("TForm1")->CancelClick();
@@ -67,10 +66,7 @@ struct TextApp : TestApp {
         QTRY_VERIFY(spy.count() > 0);
     }
 
-    QStringList lines() const
-    {
-        return text->richEdit1()->toPlainText().split(QLatin1Char('\n'));
-    }
+    QStringList lines() const { return text->richEdit1()->toPlainText().split(QLatin1Char('\n')); }
 };
 
 // A printer that writes a PDF file, on A4 or on the given page layout.
@@ -106,18 +102,18 @@ inline bool mustRun()
     return qEnvironmentVariableIsSet("CI");
 }
 
-#define SKIP_OR_FAIL(why)                                                                       \
-    do {                                                                                        \
-        if (songrove::testing::mustRun())                                                       \
-            QFAIL(why);                                                                         \
-        QSKIP(why);                                                                             \
+#define SKIP_OR_FAIL(why)                                                                          \
+    do {                                                                                           \
+        if (songrove::testing::mustRun())                                                          \
+            QFAIL(why);                                                                            \
+        QSKIP(why);                                                                                \
     } while (false)
 
 // True when pdfinfo and pdftotext (poppler-utils) are at hand.
 inline bool havePdfTools()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 inline int pdfPages(const QString &pdf)
