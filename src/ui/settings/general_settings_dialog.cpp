@@ -6,6 +6,7 @@
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/window_placement.h"
 #include "ui/fileops/complex_rename_dialog.h"
 #include "ui/textout/text_commands.h"
 #include "ui/textout/text_format_dialog.h"
@@ -411,11 +412,7 @@ void TForm10::showOtherDialogs()
 
 void TForm10::showCentred()
 {
-    if (QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    showCentredOnOwner(this);
 }
 
 void TForm10::FormActivate()
