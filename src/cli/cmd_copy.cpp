@@ -5,7 +5,6 @@
 #include "core/catalogue/catalogue.h"
 #include "core/fileops/copy_files.h"
 #include "core/fileops/messages.h"
-#include "core/listfile/list_commands.h"
 
 namespace songrove::cli {
 
@@ -60,12 +59,8 @@ int runCopy(const QStringList &args, Io &io)
         return usageError(command, fileopsmsg::enterRequiredWord(), io);
 
     Catalogue catalogue;
-    const listfile::Outcome opened = listfile::openListFile(catalogue, a.positional[0]);
-    if (!opened.ok()) {
-        io.err << opened.failure.message << "\n";
+    if (!openList(catalogue, a.positional[0], io))
         return kExitFailure;
-    }
-    catalogue.RefreshTable();
 
     const CopyFilesResult result = copyFiles(catalogue, request);
     int copied = 0;

@@ -5,7 +5,6 @@
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
 #include "core/office/docx_writer.h"
 #include "core/office/excel_export.h"
 #include "core/office/office_commands.h"
@@ -54,19 +53,6 @@ Settings loadOptions(const ExportArgs &args, Io &io)
     return read.settings;
 }
 
-// Opens the list and runs the activation step on it; prints the failure and returns false.
-bool openList(Catalogue &catalogue, const QString &path, Io &io)
-{
-    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
-    if (!opened.ok()) {
-        io.err << opened.failure.message << "\n";
-        return false;
-    }
-    catalogue.RefreshTable();
-    catalogue.applyWidthsAndRecordWidest(characterWidth);
-    return true;
-}
-
 // What both exports start with: the arguments, the options and the opened list. Returns
 // the exit status when that fails.
 std::optional<int> prepareExport(const QString &command, const QStringList &args, Io &io,
@@ -77,6 +63,7 @@ std::optional<int> prepareExport(const QString &command, const QStringList &args
     settings = loadOptions(parsed, io);
     if (!openList(catalogue, parsed.list, io))
         return kExitFailure;
+    catalogue.applyWidthsAndRecordWidest(characterWidth);
     return std::nullopt;
 }
 

@@ -18,18 +18,6 @@ namespace {
 
 using namespace songrove::fileops;
 
-// Opens a list and runs the activation step on it; prints the failure and returns false.
-bool openList(Catalogue &catalogue, const QString &path, Io &io)
-{
-    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
-    if (!opened.ok()) {
-        io.err << opened.failure.message << "\n";
-        return false;
-    }
-    catalogue.RefreshTable();
-    return true;
-}
-
 // Every failure is printed as it happens, on the error stream.
 RenameRunSetup setupFor(Io &io)
 {

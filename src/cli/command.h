@@ -9,6 +9,10 @@
 #include <map>
 #include <optional>
 
+namespace songrove {
+class Catalogue;
+}
+
 namespace songrove::cli {
 
 // Output streams of one command run; tests and main() pass their own.
@@ -59,6 +63,10 @@ inline int characterWidth(const QString &text)
 {
     return static_cast<int>(text.size());
 }
+
+// Opens a list file and runs the activation step's rebuild of the table on it; prints the
+// failure and returns false.
+bool openList(Catalogue &catalogue, const QString &path, Io &io);
 
 // Prints "songrove-cli COMMAND: error" and the command's usage; returns kExitFailure.
 int usageError(const QString &command, const QString &error, Io &io);

@@ -1,6 +1,8 @@
 #include "cli/command.h"
 
+#include "core/catalogue/catalogue.h"
 #include "core/help/messages.h"
+#include "core/listfile/list_commands.h"
 
 #include <QCoreApplication>
 
@@ -52,6 +54,17 @@ int usageError(const QString &command, const QString &error, Io &io)
     io.err << "songrove-cli " << command << ": " << error
            << "\nusage: " << registry().at(command).usage << "\n";
     return kExitFailure;
+}
+
+bool openList(Catalogue &catalogue, const QString &path, Io &io)
+{
+    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
+    if (!opened.ok()) {
+        io.err << opened.failure.message << "\n";
+        return false;
+    }
+    catalogue.RefreshTable();
+    return true;
 }
 
 } // namespace songrove::cli
