@@ -1,6 +1,9 @@
 // The collection scan against a baseline walker that lists the same folders and reads the
-// same first 8192 bytes of every file, and does nothing else. Both run over one tree of
-// 20,000 karaoke files in 500 folders, made once in a temporary folder.
+// same first 8192 bytes of every file, and does nothing else. Both run over two trees made
+// once per run in a temporary folder and removed at the end: 20,000 karaoke files in 500
+// folders and 200,000 files in 5,000 folders (about 1.5 GB), 40 files to a folder. A third
+// walker does the baseline's work plus the one status call per file that the size and date
+// columns need, which shows how much of the scan's cost is past reading.
 #include "core/scan/collection_scan.h"
 
 #include "fixtures/fixture_tree.h"
@@ -12,14 +15,18 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace songrove;
@@ -27,9 +34,29 @@ using namespace songrove::fixtures;
 
 namespace {
 
-constexpr int kTopFolders = 20;
-constexpr int kSubFolders = 24; // 20 + 20 * 24 = 500 folders
-constexpr int kFiles = 20000;
+struct TreeShape {
+    int files;
+    int topFolders;
+    int subFolders; // below each top folder
+    int repetitions;
+
+    int folders() const { return topFolders * (subFolders + 1); }
+};
+
+// One walk of each kind per repetition; the smaller tree runs more of them.
+constexpr TreeShape kShapes[] = {
+    {20000, 20, 24, 31},  // 20 + 20 * 24 = 500 folders
+    {200000, 40, 124, 11}, // 40 + 40 * 124 = 5,000 folders
+};
+
+const TreeShape &shapeOf(int files)
+{
+    for (const TreeShape &shape : kShapes) {
+        if (shape.files == files)
+            return shape;
+    }
+    std::abort();
+}
 
 // Karaoke files of the usual layouts; most are longer than one block.
 QList<QByteArray> sampleFiles()
@@ -57,31 +84,44 @@ QList<QByteArray> sampleFiles()
     return files;
 }
 
-QString benchTree()
+qint64 baselineWalk(const QByteArray &root);
+
+// The trees by their number of files, all made before the first benchmark runs.
+std::map<int, std::unique_ptr<FixtureTree>> &trees()
 {
-    static std::unique_ptr<FixtureTree> tree;
+    static std::map<int, std::unique_ptr<FixtureTree>> made;
+    return made;
+}
+
+QString benchTree(const TreeShape &shape)
+{
+    std::unique_ptr<FixtureTree> &tree = trees()[shape.files];
     if (!tree) {
         tree = std::make_unique<FixtureTree>();
         const QList<QByteArray> files = sampleFiles();
         QStringList folders;
-        for (int t = 0; t < kTopFolders; ++t) {
+        for (int t = 0; t < shape.topFolders; ++t) {
             const QString top = QStringLiteral("artist%1").arg(t);
             folders << top;
-            for (int s = 0; s < kSubFolders; ++s)
+            for (int s = 0; s < shape.subFolders; ++s)
                 folders << QStringLiteral("%1/album%2").arg(top).arg(s);
         }
-        for (int i = 0; i < kFiles; ++i) {
+        for (const QString &folder : folders)
+            tree->addFolder(folder);
+        for (int i = 0; i < shape.files; ++i) {
             const QString folder = folders[i % folders.size()];
             const QString name = QStringLiteral("%1/track %2.kar").arg(folder).arg(i);
             if (!tree->addFile(name, files[i % files.size()]))
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
         }
+        baselineWalk(tree->path().toLocal8Bit()); // warm the cache
     }
     return tree->path();
 }
 
-// Lists every folder breadth-first and reads the first block of every file.
-qint64 baselineWalk(const QByteArray &root)
+// Lists every folder breadth-first and reads the first block of every file; with withStatus,
+// also asks for each file's status (size and times) on its open handle.
+qint64 walk(const QByteArray &root, bool withStatus)
 {
     std::deque<QByteArray> queue{root};
     char block[kBlockSize];
@@ -103,6 +143,11 @@ qint64 baselineWalk(const QByteArray &root)
             const int fd = openat(dirfd(dir), name, O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 continue;
+            if (withStatus) {
+                struct stat st;
+                if (fstat(fd, &st) == 0)
+                    bytes += st.st_size & 1;
+            }
             const ssize_t got = read(fd, block, sizeof block);
             bytes += got > 0 ? got : 0;
             close(fd);
@@ -112,18 +157,33 @@ qint64 baselineWalk(const QByteArray &root)
     return bytes;
 }
 
+qint64 baselineWalk(const QByteArray &root)
+{
+    return walk(root, false);
+}
+
 void BM_BaselineWalk(benchmark::State &state)
 {
-    const QByteArray root = benchTree().toLocal8Bit();
-    baselineWalk(root); // warm the cache
+    const TreeShape &shape = shapeOf(int(state.range(0)));
+    const QByteArray root = benchTree(shape).toLocal8Bit();
     for (auto _ : state)
         benchmark::DoNotOptimize(baselineWalk(root));
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * shape.files);
+}
+
+void BM_WalkReadStatus(benchmark::State &state)
+{
+    const TreeShape &shape = shapeOf(int(state.range(0)));
+    const QByteArray root = benchTree(shape).toLocal8Bit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walk(root, true));
+    state.SetItemsProcessed(state.iterations() * shape.files);
 }
 
 void BM_CollectionScan(benchmark::State &state)
 {
-    const QString root = benchTree();
+    const TreeShape &shape = shapeOf(int(state.range(0)));
+    const QString root = benchTree(shape);
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,24 +195,32 @@ void BM_CollectionScan(benchmark::State &state)
         catalogue.reset();
         state.ResumeTiming();
     }
-    if (rows != kFiles)
+    if (rows != shape.files)
         state.SkipWithError("the scan did not catalogue every file");
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * shape.files);
 }
 
 // Many short repetitions of each, run in random order, so that a change of load on the
-// machine falls on both alike; the ratio is taken between the medians.
-constexpr int kRepetitions = 15;
-BENCHMARK(BM_BaselineWalk)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.25)
-    ->Repetitions(kRepetitions)
-    ->UseRealTime();
-BENCHMARK(BM_CollectionScan)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.25)
-    ->Repetitions(kRepetitions)
-    ->UseRealTime();
+// machine falls on all alike; the ratios are taken between the medians.
+void registerBenchmarks()
+{
+    using Function = void (*)(benchmark::State &);
+    const std::pair<const char *, Function> benchmarks[] = {
+        {"BM_BaselineWalk", BM_BaselineWalk},
+        {"BM_WalkReadStatus", BM_WalkReadStatus},
+        {"BM_CollectionScan", BM_CollectionScan},
+    };
+    for (const TreeShape &shape : kShapes) {
+        for (const auto &[name, function] : benchmarks) {
+            benchmark::RegisterBenchmark(name, function)
+                ->Arg(shape.files)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(shape.repetitions)
+                ->UseRealTime();
+        }
+    }
+}
 
 // Prints the usual table and remembers each benchmark's median time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -185,8 +253,12 @@ int main(int argc, char **argv)
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
+    registerBenchmarks();
+    for (const TreeShape &shape : kShapes)
+        benchTree(shape);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    trees().clear(); // the trees go before the figures are printed
     auto timeOf = [&](const std::string &prefix) {
         for (const auto &[name, secs] : reporter.seconds) {
             if (name.rfind(prefix, 0) == 0)
@@ -194,13 +266,29 @@ int main(int argc, char **argv)
         }
         return 0.0;
     };
-    const double base = timeOf("BM_BaselineWalk");
-    const double scan = timeOf("BM_CollectionScan");
-    if (base > 0 && scan > 0) {
-        std::printf("\n%d files in %d folders (medians of %d runs): baseline %.3f s, scan %.3f s, "
-                    "ratio scan/baseline %.3f (target <= 1.3, aim 1.1; scan target < 1 s)\n",
-                    kFiles, kTopFolders * (kSubFolders + 1), kRepetitions, base, scan, scan / base);
+    std::printf("\n");
+    for (const TreeShape &shape : kShapes) {
+        auto medianOf = [&](const char *name) {
+            char prefix[64];
+            std::snprintf(prefix, sizeof prefix, "%s/%d/", name, shape.files);
+            return timeOf(prefix);
+        };
+        const double base = medianOf("BM_BaselineWalk");
+        const double status = medianOf("BM_WalkReadStatus");
+        const double scan = medianOf("BM_CollectionScan");
+        if (base <= 0 || scan <= 0)
+            continue;
+        std::printf("%d files in %d folders (medians of %d runs): baseline %.3f s, scan %.3f s, "
+                    "ratio scan/baseline %.3f (target <= 1.1)",
+                    shape.files, shape.folders(), shape.repetitions, base, scan, scan / base);
+        if (status > 0)
+            std::printf("; baseline with a status call per file %.3f s (ratio %.3f)", status,
+                        status / base);
+        std::printf("\n");
     }
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     benchmark::Shutdown();
     return 0;
 }
