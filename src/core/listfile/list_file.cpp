@@ -2,11 +2,20 @@
 
 #include "core/text/cp1251.h"
 #include "core/text/decimal.h"
+#include "core/text/text_pool.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace songrove::listfile {
 namespace {
@@ -30,31 +39,29 @@ QString asOneLine(const QString &text)
     return line;
 }
 
-// Reads a text line by line: the bytes of a Windows-1251 list, decoded line by line (one
-// byte is one character), or the decoded text of a UTF-8 one.
-template <typename Char>
+// Reads the bytes of a list line by line. A Windows-1251 list is decoded a byte to a
+// character; a UTF-8 one line by line as if the whole text had been decoded at once and
+// then split (an LF ends every byte sequence, so a line decodes on its own).
 class LineReader
 {
 public:
-    LineReader(const Char *text, qsizetype size) : m_text(text), m_size(size) {}
+    LineReader(const char *text, qsizetype size, Encoding encoding)
+        : m_text(text), m_size(size), m_encoding(encoding)
+    {
+    }
 
     bool atEnd() const { return m_pos >= m_size; }
 
     // The next line without its end; CRs are dropped. Past the end: an empty line.
-    QString next()
+    QString next() { return decode(take()); }
+
+    // The same, the text shared with every equal line given to the same pool before.
+    QString next(TextPool &pool)
     {
-        auto [line, size] = take();
-        if (size > 0 && line[size - 1] == Char('\r')) // the CR of CR LF, the usual line end
-            --size;
-        if (std::find(line, line + size, Char('\r')) == line + size)
-            return decode(line, size);
-        std::basic_string<Char> clean;
-        clean.reserve(static_cast<size_t>(size));
-        for (qsizetype i = 0; i < size; ++i) {
-            if (line[i] != Char('\r'))
-                clean.push_back(line[i]);
-        }
-        return decode(clean.data(), static_cast<qsizetype>(clean.size()));
+        const QByteArrayView line = take();
+        if (line.isEmpty())
+            return decode(line);
+        return pool.text(line, [&] { return decode(line); });
     }
 
     void skip() { take(); }
@@ -64,34 +71,64 @@ public:
     {
         if (atEnd())
             return 0;
-        const Char *end = m_text + m_size;
-        return std::count(m_text + m_pos, end, Char('\n')) + (end[-1] == Char('\n') ? 0 : 1);
+        const char *end = m_text + m_size;
+        return std::count(m_text + m_pos, end, '\n') + (end[-1] == '\n' ? 0 : 1);
     }
 
 private:
-    static QString decode(const char *bytes, qsizetype size) { return cp1251::decode(bytes, size); }
-    static QString decode(const char16_t *chars, qsizetype size)
+    // A line's bytes (a view into the text, without its LF) as a cell's text.
+    QString decode(QByteArrayView line) const
     {
-        return QString(reinterpret_cast<const QChar *>(chars), size);
+        const char *bytes = line.data();
+        qsizetype size = line.size();
+        const bool crLf = size > 0 && bytes[size - 1] == '\r'; // the usual line end
+        if (crLf)
+            --size;
+        const bool moreCrs = std::memchr(bytes, '\r', size_t(size)) != nullptr;
+        if (m_encoding == Encoding::Windows1251) {
+            if (!moreCrs)
+                return cp1251::decode(bytes, size);
+            std::string clean;
+            clean.reserve(static_cast<size_t>(size));
+            std::copy_if(bytes, bytes + size, std::back_inserter(clean),
+                         [](char c) { return c != '\r'; });
+            return cp1251::decode(clean.data(), static_cast<qsizetype>(clean.size()));
+        }
+        if (size == 0)
+            return QString(0, Qt::Uninitialized);
+        // A sequence cut short at the end of the line ends at the CR or LF after it, as in
+        // the whole text: that byte is decoded too and dropped.
+        const bool byteFollows = bytes + size < m_text + m_size;
+        QString text;
+        if (static_cast<unsigned char>(bytes[size - 1]) >= 0x80 && byteFollows) {
+            text = QString::fromUtf8(bytes, size + 1);
+            text.chop(1);
+        } else {
+            text = QString::fromUtf8(bytes, size);
+        }
+        if (moreCrs)
+            text.remove(QLatin1Char('\r'));
+        return text;
     }
 
-    std::pair<const Char *, qsizetype> take()
+    QByteArrayView take()
     {
         if (atEnd())
             return {m_text + m_size, 0};
-        const Char *begin = m_text + m_pos;
-        const Char *end = std::find(begin, m_text + m_size, Char('\n'));
+        const char *begin = m_text + m_pos;
+        const void *lf = std::memchr(begin, '\n', size_t(m_size - m_pos));
+        const char *end = lf ? static_cast<const char *>(lf) : m_text + m_size;
         m_pos = (end - m_text) + 1;
         return {begin, end - begin};
     }
 
-    const Char *m_text;
+    const char *m_text;
     qsizetype m_size;
+    Encoding m_encoding;
     qsizetype m_pos = 0;
 };
 
-template <typename Char>
-ReadResult parseLines(LineReader<Char> &lines, ReadResult result, const RowSink &sink)
+ReadResult parseLines(LineReader &lines, ReadResult result, const RowSink &sink)
 {
     if (lines.next() != QLatin1String(kIdentification)) {
         result.stage = ReadResult::Stage::BadIdentification;
@@ -123,13 +160,16 @@ ReadResult parseLines(LineReader<Char> &lines, ReadResult result, const RowSink 
         sink.begin(result.dataRows, result.declaredColumns);
     else
         result.rows.resize(static_cast<size_t>(result.dataRows));
+    // Cells of one column repeat often (folders, singers, dates): each distinct text is
+    // made once and shared.
+    std::array<TextPool, kColumnCount> pools;
     TableRow row;
     for (int r = 1; r <= result.dataRows; ++r) {
         if (lines.atEnd() && !sink.row)
             break; // the rest reads as empty lines
         TableRow &target = sink.row ? row : result.rows[static_cast<size_t>(r - 1)];
         for (int c = 0; c < readColumns; ++c)
-            target[static_cast<size_t>(c)] = lines.next();
+            target[static_cast<size_t>(c)] = lines.next(pools[static_cast<size_t>(c)]);
         for (int c = readColumns; c < *columns && !lines.atEnd(); ++c)
             lines.skip();
         lines.skip(); // the empty line that closes the row
@@ -143,6 +183,44 @@ ReadResult parseLines(LineReader<Char> &lines, ReadResult result, const RowSink 
     return result;
 }
 
+// Eight characters at a time where the encoding is one byte each: ASCII other than CR and
+// LF, and (in Windows-1251) the letters А to я, C0 to FF. False, writing nothing, when
+// one of the eight needs more.
+constexpr qsizetype kBlock = 8;
+
+bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
+{
+#ifdef __SSE2__
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i zero = _mm_setzero_si128();
+    // Unsigned u <= limit, lane by lane, as a saturated subtraction that leaves zero.
+    auto atMost = [&](__m128i u, short limit) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
+    };
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+    const __m128i ascii = _mm_andnot_si128(breaks, atMost(units, 0x7F));
+    __m128i bytes = units;
+    __m128i fits = ascii;
+    if (cyrillicLetters) {
+        const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
+        const __m128i isLetter = atMost(letter, 0x3F);
+        fits = _mm_or_si128(fits, isLetter);
+        bytes = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
+                             _mm_andnot_si128(isLetter, units));
+    }
+    if (_mm_movemask_epi8(fits) != 0xFFFF)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(bytes, zero));
+    return true;
+#else
+    (void)in;
+    (void)out;
+    (void)cyrillicLetters;
+    return false;
+#endif
+}
+
 // Appends a cell as one line of Windows-1251 bytes: CR LF, CR and LF each become one
 // blank. Nothing (nullptr) when a character has no Windows-1251 code.
 char *appendCp1251Line(char *out, const QString &cell)
@@ -150,6 +228,11 @@ char *appendCp1251Line(char *out, const QString &cell)
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
     for (qsizetype i = 0; i < size; ++i) {
+        if (i + kBlock <= size && encodeBlock(in + i, out, true)) {
+            i += kBlock - 1;
+            out += kBlock;
+            continue;
+        }
         const char16_t u = in[i].unicode();
         if (u >= 0x410 && u <= 0x44F) { // А to я: C0 to FF
             *out++ = static_cast<char>(0xC0 + (u - 0x410));
@@ -166,6 +249,47 @@ char *appendCp1251Line(char *out, const QString &cell)
             *out++ = ' ';
         } else {
             *out++ = static_cast<char>(u);
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// Appends a cell as one line of UTF-8, its line breaks made blanks as asOneLine does. A
+// cell with a surrogate code unit goes through Qt's encoder, for its handling of lone
+// ones; every other character is encoded here.
+char *appendUtf8Line(char *out, const QString &cell)
+{
+    char *const start = out;
+    const QChar *in = cell.constData();
+    const qsizetype size = cell.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i + kBlock <= size && encodeBlock(in + i, out, false)) {
+            i += kBlock - 1;
+            out += kBlock;
+            continue;
+        }
+        const char16_t u = in[i].unicode();
+        if (u < 0x80) {
+            if (u == u'\r') {
+                if (i + 1 < size && in[i + 1] == u'\n')
+                    ++i;
+                *out++ = ' ';
+            } else {
+                *out++ = u == u'\n' ? ' ' : static_cast<char>(u);
+            }
+        } else if (u < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            const QByteArray encoded = (hasLineBreak(cell) ? asOneLine(cell) : cell).toUtf8();
+            out = std::copy(encoded.begin(), encoded.end(), start);
+            break;
+        } else {
+            *out++ = static_cast<char>(0xE0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
     *out++ = '\r';
@@ -234,34 +358,40 @@ QByteArray serialize(const Catalogue &catalogue)
     }
     bytes.clear();
 
-    // UTF-8: the text is encoded a thousand rows at a time.
-    bytes = QByteArray(kByteOrderMark) + head;
-    QString chunk;
+    // UTF-8: at most three bytes per character (a surrogate pair takes four for two).
+    size = qsizetype(sizeof kByteOrderMark - 1) + head.size() + tail.size();
     for (int r = 1; r <= n; ++r) {
-        for (const QString &cell : catalogue.row(r)) {
-            chunk += hasLineBreak(cell) ? asOneLine(cell) : cell;
-            chunk += kLineEnd;
-        }
-        chunk += kLineEnd;
-        if (r % 1000 == 0 || r == n) {
-            bytes += chunk.toUtf8();
-            chunk.clear();
-        }
+        for (const QString &cell : catalogue.row(r))
+            size += 3 * cell.size() + 2;
+        size += 2;
     }
-    return bytes + tail;
+    bytes = QByteArray(size, Qt::Uninitialized);
+    out = std::copy(kByteOrderMark, kByteOrderMark + sizeof kByteOrderMark - 1, bytes.data());
+    out = std::copy(head.begin(), head.end(), out);
+    for (int r = 1; r <= n; ++r) {
+        if (r + kRowsAhead <= n) {
+            for (const QString &cell : catalogue.row(r + kRowsAhead))
+                __builtin_prefetch(cell.constData());
+        }
+        for (const QString &cell : catalogue.row(r))
+            out = appendUtf8Line(out, cell);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    out = std::copy(tail.begin(), tail.end(), out);
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 ReadResult parse(const QByteArray &bytes, const RowSink &sink)
 {
     ReadResult result;
+    qsizetype from = 0;
     if (bytes.startsWith(kByteOrderMark)) {
         result.encoding = Encoding::Utf8;
-        const QString text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-        LineReader<char16_t> lines(reinterpret_cast<const char16_t *>(text.constData()),
-                                   text.size());
-        return parseLines(lines, std::move(result), sink);
+        from = 3;
     }
-    LineReader<char> lines(bytes.constData(), bytes.size());
+    LineReader lines(bytes.constData() + from, bytes.size() - from, result.encoding);
     return parseLines(lines, std::move(result), sink);
 }
 

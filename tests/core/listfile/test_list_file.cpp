@@ -173,6 +173,49 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {"", "", "", "", "", "", "", "", "", ""}}));
 
+// A UTF-8 list is read line by line; damaged byte sequences must come out as they do when
+// the whole text is decoded at once and then split into lines.
+TEST(ListFormat, DamagedUtf8ReadsAsTheWholeTextDecoded)
+{
+    const QList<QByteArray> cells = {
+        "\xE2\x82",         // cut short before CR LF
+        "ab\xE2\r\x82\xAC", // a CR inside a sequence
+        "\x82\xAC\xFF",     // stray continuation bytes, a byte UTF-8 never uses
+        "\xD0",             // cut short before a lone LF (next line)
+        "\xF0\x9F\x98",     // four-byte sequence cut short, last line without LF
+    };
+    QByteArray bytes = "\xEF\xBB\xBFSongrove file..\r\n2\r\n5\r\n";
+    bytes += cells[0] + "\r\n" + cells[1] + "\r\n" + cells[2] + "\r\n" + cells[3] + "\n" + cells[4];
+    QStringList expected = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n')).mid(3);
+    for (QString &line : expected)
+        line.remove(QLatin1Char('\r'));
+
+    const ReadResult read = parse(bytes);
+    ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+    ASSERT_EQ(read.dataRows, 1);
+    EXPECT_EQ(rowOf(read, 1).mid(0, 5), expected);
+}
+
+// Cells that repeat down a column are read into one shared text, not a copy per row.
+TEST(ListFormat, RepeatedCellsShareOneText)
+{
+    Catalogue c;
+    c.setRowCount(3000);
+    for (int r = 1; r <= 3000; ++r) {
+        c.setCell(Column::Name, r, QStringLiteral("song %1.kar").arg(r));
+        c.setCell(Column::Location, r, QStringLiteral("/karaoke/папка %1/").arg(r % 7));
+    }
+    const ReadResult read = parse(serialize(c));
+    ASSERT_EQ(read.dataRows, 3000);
+    for (int r = 1; r <= 3000; ++r) {
+        ASSERT_EQ(rowOf(read, r), cellsOf(c, r)) << r;
+        if (r > 7) {
+            EXPECT_TRUE(sameTextData(read.rows[size_t(r - 1)][2], read.rows[size_t(r - 8)][2]))
+                << r;
+        }
+    }
+}
+
 TEST(ListFormat, RefusesWhatIsNoListFile)
 {
     const QByteArray body = workedExampleBytes().mid(15);
