@@ -1,18 +1,31 @@
 // Scoring of the different-files filter: the indexed scoring against the direct pairwise
-// loop on 3,000 rows, and the indexed scoring alone on 75,000 rows with the peak memory of
-// the process.
+// loop on 3,000 rows, the indexed scoring on 75,000 rows, and the whole run (working texts,
+// scores, copy bound) on 75,000 and 1,000,000 rows of the same generated collection, each
+// against building the working texts alone on the same table.
+//
+// The 75,000- and 1,000,000-row runs each start this program again as a child process
+// (`bench_different --child=texts|run ROWS`, which prints its own seconds and peak memory),
+// so that the peak memory reported for a case is that case's alone: the generated table,
+// its working texts and the scoring, and nothing an earlier case left behind.
+//
+//   build-rel/bench/different/bench_different
 
 #include "core/search/different_scores.h"
 #include "core/search/reference_scores.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <sys/resource.h>
-
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 using namespace songrove;
 
@@ -93,11 +106,67 @@ std::vector<WorkingRow> workingTexts(int n)
     return makeWorkingTexts(collection(n), DifferentOptions(), drawFrom(draws));
 }
 
+// The largest resident size of this process so far, in megabytes (VmHWM).
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; // kB
+    return 0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One measured run in a process of its own: the working texts alone, or the whole run as
+// the dialog makes it. Prints "seconds peak_MB largest_score".
+int childRun(const std::string &what, int n)
+{
+    const Catalogue table = collection(n);
+    QRandomGenerator draws(1);
+    const auto start = Clock::now();
+    qint64 largest = 0;
+    if (what == "texts") {
+        benchmark::DoNotOptimize(makeWorkingTexts(table, DifferentOptions(), drawFrom(draws)));
+    } else if (what == "run") {
+        largest = runDifferent(table, DifferentOptions(), drawFrom(draws)).largest;
+    } else {
+        return 2;
+    }
+    const double seconds = secondsSince(start);
+    std::printf("%.6f %.1f %lld\n", seconds, peakMegabytes(), static_cast<long long>(largest));
+    return 0;
+}
+
+// Runs childRun in a new process and reports its time as the iteration's time.
+void measuredInChild(benchmark::State &state, const char *what)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child=%1").arg(QLatin1String(what)), QString::number(n)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() != 3) {
+            state.SkipWithError("the child run printed no figures");
+            return;
+        }
+        state.SetIterationTime(out[0].toDouble());
+        state.counters["peak_rss_MB"] = out[1].toDouble();
+        if (std::strcmp(what, "run") == 0)
+            state.counters["largest_score"] = out[2].toDouble();
+    }
 }
 
 double g_directSeconds = 0; // one direct run on the 3,000 rows, for the ratio
@@ -138,15 +207,16 @@ void BM_ScoresOnly75000(benchmark::State &state)
         benchmark::DoNotOptimize(differentScores(rows));
 }
 
-// The whole run as the dialog makes it: working texts, scores, copy bound.
-void BM_Indexed75000(benchmark::State &state)
+// Baseline: the working texts of the table alone (copies, random cells, folding, quotes).
+void BM_WorkingTexts(benchmark::State &state)
 {
-    const Catalogue table = collection(75'000);
-    for (auto _ : state) {
-        QRandomGenerator draws(1);
-        benchmark::DoNotOptimize(runDifferent(table, DifferentOptions(), drawFrom(draws)));
-    }
-    state.counters["peak_rss_MB"] = peakMegabytes();
+    measuredInChild(state, "texts");
+}
+
+// The whole run as the dialog makes it: working texts, scores, copy bound.
+void BM_Run(benchmark::State &state)
+{
+    measuredInChild(state, "run");
 }
 
 } // namespace
@@ -154,6 +224,20 @@ void BM_Indexed75000(benchmark::State &state)
 BENCHMARK(BM_Direct3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Indexed3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoresOnly75000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Indexed75000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorkingTexts)->Arg(75'000)->Arg(1'000'000)->UseManualTime()->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)->Arg(75'000)->Arg(1'000'000)->UseManualTime()->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the program's own path, for the child runs
+    if (argc == 3 && std::strncmp(argv[1], "--child=", 8) == 0)
+        return childRun(argv[1] + 8, std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

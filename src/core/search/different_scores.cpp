@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace songrove {
@@ -34,14 +36,6 @@ QString searchedText(QStringView text)
     return padded;
 }
 
-QString searchedInText(QStringView text)
-{
-    QString padded = text.toString();
-    if (padded.size() < kShortText)
-        padded += kSearchedInPad;
-    return padded;
-}
-
 // The shorter text occurs in the longer one (a plain search: the texts are short).
 bool pairMatches(QStringView a, QStringView b)
 {
@@ -68,50 +62,128 @@ private:
     double m_last = -1.0;
 };
 
-// The distinct texts of the table, each with how many cells compare as it when searched
-// for (A) and when searched in (B).
+// The distinct texts of the table side by side in one buffer, each found again through an
+// open-addressing table of ids.
+class TextPool
+{
+public:
+    int intern(QStringView text)
+    {
+        if (2 * (m_start.size() + 1) > m_slots.size())
+            grow();
+        const auto hash = static_cast<std::uint32_t>(qHash(text));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const int id = m_slots[slot];
+            if (id < 0) {
+                const int added = static_cast<int>(m_start.size());
+                m_slots[slot] = added;
+                m_hash.push_back(hash);
+                m_start.push_back(m_chars.size());
+                m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+                return added;
+            }
+            if (m_hash[static_cast<size_t>(id)] == hash && this->text(id) == text)
+                return id;
+        }
+    }
+
+    size_t size() const { return m_start.size(); }
+    QStringView text(int id) const
+    {
+        const auto i = static_cast<size_t>(id);
+        const size_t end = i + 1 < m_start.size() ? m_start[i + 1] : m_chars.size();
+        return QStringView(m_chars.data() + m_start[i], static_cast<qsizetype>(end - m_start[i]));
+    }
+
+    // Once every text is in: no more look-ups.
+    void closeIndex()
+    {
+        m_slots = {};
+        m_hash = {};
+    }
+
+private:
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(1024, 2 * m_slots.size()), -1);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t id = 0; id < m_hash.size(); ++id) {
+            size_t slot = m_hash[id] & mask;
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = static_cast<int>(id);
+        }
+    }
+
+    std::vector<char16_t> m_chars;
+    std::vector<size_t> m_start;
+    std::vector<std::uint32_t> m_hash;
+    std::vector<int> m_slots;
+};
+
+// A text shorter than three characters, padded: a few characters on the stack.
+class Padded
+{
+public:
+    Padded(QStringView text, QStringView pad, bool repeat) : m_size(text.size())
+    {
+        std::copy(text.begin(), text.end(), m_chars.begin());
+        do {
+            std::copy(pad.begin(), pad.end(), m_chars.begin() + m_size);
+            m_size += pad.size();
+        } while (repeat && m_size < kShortText);
+    }
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+
+private:
+    std::array<QChar, 8> m_chars;
+    qsizetype m_size;
+};
+
+// How many cells compare as a distinct text when searched for (A) and when searched in (B).
 struct TextUse {
     qint64 searched = 0;
     qint64 searchedIn = 0;
-    qsizetype length = 0;
 };
 
 struct DistinctTexts {
-    std::vector<QString> texts;
+    TextPool pool;
     std::vector<TextUse> uses;
     std::vector<int> searchedId; // per cell, row-major over the compared columns
     std::vector<int> searchedInId;
     std::vector<bool> emptySearched; // per cell: the text searched for was empty
 
-    int intern(QHash<QString, int> &ids, QString text)
+    int intern(QStringView text)
     {
-        const auto it = ids.constFind(text);
-        if (it != ids.constEnd())
-            return it.value();
-        const int id = static_cast<int>(texts.size());
-        ids.insert(text, id);
-        uses.push_back({0, 0, text.size()});
-        texts.push_back(std::move(text));
+        const int id = pool.intern(text);
+        if (static_cast<size_t>(id) == uses.size())
+            uses.emplace_back();
         return id;
     }
 };
 
-DistinctTexts collectTexts(const std::vector<WorkingRow> &rows)
+// The distinct texts of rowCount working rows, read one at a time from rowAt(index).
+template <typename RowAt>
+DistinctTexts collectTexts(size_t rowCount, RowAt &&rowAt, ProgressSteps &steps, double share)
 {
     DistinctTexts d;
-    const size_t cells = rows.size() * kCellsPerRow;
+    const size_t cells = rowCount * kCellsPerRow;
     d.searchedId.resize(cells);
     d.searchedInId.resize(cells);
     d.emptySearched.resize(cells);
-    QHash<QString, int> ids;
-    ids.reserve(static_cast<qsizetype>(cells));
     size_t i = 0;
-    for (const WorkingRow &row : rows) {
+    for (size_t x = 0; x < rowCount; ++x) {
+        const auto &row = rowAt(x);
         for (const Column column : kComparedColumns) {
             const QStringView text = comparedText(row, column);
-            const int a = text.size() >= kShortText ? d.intern(ids, text.toString())
-                                                    : d.intern(ids, searchedText(text));
-            const int b = text.size() >= kShortText ? a : d.intern(ids, searchedInText(text));
+            int a, b;
+            if (text.size() >= kShortText) {
+                a = b = d.intern(text);
+            } else {
+                a = d.intern(Padded(text, kSearchedPad, true).view());
+                b = d.intern(Padded(text, kSearchedInPad, false).view());
+            }
             d.searchedId[i] = a;
             d.searchedInId[i] = b;
             d.emptySearched[i] = text.isEmpty();
@@ -119,30 +191,25 @@ DistinctTexts collectTexts(const std::vector<WorkingRow> &rows)
             ++d.uses[static_cast<size_t>(b)].searchedIn;
             ++i;
         }
+        if ((x & 0xfff) == 0)
+            steps.report(share * static_cast<double>(x) / static_cast<double>(rowCount));
     }
+    d.pool.closeIndex();
     return d;
 }
 
-} // namespace
-
-Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &progress)
+// The scores from the distinct texts of the rows.
+Scores scoresOf(const DistinctTexts &d, size_t n, ProgressSteps &steps, double start)
 {
-    ProgressSteps steps(progress);
-    steps.report(0.0);
-    const size_t n = rows.size();
     Scores scores(n, 0);
-    if (n < 2) { // no row has another row to be compared with
-        steps.report(1.0);
-        return scores;
-    }
-
-    const DistinctTexts d = collectTexts(rows);
-    steps.report(0.05);
-    const size_t distinct = d.texts.size();
-    std::vector<QStringView> views(d.texts.begin(), d.texts.end());
+    const size_t distinct = d.pool.size();
+    std::vector<QStringView> views(distinct);
+    for (size_t t = 0; t < distinct; ++t)
+        views[t] = d.pool.text(static_cast<int>(t));
     SubstringAutomaton automaton(views);
     views = {};
-    steps.report(0.25);
+    const double scan = start + 0.4 * (0.95 - start);
+    steps.report(scan);
 
     // For every distinct searched text, the cells it matches; for every distinct text
     // searched in, the searched texts that match it; both over the whole table, the row
@@ -164,15 +231,16 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
                 matches[p].cells += tUse.searchedIn;
                 matches[t].searches += pUse.searched;
             }
-            if (tUse.searched > 0 && pUse.searchedIn > 0 && pUse.length < tUse.length) {
+            if (tUse.searched > 0 && pUse.searchedIn > 0 && p != t) {
                 matches[t].cells += pUse.searchedIn;
                 matches[p].searches += tUse.searched;
             }
         },
         [&](size_t scanned) {
             if ((scanned & 0x3ff) == 0)
-                steps.report(0.25
-                             + 0.7 * static_cast<double>(scanned) / static_cast<double>(distinct));
+                steps.report(scan
+                             + (0.95 - scan) * static_cast<double>(scanned)
+                                 / static_cast<double>(distinct));
         });
 
     const QString firstEmpty = kSearchedPad;
@@ -189,9 +257,7 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
             const int a = d.searchedId[base + h];
             for (size_t c = 0; c < kCellsPerRow; ++c) {
                 const int b = d.searchedInId[base + c];
-                if (a == b
-                    || pairMatches(d.texts[static_cast<size_t>(a)],
-                                   d.texts[static_cast<size_t>(b)]))
+                if (a == b || pairMatches(d.pool.text(a), d.pool.text(b)))
                     ++self;
             }
         }
@@ -200,8 +266,7 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
         // An empty searched text is "**", not "****", at its first comparison: column 1 of
         // the first other row.
         const size_t first = x == 0 ? 1 : 0;
-        const QString &firstCell =
-            d.texts[static_cast<size_t>(d.searchedInId[first * kCellsPerRow])];
+        const QStringView firstCell = d.pool.text(d.searchedInId[first * kCellsPerRow]);
         const qint64 change = qint64(pairMatches(firstEmpty, firstCell))
             - qint64(pairMatches(laterEmpty, firstCell));
         if (change != 0) {
@@ -215,6 +280,29 @@ Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &pr
     }
     steps.report(1.0);
     return scores;
+}
+
+template <typename RowAt>
+Scores scoresOfRows(size_t n, RowAt &&rowAt, const ProgressFn &progress)
+{
+    ProgressSteps steps(progress);
+    steps.report(0.0);
+    if (n < 2) { // no row has another row to be compared with
+        steps.report(1.0);
+        return Scores(n, 0);
+    }
+    const double collected = 0.15;
+    const DistinctTexts d = collectTexts(n, rowAt, steps, collected);
+    steps.report(collected);
+    return scoresOf(d, n, steps, collected);
+}
+
+} // namespace
+
+Scores differentScores(const std::vector<WorkingRow> &rows, const ProgressFn &progress)
+{
+    return scoresOfRows(
+        rows.size(), [&](size_t x) -> const WorkingRow & { return rows[x]; }, progress);
 }
 
 bool passesCopyBound(qint64 score, qint64 largest, int significance)
@@ -238,8 +326,12 @@ DifferentResult decideCopies(Scores scores, int significance)
 DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &options,
                              const RandomDraw &draw, const ProgressFn &progress)
 {
-    return decideCopies(differentScores(makeWorkingTexts(table, options, draw), progress),
-                        options.significance);
+    // The working texts are made one row at a time and kept only as distinct texts.
+    const WorkingTextMaker maker(table, options, draw);
+    return decideCopies(
+        scoresOfRows(
+            maker.rowCount(), [&](size_t x) { return maker.row(x); }, progress),
+        options.significance);
 }
 
 } // namespace songrove

@@ -67,4 +67,26 @@ std::vector<WorkingRow> makeWorkingTexts(const Catalogue &table, const Different
                                          const RandomDraw &draw,
                                          const CaseFold &fold = foldForComparison);
 
+// The same working texts one row at a time, for a caller that needs no more than one row
+// at once. The random draws are all made up front, in the order makeWorkingTexts makes
+// them; the table must outlive the maker and stay unchanged.
+class WorkingTextMaker
+{
+public:
+    WorkingTextMaker(const Catalogue &table, const DifferentOptions &options,
+                     const RandomDraw &draw, const CaseFold &fold = foldForComparison);
+
+    size_t rowCount() const { return m_rows; }
+    // The working texts of data row index + 1.
+    WorkingRow row(size_t index) const;
+
+private:
+    const Catalogue &m_table;
+    DifferentOptions m_options;
+    CaseFold m_fold;
+    size_t m_rows = 0;
+    // For each compared column left out, its draws from row 1 down; empty otherwise.
+    std::array<std::vector<int>, kComparedColumns.size()> m_draws;
+};
+
 } // namespace songrove
