@@ -58,12 +58,10 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     // The node of every prefix of every pattern, laid out like the text.
     std::vector<int> pathNode(text.size());
 
-    std::vector<int> parent;
-    std::vector<int> pattern;
+    // The node at which each pattern ends.
+    std::vector<int> patternNode(patterns.size());
     m_label.reserve(text.size() / 2 + 1);
     m_label.push_back(0);
-    parent.push_back(-1);
-    pattern.push_back(-1);
     m_firstChild.push_back(-1);
 
     // Sorted positions of the patterns longer than the depth reached, with their nodes.
@@ -84,8 +82,6 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
                 if (m_firstChild[static_cast<size_t>(from)] < 0)
                     m_firstChild[static_cast<size_t>(from)] = lastNode;
                 m_label.push_back(c);
-                parent.push_back(from);
-                pattern.push_back(-1);
                 m_firstChild.push_back(-1);
                 lastParent = from;
                 lastLabel = c;
@@ -93,7 +89,7 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
             reached[at] = lastNode;
             pathNode[m_pathStart[at] + depth] = lastNode;
             if (m_pathStart[at + 1] - m_pathStart[at] == depth + 1)
-                pattern[static_cast<size_t>(lastNode)] = m_sortedPattern[at];
+                patternNode[static_cast<size_t>(m_sortedPattern[at])] = lastNode;
             else
                 active[kept++] = i;
         }
@@ -111,36 +107,46 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     for (int v = m_firstChild[0]; v < m_firstChild[1]; ++v)
         m_rootChild[m_label[static_cast<size_t>(v)]] = v;
 
-    // Breadth-first order means every fail target, being shallower, is already known.
-    m_fail.assign(nodes, 0);
     m_output.assign(nodes, -1);
-    m_outputLinks.resize(nodes);
-    for (size_t u = 1; u < nodes; ++u) {
-        const int p = parent[u];
-        int target = 0;
-        if (p != 0) {
-            int f = m_fail[static_cast<size_t>(p)];
-            for (;;) {
-                const int next = child(f, m_label[u]);
-                if (next >= 0) {
-                    target = next;
-                    break;
+    for (size_t p = 0; p < patternNode.size(); ++p)
+        m_output[static_cast<size_t>(patternNode[p])] = static_cast<int>(p);
+    patternNode = {};
+    m_outputLinks.resize(patterns.size());
+
+    // Breadth-first order means every fail target, being shallower, is already known. The
+    // children of the nodes in order are the nodes in order, so each node's parent is the
+    // node whose children are being visited.
+    m_fail.assign(nodes, 0);
+    for (size_t p = 0; p < nodes; ++p) {
+        const auto begin = static_cast<size_t>(m_firstChild[p]);
+        const auto end = static_cast<size_t>(m_firstChild[p + 1]);
+        for (size_t u = begin; u < end; ++u) {
+            int target = 0;
+            if (p != 0) {
+                int f = m_fail[p];
+                for (;;) {
+                    const int next = child(f, m_label[u]);
+                    if (next >= 0) {
+                        target = next;
+                        break;
+                    }
+                    if (f == 0)
+                        break;
+                    f = m_fail[static_cast<size_t>(f)];
                 }
-                if (f == 0)
-                    break;
-                f = m_fail[static_cast<size_t>(f)];
             }
+            m_fail[u] = target;
+            const int below = m_output[static_cast<size_t>(target)];
+            if (m_output[u] >= 0)
+                m_outputLinks[static_cast<size_t>(m_output[u])].next = below;
+            else
+                m_output[u] = below;
         }
-        m_fail[u] = target;
-        OutputLinks &links = m_outputLinks[u];
-        links.pattern = pattern[u];
-        links.next = m_output[static_cast<size_t>(target)];
-        m_output[u] = pattern[u] >= 0 ? static_cast<int>(u) : links.next;
     }
 
-    m_pathOutput.resize(pathNode.size());
-    for (size_t k = 0; k < pathNode.size(); ++k)
-        m_pathOutput[k] = m_output[static_cast<size_t>(pathNode[k])];
+    m_pathOutput = std::move(pathNode);
+    for (int &k : m_pathOutput)
+        k = m_output[static_cast<size_t>(k)];
 }
 
 int SubstringAutomaton::child(int v, char16_t c) const

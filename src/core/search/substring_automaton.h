@@ -52,19 +52,19 @@ public:
     }
 
 private:
-    // Reports the patterns on the chain of output links from the first node given. Every
-    // node of the chain that was already marked for this text had its whole chain reported
-    // then, so the walk stops there.
+    // Reports the patterns on the chain of output links from the pattern given. Every
+    // pattern of the chain that was already marked for this text had its whole chain
+    // reported then, so the walk stops there.
     template <typename Found>
     void reportChain(int first, std::uint32_t mark, Found &found)
     {
-        for (int v = first; v >= 0;) {
-            OutputLinks &links = m_outputLinks[static_cast<size_t>(v)];
+        for (int p = first; p >= 0;) {
+            OutputLinks &links = m_outputLinks[static_cast<size_t>(p)];
             if (links.mark == mark)
                 break;
             links.mark = mark;
-            found(links.pattern);
-            v = links.next;
+            found(p);
+            p = links.next;
         }
     }
 
@@ -82,19 +82,19 @@ private:
     }
     std::uint32_t nextMark();
 
-    // What a chain of output links reads at each node, side by side.
+    // What a chain of output links reads at each pattern, side by side.
     struct OutputLinks {
-        int pattern = -1;       // pattern ending at the node, or -1
-        int next = -1;          // the output of the node's fail target
-        std::uint32_t mark = 0; // the last text the node was reported for
+        int next = -1;          // the longest shorter pattern that ends this one, or -1
+        std::uint32_t mark = 0; // the last text the pattern was reported for
     };
 
     std::vector<char16_t> m_label; // the character on the edge into each node
     std::vector<int> m_firstChild; // one more entry than nodes
     std::vector<int> m_fail;       // longest proper suffix that is a trie node
-    std::vector<int>
-        m_output; // nearest node on the fail chain (itself included) ending a pattern, or -1
-    std::vector<OutputLinks> m_outputLinks;
+    // The longest pattern that is a suffix of each node's text (the node's own pattern
+    // first), or -1.
+    std::vector<int> m_output;
+    std::vector<OutputLinks> m_outputLinks; // per pattern
     std::vector<int>
         m_rootChild; // the root's children by character, for the frequent fall back to it
     // The patterns in sorted order, and for each the outputs of the nodes on its path, one
