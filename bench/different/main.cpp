@@ -25,7 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 using namespace songrove;
 
@@ -126,10 +128,12 @@ double secondsSince(Clock::time_point start)
 }
 
 // One measured run in a process of its own: the working texts alone, or the whole run as
-// the dialog makes it. Prints "seconds peak_MB largest_score".
+// the dialog makes it. Prints "seconds peak_MB table_MB largest_score", table_MB being the
+// peak with the generated table alone.
 int childRun(const std::string &what, int n)
 {
     const Catalogue table = collection(n);
+    const double tableMegabytes = peakMegabytes();
     QRandomGenerator draws(1);
     const auto start = Clock::now();
     qint64 largest = 0;
@@ -141,9 +145,13 @@ int childRun(const std::string &what, int n)
         return 2;
     }
     const double seconds = secondsSince(start);
-    std::printf("%.6f %.1f %lld\n", seconds, peakMegabytes(), static_cast<long long>(largest));
+    std::printf("%.6f %.1f %.1f %lld\n", seconds, peakMegabytes(), tableMegabytes,
+                static_cast<long long>(largest));
     return 0;
 }
+
+// Seconds of the last child run of each kind and size, for the ratios.
+std::map<std::pair<std::string, int>, double> g_childSeconds;
 
 // Runs childRun in a new process and reports its time as the iteration's time.
 void measuredInChild(benchmark::State &state, const char *what)
@@ -158,14 +166,24 @@ void measuredInChild(benchmark::State &state, const char *what)
             return;
         }
         const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
-        if (out.size() != 3) {
+        if (out.size() != 4) {
             state.SkipWithError("the child run printed no figures");
             return;
         }
-        state.SetIterationTime(out[0].toDouble());
+        const double seconds = out[0].toDouble();
+        g_childSeconds[{what, n}] = seconds;
+        state.SetIterationTime(seconds);
         state.counters["peak_rss_MB"] = out[1].toDouble();
-        if (std::strcmp(what, "run") == 0)
-            state.counters["largest_score"] = out[2].toDouble();
+        state.counters["table_rss_MB"] = out[2].toDouble();
+        if (std::strcmp(what, "run") != 0)
+            continue;
+        state.counters["largest_score"] = out[3].toDouble();
+        // Against the working texts of the same table, and against the 75,000-row run
+        // scaled linearly to this size.
+        if (const double texts = g_childSeconds[{"texts", n}]; texts > 0)
+            state.counters["times_texts"] = seconds / texts;
+        if (const double small = g_childSeconds[{"run", 75'000}]; small > 0 && n != 75'000)
+            state.counters["times_75000_scaled"] = seconds / (small * n / 75'000.0);
     }
 }
 

@@ -1,9 +1,13 @@
 #include "core/search/different_scores.h"
+#include "fixtures/collection.h"
 #include "reference_scores.h"
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QRandomGenerator>
+
+#include <unordered_map>
 
 using namespace songrove;
 
@@ -189,6 +193,45 @@ TEST(DifferentScores, EqualReferenceThroughTheWholeRun)
             makeWorkingTexts(catalogue, options, drawFrom(sameDraws)));
         ASSERT_EQ(result.scores, expected) << "table " << table;
     }
+}
+
+TEST(DifferentScores, EqualReferenceOnACollectionOfSongs)
+{
+    // Thousands of distinct texts (the table of texts grows several times on the way),
+    // frequent short words, singers shared by many rows, empty cells, Cyrillic in both
+    // cases; with every column compared and with the defaults.
+    const Catalogue table = fixtures::randomCollection(500);
+    DifferentOptions all;
+    all.compared.fill(true);
+    for (const DifferentOptions &options : {all, DifferentOptions()}) {
+        QRandomGenerator draws(3), sameDraws(3);
+        const DifferentResult result = runDifferent(table, options, drawFrom(draws));
+        ASSERT_EQ(result.scores,
+                  reference::directScores(makeWorkingTexts(table, options, drawFrom(sameDraws))));
+        EXPECT_GT(result.largest, 0);
+    }
+}
+
+TEST(DifferentScores, TextsWithTheSameHashStayApart)
+{
+    // Among a few hundred thousand texts two agree in the low 32 bits of their hash, as
+    // thousands do at a million rows; equal length, so neither contains the other.
+    std::unordered_map<quint32, QString> seen;
+    QString first, second;
+    for (int i = 0; i < 2'000'000 && first.isEmpty(); ++i) {
+        const QString text = QStringLiteral("text%1").arg(i, 7, 10, QLatin1Char('0'));
+        const auto [it, added] = seen.emplace(static_cast<quint32>(qHash(text)), text);
+        if (!added) {
+            first = it->second;
+            second = text;
+        }
+    }
+    ASSERT_FALSE(first.isEmpty());
+    std::vector<WorkingRow> rows = unrelatedRows(3);
+    workingCell(rows[0], Column::SongName) = first;
+    workingCell(rows[1], Column::SongName) = second;
+    workingCell(rows[2], Column::Singer) = first;
+    EXPECT_EQ(differentScores(rows), Scores({2, 0, 2}));
 }
 
 TEST(DifferentScores, ProgressRisesFromZeroToOne)
