@@ -206,10 +206,10 @@ Scores scoresOf(const DistinctTexts &d, size_t n, ProgressSteps &steps, double s
     std::vector<QStringView> views(distinct);
     for (size_t t = 0; t < distinct; ++t)
         views[t] = d.pool.text(static_cast<int>(t));
-    SubstringAutomaton automaton(views);
-    views = {};
     const double scan = start + 0.4 * (0.95 - start);
-    steps.report(scan);
+    SubstringAutomaton automaton(
+        views, [&](double built) { steps.report(start + (scan - start) * built); });
+    views = {};
 
     // For every distinct searched text, the cells it matches; for every distinct text
     // searched in, the searched texts that match it; both over the whole table, the row
@@ -277,6 +277,8 @@ Scores scoresOf(const DistinctTexts &d, size_t n, ProgressSteps &steps, double s
                 }
             }
         }
+        if ((x & 0xfff) == 0)
+            steps.report(0.95 + 0.05 * static_cast<double>(x) / static_cast<double>(n));
     }
     steps.report(1.0);
     return scores;

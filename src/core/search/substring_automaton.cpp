@@ -19,9 +19,15 @@ std::uint64_t sortKey(QStringView text)
 
 } // namespace
 
-SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
+SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns,
+                                       const BuildProgress &progress)
     : m_rootChild(0x10000, -1)
 {
+    // Rough shares of the time: sorting, the trie, the fail links.
+    auto report = [&](double fraction) {
+        if (progress)
+            progress(fraction);
+    };
     // Sorted patterns give the nodes of every depth in breadth-first order: the distinct
     // prefixes of length d appear in sorted order, grouped by their parent prefix.
     struct Entry {
@@ -31,14 +37,27 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     std::vector<Entry> order(patterns.size());
     for (size_t i = 0; i < patterns.size(); ++i)
         order[i] = {sortKey(patterns[i]), static_cast<int>(i)};
-    std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        const QStringView x = patterns[static_cast<size_t>(a.pattern)];
-        const QStringView y = patterns[static_cast<size_t>(b.pattern)];
-        return std::lexicographical_compare(x.utf16(), x.utf16() + x.size(), y.utf16(),
-                                            y.utf16() + y.size());
-    });
+    std::sort(order.begin(), order.end(),
+              [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    report(0.05);
+    // Then each run of equal keys by the whole texts (by UTF-16 code units, as the keys).
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && order[end].key == order[begin].key)
+            ++end;
+        if (end - begin > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
+                      order.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](const Entry &a, const Entry &b) {
+                          return patterns[static_cast<size_t>(a.pattern)].compare(
+                                     patterns[static_cast<size_t>(b.pattern)])
+                              < 0;
+                      });
+        if ((begin >> 16) != (end >> 16))
+            report(0.05 + 0.15 * static_cast<double>(end) / static_cast<double>(order.size()));
+        begin = end;
+    }
+    report(0.2);
 
     // The sorted patterns side by side, so that each depth reads them in address order.
     m_sortedPattern.resize(order.size());
@@ -68,6 +87,7 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     std::vector<int> active(m_sortedPattern.size());
     std::iota(active.begin(), active.end(), 0);
     std::vector<int> reached(m_sortedPattern.size(), 0);
+    size_t placed = 0; // characters placed in the trie, for the progress
     for (size_t depth = 0; !active.empty(); ++depth) {
         size_t kept = 0;
         int lastParent = -1;
@@ -93,7 +113,9 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
             else
                 active[kept++] = i;
         }
+        placed += active.size();
         active.resize(kept);
+        report(0.2 + 0.3 * static_cast<double>(placed) / static_cast<double>(text.size()));
     }
     text = {};
     reached = {};
@@ -136,6 +158,8 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
                 }
             }
             m_fail[u] = target;
+            if ((u & 0xffff) == 0)
+                report(0.5 + 0.5 * static_cast<double>(u) / static_cast<double>(nodes));
             const int below = m_output[static_cast<size_t>(target)];
             if (m_output[u] >= 0)
                 m_outputLinks[static_cast<size_t>(m_output[u])].next = below;
@@ -147,6 +171,7 @@ SubstringAutomaton::SubstringAutomaton(const std::vector<QStringView> &patterns)
     m_pathOutput = std::move(pathNode);
     for (int &k : m_pathOutput)
         k = m_output[static_cast<size_t>(k)];
+    report(1.0);
 }
 
 int SubstringAutomaton::child(int v, char16_t c) const

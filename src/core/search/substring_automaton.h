@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace songrove {
@@ -17,9 +18,13 @@ namespace songrove {
 class SubstringAutomaton
 {
 public:
+    // Reports the fraction of the building done, from 0 to 1.
+    using BuildProgress = std::function<void(double)>;
+
     // The patterns must be distinct and non-empty; the automaton keeps no reference to
     // their texts.
-    explicit SubstringAutomaton(const std::vector<QStringView> &patterns);
+    explicit SubstringAutomaton(const std::vector<QStringView> &patterns,
+                                const BuildProgress &progress = {});
 
     // Calls found(patternIndex) once for every distinct pattern that occurs in text.
     template <typename Found>

@@ -11,7 +11,8 @@ using namespace songrove;
 TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
 {
     QRandomGenerator random(11);
-    const QString alphabet = QStringLiteral("abЖ*");
+    // From round 300 on: long patterns of two letters, many sharing their first characters.
+    QString alphabet = QStringLiteral("abЖ*");
     auto randomText = [&](int longest) {
         QString text;
         const int length = 1 + static_cast<int>(random.bounded(longest));
@@ -20,11 +21,13 @@ TEST(SubstringAutomaton, ReportsEachDistinctContainedPatternOnce)
                 alphabet[static_cast<qsizetype>(random.bounded(static_cast<int>(alphabet.size())))];
         return text;
     };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 450; ++round) {
+        if (round == 300)
+            alphabet = QStringLiteral("ab");
         std::set<QString> unique;
         const int count = 1 + static_cast<int>(random.bounded(30));
         while (static_cast<int>(unique.size()) < count)
-            unique.insert(randomText(6));
+            unique.insert(randomText(round < 300 ? 6 : 10));
         const std::vector<QString> patterns(unique.begin(), unique.end());
         SubstringAutomaton automaton(std::vector<QStringView>(patterns.begin(), patterns.end()));
         for (int t = 0; t < 10; ++t) {
