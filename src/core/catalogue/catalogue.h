@@ -92,7 +92,12 @@ public:
     // Check marks.
     static bool isMarkedText(const QString &numberCell)
     {
-        return numberCell.contains(QLatin1Char('V'));
+        // A short text, read on every row of every sort and activation: a loop of its own.
+        for (const QChar c : numberCell) {
+            if (c == u'V')
+                return true;
+        }
+        return false;
     }
     static QString markedText(const QString &numberCell)
     {

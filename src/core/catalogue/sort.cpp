@@ -192,6 +192,61 @@ std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
     return order;
 }
 
+// A row and sixteen bytes of its key from some place on (see placingOrder).
+struct KeyEntry {
+    quint64 first;
+    quint64 second;
+    quint32 length;
+    int row;
+};
+
+bool byWordsLengthRow(const KeyEntry &a, const KeyEntry &b)
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    if (a.second != b.second)
+        return a.second < b.second;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.row < b.row;
+}
+
+// The entries from `begin` to `end` are sorted by their words, which hold the key bytes
+// before `covered`. Each run of equal words in which a key is longer than that is sorted
+// again by the next sixteen bytes, until the keys of every run have ended (a list of runs
+// still to look at, not a recursion: a long text in many rows goes many levels deep).
+void refineTies(KeyEntry *begin, KeyEntry *end, size_t covered, const TextKeys &keys)
+{
+    struct Span {
+        KeyEntry *begin;
+        KeyEntry *end;
+        size_t covered;
+    };
+    std::vector<Span> spans{{begin, end, covered}};
+    while (!spans.empty()) {
+        const Span span = spans.back();
+        spans.pop_back();
+        for (KeyEntry *run = span.begin; run != span.end;) {
+            KeyEntry *next = run + 1;
+            bool goesOn = run->length > span.covered;
+            while (next != span.end && next->first == run->first && next->second == run->second) {
+                goesOn = goesOn || next->length > span.covered;
+                ++next;
+            }
+            if (goesOn && next - run > 1) {
+                for (KeyEntry *e = run; e != next; ++e) {
+                    const std::string_view key = keys.key(e->row);
+                    e->first = keyWord(key, span.covered);
+                    e->second = keyWord(key, span.covered + 8);
+                }
+                std::sort(run, next, byWordsLengthRow);
+                spans.push_back({run, next, span.covered + 16});
+            }
+            run = next;
+        }
+    }
+}
+
 std::vector<int> placingOrder(const TextKeys &keys, int n)
 {
     std::vector<int> rows;
@@ -216,45 +271,23 @@ std::vector<int> placingOrder(const TextKeys &keys, int n)
                 break;
         }
     }
-    // The next sixteen bytes of each key decide most comparisons without touching the key
-    // itself. Equal words decide by the lengths when both keys end within them (a short
-    // key is padded with zero bytes, which a real zero byte cannot be told from), else by
-    // the rest of the keys; then by the row.
-    struct Entry {
-        quint64 first;
-        quint64 second;
-        quint32 length;
-        int row;
-    };
-    const size_t covered = common + 16;
-    std::vector<Entry> below;
+    // Sixteen bytes of each key at a time, held beside the row: the rows are sorted by
+    // those and, where they tie, by the length and the row (a short key is padded with
+    // zero bytes, so that this is the order of the keys as byte strings, a prefix first).
+    // Only a run of rows whose sixteen bytes tie while a key goes on reads the next
+    // sixteen bytes of its keys and is sorted again by them.
+    std::vector<KeyEntry> below;
     below.reserve(rows.size());
     for (const int r : rows) {
         const std::string_view key = keys.key(r);
         below.push_back({keyWord(key, common), keyWord(key, common + 8), quint32(key.size()), r});
     }
     binnedSort(
-        below, [](const Entry &e) { return size_t(e.first >> 48); },
-        [&keys, covered](const Entry &a, const Entry &b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            if (a.second != b.second)
-                return a.second < b.second;
-            if (a.length > covered || b.length > covered) {
-                const std::string_view ka = keys.key(a.row).substr(
-                    std::min<size_t>(covered, a.length));
-                const std::string_view kb = keys.key(b.row).substr(
-                    std::min<size_t>(covered, b.length));
-                if (const int c = ka.compare(kb); c != 0)
-                    return c < 0;
-            }
-            if (a.length != b.length)
-                return a.length < b.length;
-            return a.row < b.row;
-        });
+        below, [](const KeyEntry &e) { return size_t(e.first >> 48); }, byWordsLengthRow);
+    refineTies(below.data(), below.data() + below.size(), common + 16, keys);
     std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
-    for (const Entry &e : below)
+    for (const KeyEntry &e : below)
         order.push_back(e.row);
     if (int(order.size()) < n) {
         for (int r = 1; r <= n; ++r) {
@@ -267,7 +300,7 @@ std::vector<int> placingOrder(const TextKeys &keys, int n)
 
 // Texts live apart from the table: reading a column row by row, the text some rows ahead
 // is fetched while the current one is read.
-constexpr int kTextsAhead = 8;
+constexpr int kTextsAhead = 16;
 void prefetchText(const Catalogue &catalogue, int column, int r)
 {
     if (r <= catalogue.rowCount())
