@@ -1,6 +1,15 @@
-// The main window's activation step on a 75,000-row catalogue, in each width mode, against
-// rebuilding the table from the stores alone; and the cold start to a shown main window,
-// against showing a bare main window. Peak memory is reported as a counter (MB).
+// The main window's activation step at 75,000 and at 1,000,000 rows, in each width mode and
+// after a scan of new texts, against rebuilding the table from the stores alone; one page of
+// scrolling plus one cell edit with its repaint, against the same on a bare table; the
+// process's peak memory with the table shown after Open list file and a sort, against the
+// same process before the open; and the cold start to a shown main window, against showing
+// a bare main window.
+//
+// The peak memory case runs the program in a child process of its own (this program started
+// again with --peak-child), so no other case's tables count in its figure. Run it alone with
+//   bench_activation --benchmark_filter=GuiPeakMemory
+#include "core/listfile/list_commands.h"
+#include "fixtures/collection.h"
 #include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
@@ -8,27 +17,48 @@
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 
 using namespace songrove;
 
 namespace {
 
-constexpr int kRows = 75000;
+constexpr int kSmall = 75000;
+constexpr int kLarge = 1000000;
 
+// The process's peak resident memory in MB (VmHWM), and its resetting, so that a child
+// process reports its own peak and not its parent's.
 double peakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // Rows like a real collection: unique names, a few folders, varied song texts. A
@@ -67,38 +97,52 @@ struct Program {
         shell->createWindows();
     }
     TForm4 *main() const { return shell->mainWindow(); }
+
+    // Shown, through its first activation, with the start assistant closed.
+    void start()
+    {
+        main()->show();
+        main()->FormActivate(); // the first activation (settings, assistant)
+        if (auto *assistant = shell->window<TForm1>(QStringLiteral("TForm1")))
+            assistant->CancelClick();
+        QApplication::processEvents();
+    }
 };
 
-Program &loadedProgram()
+// One shown program per table size, filled by fill() and activated once.
+Program &loadedProgram(int rows)
 {
-    static Program *program = [] {
-        auto *p = new Program;
-        p->main()->show();
-        p->main()->FormActivate(); // the first activation (settings, assistant)
-        if (auto *assistant = p->shell->window<TForm1>(QStringLiteral("TForm1")))
-            assistant->CancelClick();
-        fill(p->shell->catalogue(), kRows);
-        p->main()->FormActivate();
+    static std::map<int, std::unique_ptr<Program>> programs;
+    auto &program = programs[rows];
+    if (!program) {
+        program = std::make_unique<Program>();
+        program->start();
+        fill(program->shell->catalogue(), rows);
+        program->main()->FormActivate();
         QApplication::processEvents();
-        return p;
-    }();
+    }
     return *program;
+}
+
+const char *modeLabel(int mode)
+{
+    return mode == 0 ? "fixed" : mode == 1 ? "user" : "widest";
 }
 
 void BM_RefreshTableOnly(benchmark::State &state)
 {
-    Catalogue &cat = loadedProgram().shell->catalogue();
+    Catalogue &cat = loadedProgram(int(state.range(0))).shell->catalogue();
     for (auto _ : state) {
         cat.RefreshTable();
         benchmark::DoNotOptimize(cat.rowCount());
     }
     state.counters["rows"] = cat.rowCount();
 }
-BENCHMARK(BM_RefreshTableOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTableOnly)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void BM_ActivationStep(benchmark::State &state)
 {
-    Program &program = loadedProgram();
+    Program &program = loadedProgram(int(state.range(1)));
     Catalogue &cat = program.shell->catalogue();
     cat.widthMode = WidthMode(state.range(0));
     cat.userWidths = {40, 100, 100, 100, 100, 100, 100, 100, 100, 100};
@@ -107,45 +151,171 @@ void BM_ActivationStep(benchmark::State &state)
         benchmark::DoNotOptimize(cat.widestLengths);
     }
     state.counters["rows"] = cat.rowCount();
-    state.counters["peak_MB"] = peakMegabytes();
-    state.SetLabel(state.range(0) == 0 ? "fixed" : state.range(0) == 1 ? "user" : "widest");
+    state.SetLabel(modeLabel(int(state.range(0))));
 }
-BENCHMARK(BM_ActivationStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationStep)
+    ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
+    ->Unit(benchmark::kMillisecond);
 
 // The first activation step after a scan of another collection: the texts are new, so
-// mode 2 and the widest-cell lengths measure each distinct one.
+// mode 2 and the widest-cell lengths have none of them measured yet.
 void BM_FirstActivationAfterScan(benchmark::State &state)
 {
-    Program &program = loadedProgram();
+    const int rows = int(state.range(0));
+    Program &program = loadedProgram(rows);
     Catalogue &cat = program.shell->catalogue();
     cat.widthMode = WidthMode::Widest;
-    int collection = 0;
+    static int collection = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fill(cat, kRows, ++collection);
+        fill(cat, rows, ++collection);
         state.ResumeTiming();
         program.main()->FormActivate();
         benchmark::DoNotOptimize(cat.widestLengths);
     }
     state.counters["rows"] = cat.rowCount();
-    state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_FirstActivationAfterScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstActivationAfterScan)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
-// Scrolling through the whole table and editing a cell: the view asks only for what it shows.
-void BM_ScrollAndEdit(benchmark::State &state)
+// One page down (back to the top at the end) and one edited cell on that page, with the
+// repaint: through the main window's table, and through a bare table over a model that
+// makes up its texts (the baseline).
+template <typename Edit>
+void scrollPageAndEdit(QTableView *table, int &edits, const Edit &edit)
 {
-    Program &program = loadedProgram();
-    CatalogueView *table = program.main()->table();
-    int row = 0;
-    for (auto _ : state) {
-        row = (row + 997) % kRows;
-        table->scrollTo(table->model()->index(row, 2));
-        table->model()->setData(table->model()->index(row, 2), QStringLiteral("edited"));
-        table->viewport()->repaint();
-    }
+    QScrollBar *bar = table->verticalScrollBar();
+    if (bar->value() >= bar->maximum())
+        bar->setValue(0);
+    else
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const QModelIndex shown = table->indexAt(QPoint(2, table->viewport()->height() / 2));
+    edit(table->model()->index(shown.row(), 2), ++edits);
+    table->viewport()->repaint();
 }
-BENCHMARK(BM_ScrollAndEdit)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollPageAndEdit(benchmark::State &state)
+{
+    Program &program = loadedProgram(int(state.range(0)));
+    CatalogueView *table = program.main()->table();
+    int edits = 0;
+    for (auto _ : state) {
+        scrollPageAndEdit(table, edits, [&](const QModelIndex &index, int n) {
+            table->model()->setData(index, QStringLiteral("edited %1").arg(n));
+        });
+    }
+    state.counters["rows"] = table->model()->rowCount();
+}
+BENCHMARK(BM_ScrollPageAndEdit)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
+class BareModel final : public QAbstractTableModel
+{
+public:
+    explicit BareModel(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 9; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (index.row() == m_editedRow && index.column() == 2)
+            return m_edited;
+        return QStringLiteral("cell %1 %2").arg(index.row()).arg(index.column());
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int) override
+    {
+        m_editedRow = index.row();
+        m_edited = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+
+private:
+    int m_rows;
+    int m_editedRow = -1;
+    QString m_edited;
+};
+
+void BM_BareTableScrollPageAndEdit(benchmark::State &state)
+{
+    BareModel model(int(state.range(0)));
+    QMainWindow window;
+    auto *table = new QTableView;
+    table->verticalHeader()->setDefaultSectionSize(CatalogueView::kRowHeight);
+    table->setModel(&model);
+    window.setCentralWidget(table);
+    window.resize(960, 640);
+    window.show();
+    QApplication::processEvents();
+    int edits = 0;
+    for (auto _ : state) {
+        scrollPageAndEdit(table, edits, [&](const QModelIndex &index, int n) {
+            model.setData(index, QStringLiteral("edited %1").arg(n), Qt::EditRole);
+        });
+    }
+    state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_BareTableScrollPageAndEdit)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
+// What the child process prints: its peak before the open, and after the open and a sort.
+constexpr const char *kPeakChild = "--peak-child";
+
+int runPeakChild(const QString &listFile)
+{
+    Program program;
+    program.start();
+    resetPeak();
+    const double before = peakMegabytes();
+    program.dialogs.queueFile(listFile);
+    program.main()->OpenListFile();
+    QApplication::processEvents();
+    program.main()->runSort(QStringLiteral("N38"));
+    QApplication::processEvents();
+    program.main()->table()->viewport()->repaint();
+    const int rows = program.main()->catalogue().rowCount();
+    std::printf("%d %.1f %.1f\n", rows, before, peakMegabytes());
+    return 0;
+}
+
+// The real window's Open list file on a generated list, then a sort by name, in a child
+// process; the counters are its peak memory in MB before the open (the baseline) and with
+// the table shown after the sort.
+void BM_GuiPeakMemory(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("collection.sgl"));
+    {
+        Catalogue c = fixtures::randomCollection(rows);
+        listfile::writeListFile(c, list);
+    }
+    QStringList numbers;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChild), list});
+        child.waitForFinished(-1);
+        numbers = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(' ');
+    }
+    if (numbers.size() != 3 || numbers[0].toInt() != rows) {
+        state.SkipWithError("the child process did not report its memory");
+        return;
+    }
+    state.counters["rows"] = numbers[0].toDouble();
+    state.counters["before_open_MB"] = numbers[1].toDouble();
+    state.counters["peak_MB"] = numbers[2].toDouble();
+}
+BENCHMARK(BM_GuiPeakMemory)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ShowBareMainWindow(benchmark::State &state)
 {
@@ -179,6 +349,8 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0)
+        return runPeakChild(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

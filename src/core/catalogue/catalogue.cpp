@@ -1,7 +1,11 @@
 #include "core/catalogue/catalogue.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <memory>
 
 namespace songrove {
 
@@ -246,18 +250,12 @@ void Catalogue::clearForScan()
     m_storedCount = 0;
 }
 
-namespace {
-
-struct ColumnMeasure {
-    int width = 0;
-    int length = 0;
-};
-
-std::array<ColumnMeasure, kStoredColumns> measureColumns(const std::vector<TableRow> &table,
-                                                         const MeasureText &measure)
+// Of the cells of a column, rows 0 to n, the widest counts: the topmost of equally wide
+// ones; when every cell measures 0, the topmost cell that holds text.
+Catalogue::ColumnMeasures Catalogue::measureColumns(const MeasureText &measure) const
 {
-    std::array<ColumnMeasure, kStoredColumns> result{};
-    for (const TableRow &r : table) {
+    ColumnMeasures result{};
+    for (const TableRow &r : m_table) {
         for (int c = 1; c < kColumnCount; ++c) {
             const QString &text = r[static_cast<size_t>(c)];
             const int w = text.isEmpty() ? 0 : measure(text);
@@ -271,9 +269,140 @@ std::array<ColumnMeasure, kStoredColumns> measureColumns(const std::vector<Table
     return result;
 }
 
+namespace {
+
+// The texts of one column already met in a pass, by their text data: a text shared by many
+// cells (a folder, a singer, a date) is looked at once, at its topmost cell. No text is let
+// go during the pass, so the same data and size are the same text.
+class SharedTexts
+{
+public:
+    // True when this very text data was met before; else remembers it.
+    bool seen(const QString &text)
+    {
+        const QChar *data = text.constData();
+        Entry &e = m_entries[(reinterpret_cast<quintptr>(data) >> 4) % m_entries.size()];
+        if (e.data == data && e.size == text.size())
+            return true;
+        e = {data, text.size()};
+        return false;
+    }
+
+private:
+    struct Entry {
+        const QChar *data = nullptr;
+        qsizetype size = 0;
+    };
+    std::array<Entry, 1021> m_entries{};
+};
+
+// The texts lie anywhere in memory: the ones a few rows ahead are fetched while one is read.
+constexpr int kFetchAhead = 8;
+
+// Bounds as kept for every cell: kNoText for an empty cell or one whose text was met higher
+// up; kHuge for any bound from there on up.
+using Bound = quint16;
+constexpr Bound kNoText = 0xFFFF;
+constexpr Bound kHuge = 0xFFFE;
+
+struct Candidate {
+    int bound;
+    int row;
+};
+
+struct ColumnPass {
+    std::vector<Bound> bounds;
+    SharedTexts shared;
+    int top = -1; // the topmost row of the largest bound
+};
+
 } // namespace
 
+// The same answer as measuring every cell: a cell whose bound stays below the widest width
+// measured, or only reaches it below the row of that cell, cannot be the widest; nor can a
+// text met higher up in the column. When every cell measures 0, each one ties and the
+// topmost counts. The table is read row by row, as it lies in memory.
+Catalogue::ColumnMeasures Catalogue::measureColumns(TextMeasure &measure) const
+{
+    const int rows = static_cast<int>(m_table.size());
+    std::vector<ColumnPass> passes(kStoredColumns);
+    for (ColumnPass &pass : passes)
+        pass.bounds.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        if (r + kFetchAhead < rows) {
+            for (const QString &ahead : m_table[static_cast<size_t>(r + kFetchAhead)])
+                __builtin_prefetch(ahead.constData());
+        }
+        const TableRow &row = m_table[static_cast<size_t>(r)];
+        for (int i = 0; i < kStoredColumns; ++i) {
+            const QString &t = row[static_cast<size_t>(i + 1)];
+            ColumnPass &pass = passes[static_cast<size_t>(i)];
+            Bound &b = pass.bounds[static_cast<size_t>(r)];
+            b = kNoText;
+            if (t.isEmpty() || pass.shared.seen(t))
+                continue;
+            b = static_cast<Bound>(std::min<int>(measure.upperBound(t), kHuge));
+            if (pass.top < 0 || b > pass.bounds[static_cast<size_t>(pass.top)])
+                pass.top = r;
+        }
+    }
+
+    ColumnMeasures result{};
+    std::vector<Candidate> candidates;
+    QSet<QStringView> measured;
+    for (int i = 0; i < kStoredColumns; ++i) {
+        const ColumnPass &pass = passes[static_cast<size_t>(i)];
+        if (pass.top < 0)
+            continue; // no text at all: width and length 0
+        const auto text = [&](int r) -> const QString & {
+            return m_table[static_cast<size_t>(r)][static_cast<size_t>(i + 1)];
+        };
+        int best = measure.width(text(pass.top));
+        int bestRow = pass.top;
+        candidates.clear();
+        for (int r = 0; r < rows; ++r) {
+            const Bound b = pass.bounds[static_cast<size_t>(r)];
+            const int bound = b == kHuge ? std::numeric_limits<int>::max() : b;
+            if (b != kNoText && r != pass.top && (bound > best || (bound == best && r < bestRow)))
+                candidates.push_back({bound, r});
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+            return a.bound != b.bound ? a.bound > b.bound : a.row < b.row;
+        });
+        measured.clear();
+        measured.insert(text(pass.top));
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + kFetchAhead < candidates.size())
+                __builtin_prefetch(text(candidates[k + kFetchAhead].row).constData());
+            const Candidate &next = candidates[k];
+            if (next.bound < best)
+                break;
+            if (next.bound == best && next.row > bestRow)
+                continue;
+            // A text met again lower down can only tie with its first showing.
+            const QString &t = text(next.row);
+            if (measured.contains(t))
+                continue;
+            measured.insert(t);
+            const int w = measure.width(t);
+            if (w > best || (w == best && next.row < bestRow)) {
+                best = w;
+                bestRow = next.row;
+            }
+        }
+        ColumnMeasure &m = result[static_cast<size_t>(i)];
+        m.width = best;
+        m.length = static_cast<int>(text(bestRow).size());
+    }
+    return result;
+}
+
 void Catalogue::ApplyColumnWidths(const MeasureText &measure)
+{
+    setWidths(widthMode == WidthMode::Widest ? measureColumns(measure) : ColumnMeasures{});
+}
+
+void Catalogue::setWidths(const ColumnMeasures &measured)
 {
     switch (widthMode) {
     case WidthMode::Fixed:
@@ -282,35 +411,37 @@ void Catalogue::ApplyColumnWidths(const MeasureText &measure)
     case WidthMode::User:
         widths = userWidths;
         break;
-    case WidthMode::Widest: {
-        const auto measured = measureColumns(m_table, measure);
+    case WidthMode::Widest:
         for (int c = 1; c < kColumnCount; ++c)
             widths[static_cast<size_t>(c)] = measured[static_cast<size_t>(c - 1)].width + 1 + 3;
         break;
-    }
     }
 }
 
 std::array<int, kStoredColumns> Catalogue::widestCellLengths(const MeasureText &measure) const
 {
-    const auto measured = measureColumns(m_table, measure);
+    const auto measured = measureColumns(measure);
     std::array<int, kStoredColumns> lengths{};
     for (int i = 0; i < kStoredColumns; ++i)
         lengths[static_cast<size_t>(i)] = measured[static_cast<size_t>(i)].length;
     return lengths;
 }
 
-void Catalogue::applyWidthsAndRecordWidest(const MeasureText &measure)
+void Catalogue::applyMeasured(const ColumnMeasures &measured)
 {
-    const auto measured = measureColumns(m_table, measure);
     for (int i = 0; i < kStoredColumns; ++i)
         widestLengths[static_cast<size_t>(i)] = measured[static_cast<size_t>(i)].length;
-    if (widthMode == WidthMode::Widest) {
-        for (int c = 1; c < kColumnCount; ++c)
-            widths[static_cast<size_t>(c)] = measured[static_cast<size_t>(c - 1)].width + 1 + 3;
-    } else {
-        ApplyColumnWidths(measure);
-    }
+    setWidths(measured);
+}
+
+void Catalogue::applyWidthsAndRecordWidest(const MeasureText &measure)
+{
+    applyMeasured(measureColumns(measure));
+}
+
+void Catalogue::applyWidthsAndRecordWidest(TextMeasure &measure)
+{
+    applyMeasured(measureColumns(measure));
 }
 
 } // namespace songrove

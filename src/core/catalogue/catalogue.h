@@ -49,6 +49,18 @@ inline constexpr ColumnWidths kFixedWidths = {40, 90, 140, 190, 155, 155, 200, 1
 // Pixel width of a text in the table's font.
 using MeasureText = std::function<int(const QString &)>;
 
+// Pixel widths of texts in the table's font, with a cheap bound of each: the widest cell of
+// a column is then found by measuring only the texts whose bound reaches the widest width
+// measured so far, instead of every text of the column.
+class TextMeasure
+{
+public:
+    virtual ~TextMeasure() = default;
+    virtual int width(const QString &text) = 0;
+    // Never less than width(text); much cheaper to find.
+    virtual int upperBound(const QString &text) = 0;
+};
+
 // The header texts: the standard set, and the set that Open list file writes.
 const std::array<QString, kColumnCount> &standardHeaders();
 const std::array<QString, kColumnCount> &listFileHeaders();
@@ -134,6 +146,9 @@ public:
     std::array<int, kStoredColumns> widestCellLengths(const MeasureText &measure) const;
     // Both at once, measuring each cell once: what the activation step does.
     void applyWidthsAndRecordWidest(const MeasureText &measure);
+    // The same result, measuring only the cells whose bound can reach the widest of their
+    // column.
+    void applyWidthsAndRecordWidest(TextMeasure &measure);
 
     // The row store (columns 1 to 9 per data row) and its count m. The scan appends here.
     std::vector<StoredRow> &rowStore() { return m_rowStore; }
@@ -164,6 +179,16 @@ public:
     bool skipReload = false;
 
 private:
+    struct ColumnMeasure {
+        int width = 0;
+        int length = 0;
+    };
+    using ColumnMeasures = std::array<ColumnMeasure, kStoredColumns>;
+    ColumnMeasures measureColumns(const MeasureText &measure) const;
+    ColumnMeasures measureColumns(TextMeasure &measure) const;
+    void setWidths(const ColumnMeasures &measured);
+    void applyMeasured(const ColumnMeasures &measured);
+
     std::vector<TableRow> m_table;
     std::vector<StoredRow> m_rowStore;
     int m_storedCount = 0;

@@ -183,8 +183,7 @@ void TForm4::FormActivate()
         cat.RefreshTable();
     m_table->reloadKeepingCursor();
     // 6. Column widths and the widest-cell lengths.
-    cat.applyWidthsAndRecordWidest(
-        [this](const QString &text) { return m_table->measuredWidth(text); });
+    cat.applyWidthsAndRecordWidest(m_table->textMeasure());
     m_table->finishMeasuring();
     ColumnWidths shown = cat.widths;
     if (cat.widthMode == WidthMode::Widest) {

@@ -114,7 +114,8 @@ CatalogueView::CatalogueView(CatalogueModel *model, QWidget *parent)
       m_header(new TableHeader(Qt::Horizontal, this)),
       m_numbers(new TableHeader(Qt::Vertical, this)),
       m_cellHint(new HintWindow(this)),
-      m_hashSeed(size_t(QRandomGenerator::global()->generate64()))
+      m_hashSeed(size_t(QRandomGenerator::global()->generate64())),
+      m_textMeasure([this](const QString &text) { return measuredWidth(text); })
 {
     setObjectName(QStringLiteral("StringGrid1"));
     setAccessibleName(QStringLiteral("Catalogue table"));
@@ -223,6 +224,12 @@ int CatalogueView::measuredWidth(const QString &text)
     m_widthCache.insert(key, MeasuredText{width, m_pass});
     ++m_passTexts;
     return width;
+}
+
+TextMeasure &CatalogueView::textMeasure()
+{
+    m_textMeasure.setFont(font());
+    return m_textMeasure;
 }
 
 void CatalogueView::finishMeasuring()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "ui/catalogue/font_text_measure.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -65,9 +66,10 @@ public:
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Pixel width of a text in the table's font. A text is measured once and its width
-    // reused while it stays in the table, so an activation step measures only the texts
-    // that are new since the last one.
+    // reused while it stays in the table.
     int measuredWidth(const QString &text);
+    // The same measure with cheap bounds, in the table's font, for finding the widest cells.
+    TextMeasure &textMeasure();
     // The end of a measuring pass (one activation step): texts no longer met are let go.
     void finishMeasuring();
     // Puts the catalogue's ten widths on the columns (column 0: the number cells).
@@ -135,6 +137,7 @@ private:
     qsizetype m_passTexts = 0;
     QFont m_widthCacheFont;
     std::optional<QFontMetrics> m_metrics;
+    FontTextMeasure m_textMeasure;
     // The table has received the focus since the window last lost its activation.
     bool m_entered = false;
     bool m_enteringByPress = false;

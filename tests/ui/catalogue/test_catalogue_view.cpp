@@ -395,6 +395,43 @@ private slots:
         QCOMPARE(app.table()->currentWidths(), kFixedWidths);
     }
 
+    void fontBoundsFindTheWidestCellsOfTrickyTexts()
+    {
+        // Kerning and ligatures, equally wide digits, marks, controls, invisible formatting,
+        // right-to-left and joining scripts, characters beyond the first plane.
+        const QStringList texts = {
+            QStringLiteral("AVAVAVAV"), QStringLiteral("Te To Ty"), QStringLiteral("\u00abÆ\u00ab"),
+            QStringLiteral("office affine"), QStringLiteral("Группа Ж"), QStringLiteral("0000"),
+            QStringLiteral("1111"), QStringLiteral("e\u0301e\u0301e\u0301"),
+            QStringLiteral("a\tb"), QStringLiteral("soft\u00adhyphen"),
+            QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("\u0633\u0644\u0627\u0645"),
+            QStringLiteral("\U0001F3B5 song"), QStringLiteral("WWWWWWWW"), QStringLiteral("iiiiiiiiiiii"),
+            QStringLiteral("Song title number 4999"), QStringLiteral("Song title number 4998")};
+        Catalogue cat;
+        CatalogueModel model(cat);
+        CatalogueView view(&model);
+        TextMeasure &measure = view.textMeasure();
+        const QFontMetrics fm(view.font());
+        for (const QString &text : texts)
+            QVERIFY2(measure.upperBound(text) >= fm.horizontalAdvance(text), qPrintable(text));
+        // Every text in turn the widest of its column, the others around it in every order.
+        cat.setRowCount(int(texts.size()));
+        cat.widthMode = WidthMode::Widest;
+        for (int shift = 0; shift < int(texts.size()); ++shift) {
+            for (int r = 1; r <= cat.rowCount(); ++r) {
+                for (int c = 1; c < kColumnCount; ++c)
+                    cat.setCell(c, r, texts[(r * c + shift) % texts.size()]);
+            }
+            cat.applyWidthsAndRecordWidest(
+                [&](const QString &text) { return fm.horizontalAdvance(text); });
+            const ColumnWidths widths = cat.widths;
+            const auto lengths = cat.widestLengths;
+            cat.applyWidthsAndRecordWidest(measure);
+            QCOMPARE(cat.widths, widths);
+            QCOMPARE(cat.widestLengths, lengths);
+        }
+    }
+
     void numberCellsStayReadable()
     {
         TableApp app(freshSettings(), 10000);

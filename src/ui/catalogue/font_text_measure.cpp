@@ -1,0 +1,128 @@
+#include "ui/catalogue/font_text_measure.h"
+
+#include <cmath>
+#include <limits>
+
+namespace songrove {
+
+namespace {
+
+// Widths are kept in 1/64 pixel, the unit the text layout itself adds advances in.
+qint32 sixtyFourths(qreal pixels)
+{
+    return static_cast<qint32>(std::ceil(pixels * 64.0));
+}
+
+// True when the character keeps its advance whatever stands around it but its neighbours:
+// plain left-to-right text of the Latin, Greek and Cyrillic scripts, and the common signs.
+bool plainShaping(QChar c)
+{
+    switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+        break;
+    default:
+        return false;
+    }
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        break;
+    }
+    switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FontTextMeasure::FontTextMeasure(MeasureText exact) : m_exact(std::move(exact)) {}
+
+void FontTextMeasure::setFont(const QFont &font)
+{
+    if (m_metrics && font == m_font)
+        return;
+    m_font = font;
+    m_metrics.emplace(font);
+    m_index.assign(0x10000, kNotSeen);
+    m_characters.clear();
+    m_advances.clear();
+    m_pairExtras.assign(256 * 256, -1);
+}
+
+unsigned FontTextMeasure::learn(char16_t c)
+{
+    quint8 &known = m_index[c];
+    if (known != kNotSeen)
+        return known;
+    if (!plainShaping(QChar(c)) || m_characters.size() >= kCharacters) {
+        known = kNoBound;
+        return known;
+    }
+    m_characters.push_back(c);
+    m_advances.push_back(sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c)))));
+    known = static_cast<quint8>(m_characters.size());
+    return known;
+}
+
+qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right)
+{
+    qint32 &extra = m_pairExtras[left * 256 + right];
+    if (extra < 0) {
+        const QChar pair[] = {QChar(m_characters[left]), QChar(m_characters[right])};
+        const qint32 together = sixtyFourths(m_metrics->horizontalAdvance(QString(pair, 2)));
+        extra = std::max(0, together - m_advances[left] - m_advances[right]);
+    }
+    return extra;
+}
+
+int FontTextMeasure::upperBound(const QString &text)
+{
+    constexpr int kUnbounded = std::numeric_limits<int>::max();
+    if (!m_metrics)
+        return kUnbounded;
+    const quint8 *index = m_index.data();
+    const qint32 *advances = m_advances.data();
+    qint64 sum = 0;
+    unsigned previous = kCharacters;
+    for (const QChar ch : text) {
+        unsigned i = index[ch.unicode()];
+        if (i == kNotSeen) {
+            i = learn(ch.unicode());
+            advances = m_advances.data();
+        }
+        if (i == kNoBound)
+            return kUnbounded;
+        --i;
+        sum += advances[i];
+        if (previous != kCharacters) {
+            const qint32 extra = m_pairExtras[previous * 256 + i];
+            sum += extra >= 0 ? extra : pairExtra(previous, i);
+        }
+        previous = i;
+    }
+    // Rounded to whole pixels as the measured width is: rounding keeps the order.
+    return static_cast<int>(std::min<qint64>((sum + 32) / 64, kUnbounded));
+}
+
+} // namespace songrove

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <optional>
+#include <vector>
+
+namespace songrove {
+
+// Text widths in one font, with a cheap upper bound of each: the sum of the text's character
+// advances plus, for each pair of neighbours, what the pair takes beyond their two advances
+// when it takes more (kerning that widens; kerning and ligatures that narrow are left out),
+// rounded as the measured width is. A text with a character whose shaping may depend on
+// more than its neighbours (marks, controls, invisible formatting, scripts that join or run
+// right to left, characters beyond the first few hundred met) gets no bound.
+class FontTextMeasure final : public TextMeasure
+{
+public:
+    // `exact` measures a text in the font given to setFont().
+    explicit FontTextMeasure(MeasureText exact);
+
+    // Forgets what was learnt of another font.
+    void setFont(const QFont &font);
+
+    int width(const QString &text) override { return m_exact(text); }
+    int upperBound(const QString &text) override;
+
+private:
+    static constexpr unsigned kCharacters = 254; // characters with advances of their own
+    static constexpr quint8 kNotSeen = 0;
+    static constexpr quint8 kNoBound = 255;
+
+    // The character's index + 1, learning its advance when it is new; kNoBound when a text
+    // holding it gets no bound.
+    unsigned learn(char16_t c);
+    qint32 pairExtra(unsigned left, unsigned right);
+
+    MeasureText m_exact;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    std::vector<quint8> m_index; // by UTF-16 code unit: kNotSeen, kNoBound or index + 1
+    std::vector<char16_t> m_characters;
+    std::vector<qint32> m_advances;   // 1/64 pixel
+    std::vector<qint32> m_pairExtras; // 1/64 pixel, by left * 256 + right; -1 not yet measured
+};
+
+} // namespace songrove

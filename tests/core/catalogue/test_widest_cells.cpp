@@ -1,0 +1,162 @@
+// The widest cells found through bounds give what measuring every cell gives: the widths of
+// mode 2 and the widest-cell lengths, ties going to the topmost cell.
+#include "core/catalogue/catalogue.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace songrove;
+
+namespace {
+
+// Widths by character ('W' 9, 'i' 2, a zero-width space 0, anything else 5); the bound adds
+// a looseness of its own to some texts, so that the largest bound is not always the widest
+// text. Texts with "?" get no bound at all.
+class WeightedMeasure final : public TextMeasure
+{
+public:
+    static int weigh(const QString &text)
+    {
+        int sum = 0;
+        for (const QChar ch : text)
+            sum += ch == u'W' ? 9 : ch == u'i' ? 2 : ch == u'\u200b' ? 0 : 5;
+        return sum;
+    }
+    int width(const QString &text) override
+    {
+        ++measured;
+        return weigh(text);
+    }
+    int upperBound(const QString &text) override
+    {
+        if (text.contains(u'?'))
+            return std::numeric_limits<int>::max();
+        return weigh(text) + int(text.size() % 3) * looseness;
+    }
+    int looseness = 2;
+    int measured = 0;
+};
+
+// Column 3 holds the texts (rows 1 to n), the header row included as given.
+Catalogue columnOf(const QString &header, const QStringList &texts)
+{
+    Catalogue c;
+    c.setRowCount(int(texts.size()));
+    c.setCell(Column::SongName, 0, header);
+    for (int r = 1; r <= int(texts.size()); ++r)
+        c.setCell(Column::SongName, r, texts[r - 1]);
+    return c;
+}
+
+// Widths and lengths by measuring every cell, and through the bounds.
+struct Both {
+    ColumnWidths fullWidths, fastWidths;
+    std::array<int, kStoredColumns> fullLengths, fastLengths;
+};
+
+Both measureBoth(Catalogue c, int looseness = 2)
+{
+    c.widthMode = WidthMode::Widest;
+    Both out;
+    c.applyWidthsAndRecordWidest(MeasureText(&WeightedMeasure::weigh));
+    out.fullWidths = c.widths;
+    out.fullLengths = c.widestLengths;
+    c.widths = kFixedWidths;
+    c.widestLengths = {};
+    WeightedMeasure measure;
+    measure.looseness = looseness;
+    c.applyWidthsAndRecordWidest(measure);
+    out.fastWidths = c.widths;
+    out.fastLengths = c.widestLengths;
+    return out;
+}
+
+struct Case {
+    const char *what;
+    QString header;
+    QStringList texts;
+    int width;  // of column 3, without the 4 added pixels
+    int length; // of its widest cell
+};
+
+void PrintTo(const Case &k, std::ostream *out)
+{
+    *out << k.what;
+}
+
+class WidestCells : public ::testing::TestWithParam<Case>
+{
+};
+
+} // namespace
+
+TEST_P(WidestCells, SameAsMeasuringEveryCell)
+{
+    const Case &k = GetParam();
+    const Both both = measureBoth(columnOf(k.header, k.texts));
+    EXPECT_EQ(both.fastWidths, both.fullWidths) << k.what;
+    EXPECT_EQ(both.fastLengths, both.fullLengths) << k.what;
+    EXPECT_EQ(both.fastWidths[col(Column::SongName)], k.width + 4) << k.what;
+    EXPECT_EQ(both.fastLengths[col(Column::SongName) - 1], k.length) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, WidestCells,
+    ::testing::Values(
+        Case{"the longest text is not the widest", "h", {"iiiiiiiiii", "WWW", "ab"}, 27, 3},
+        Case{"equally wide cells: the topmost counts", "h", {"iiiiiiiiiiiiiiiiiii", "WWWW", "W"
+             "WWW", "aaaaaaa"}, 38, 19},
+        Case{"equally wide, the lower one with the larger bound", "h",
+             {"aaaaaa", "WWiiii", "iiiiiiiiiiiiiii"}, 30, 6},
+        Case{"a text repeated below a wider one", "h", {"ab", "WWW", "ab", "WWW", "WWi"}, 27, 3},
+        Case{"the header is the widest", "Group or singer", {"", "ab", ""}, 72, 15},
+        Case{"a text without a bound", "h", {"W?", "WWW", "a?aaaa"}, 30, 6},
+        Case{"a text without a bound ties lower down", "h", {"WWWW", "aaaaa?a"}, 36, 4},
+        Case{"every cell measures 0: the topmost text", "\u200b",
+             {"", "\u200b\u200b", "\u200b"}, 0, 1},
+        Case{"a text wider than every bound before it at the bottom", "h",
+             {"aa", "aaa", "aaaa", "WWWWWWWWWWWW"}, 108, 12}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+
+TEST(WidestCells, SharedTextsAndRandomTablesAgree)
+{
+    QRandomGenerator random(17);
+    const QString letters = QStringLiteral("Wiab ?");
+    for (int table = 0; table < 300; ++table) {
+        const int rows = 1 + int(random.bounded(40));
+        Catalogue c;
+        c.setRowCount(rows);
+        QStringList pool;
+        for (int i = 0; i < 6; ++i) {
+            QString t;
+            const int length = int(random.bounded(8));
+            for (int k = 0; k < length; ++k)
+                t += letters[int(random.bounded(int(letters.size()) - (table % 2)))];
+            pool << t;
+        }
+        for (int r = 1; r <= rows; ++r) {
+            for (int col = 1; col < kColumnCount; ++col) {
+                // Cells holding the very same text data, and equal texts of their own.
+                const QString &t = pool[int(random.bounded(int(pool.size())))];
+                c.setCell(col, r, random.bounded(2) ? t : QString(t.constData(), t.size()));
+            }
+        }
+        const Both both = measureBoth(c, int(random.bounded(4)));
+        ASSERT_EQ(both.fastWidths, both.fullWidths) << "table " << table;
+        ASSERT_EQ(both.fastLengths, both.fullLengths) << "table " << table;
+    }
+}
+
+TEST(WidestCells, MeasuresFewOfManyCells)
+{
+    QStringList texts;
+    for (int r = 1; r <= 10000; ++r)
+        texts << QStringLiteral("a").repeated(1 + r % 50);
+    Catalogue c = columnOf(QStringLiteral("h"), texts);
+    WeightedMeasure measure;
+    measure.looseness = 0;
+    c.applyWidthsAndRecordWidest(measure);
+    EXPECT_EQ(c.widestLengths[col(Column::SongName) - 1], 50);
+    EXPECT_LT(measure.measured, 100);
+}
