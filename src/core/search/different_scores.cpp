@@ -64,7 +64,7 @@ private:
 
 // The distinct texts of the table side by side in one buffer, each found again through an
 // open-addressing table of ids.
-class TextPool
+class InternedTexts
 {
 public:
     int intern(QStringView text)
@@ -148,7 +148,7 @@ struct TextUse {
 };
 
 struct DistinctTexts {
-    TextPool pool;
+    InternedTexts pool;
     std::vector<TextUse> uses;
     std::vector<int> searchedId; // per cell, row-major over the compared columns
     std::vector<int> searchedInId;
