@@ -1,5 +1,6 @@
-// The main window's activation step at 75,000 and at 1,000,000 rows, in each width mode and
-// after a scan of new texts, against rebuilding the table from the stores alone; one page of
+// The main window's activation step at 75,000 and at 1,000,000 rows, in each width mode (on
+// rows made here, and on a generated list opened with Open list file) and after a scan of
+// new texts, against rebuilding the table from the stores alone; one page of
 // scrolling plus one cell edit with its repaint, against the same on a bare table; the
 // process's peak memory with the table shown after Open list file and a sort, against the
 // same process before the open; and the cold start to a shown main window, against showing
@@ -124,6 +125,28 @@ Program &loadedProgram(int rows)
     return *program;
 }
 
+// One shown program per table size that opened a generated list file (randomCollection)
+// through Open list file, whose reader shares repeated cells.
+Program &listProgram(int rows)
+{
+    static std::map<int, std::unique_ptr<Program>> programs;
+    auto &program = programs[rows];
+    if (!program) {
+        program = std::make_unique<Program>();
+        program->start();
+        const QString list = program->dir.filePath(QStringLiteral("collection.sgl"));
+        {
+            Catalogue c = fixtures::randomCollection(rows);
+            listfile::writeListFile(c, list);
+        }
+        program->dialogs.queueFile(list);
+        program->main()->OpenListFile();
+        program->main()->FormActivate();
+        QApplication::processEvents();
+    }
+    return *program;
+}
+
 const char *modeLabel(int mode)
 {
     return mode == 0 ? "fixed" : mode == 1 ? "user" : "widest";
@@ -156,6 +179,34 @@ void BM_ActivationStep(benchmark::State &state)
 BENCHMARK(BM_ActivationStep)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
     ->Unit(benchmark::kMillisecond);
+
+void BM_ActivationStepAfterOpen(benchmark::State &state)
+{
+    Program &program = listProgram(int(state.range(1)));
+    Catalogue &cat = program.shell->catalogue();
+    cat.widthMode = WidthMode(state.range(0));
+    cat.userWidths = {40, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+    for (auto _ : state) {
+        program.main()->FormActivate();
+        benchmark::DoNotOptimize(cat.widestLengths);
+    }
+    state.counters["rows"] = cat.rowCount();
+    state.SetLabel(modeLabel(int(state.range(0))));
+}
+BENCHMARK(BM_ActivationStepAfterOpen)
+    ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RefreshTableOnlyAfterOpen(benchmark::State &state)
+{
+    Catalogue &cat = listProgram(int(state.range(0))).shell->catalogue();
+    for (auto _ : state) {
+        cat.RefreshTable();
+        benchmark::DoNotOptimize(cat.rowCount());
+    }
+    state.counters["rows"] = cat.rowCount();
+}
+BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 // The first activation step after a scan of another collection: the texts are new, so
 // mode 2 and the widest-cell lengths have none of them measured yet.
