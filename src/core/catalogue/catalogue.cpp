@@ -58,6 +58,11 @@ void Catalogue::setRowCount(int n)
         m_table[static_cast<size_t>(r)][0] = QString::number(r);
 }
 
+void Catalogue::setRowCountUnnumbered(int n)
+{
+    m_table.resize(static_cast<size_t>(std::max(0, n)) + 1);
+}
+
 QString Catalogue::cell(int column, int row) const
 {
     if (column < 0 || column >= kColumnCount || row < 0 || row > rowCount())

@@ -86,6 +86,9 @@ public:
     int rowCount() const { return static_cast<int>(m_table.size()) - 1; }
     // Sets the number of data rows; new rows are empty, their number cells hold their row.
     void setRowCount(int n);
+    // The same with every cell of a new row empty, its number cell too: for a reader that
+    // sets the number cells itself.
+    void setRowCountUnnumbered(int n);
 
     // Cell access. Reading outside the table gives an empty text; writing outside it
     // does nothing.

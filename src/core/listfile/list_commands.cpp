@@ -20,19 +20,25 @@ Outcome failed(Failure::Kind kind, const QString &message)
     return outcome;
 }
 
-// Open list file's step before reading: the fixed list widths, m numbered rows with every
-// other cell empty, the list-file header set.
+// Open list file's step before reading: the fixed list widths, m rows with every cell
+// empty, the list-file header set. The number cells are set by numberRows, unless the
+// rows read from the file set them.
 void prepareTable(Catalogue &catalogue)
 {
     catalogue.widths = kListWidths;
     const int m = std::max(0, catalogue.storedCount());
-    catalogue.setRowCount(m);
+    catalogue.setRowCountUnnumbered(m);
     for (int r = 0; r <= m; ++r) {
         for (QString &cell : catalogue.row(r))
             cell.clear();
     }
     catalogue.setListFileHeaders();
-    for (int r = 1; r <= m; ++r)
+}
+
+// The prepared rows numbered: m numbered rows with every other cell empty.
+void numberRows(Catalogue &catalogue, int m)
+{
+    for (int r = 1; r <= std::min(m, catalogue.rowCount()); ++r)
         catalogue.row(r)[0] = QString::number(r);
 }
 
@@ -40,12 +46,15 @@ void prepareTable(Catalogue &catalogue)
 
 Outcome openListFile(Catalogue &catalogue, const QString &fileName)
 {
+    const int prepared = std::max(0, catalogue.storedCount());
     prepareTable(catalogue);
 
     QString reason;
     std::optional<QByteArray> bytes = readRegularFile(fileName, &reason);
-    if (!bytes)
+    if (!bytes) {
+        numberRows(catalogue, prepared);
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
+    }
 
     // The rows go straight into the table and, while their texts are fresh, into the
     // stores: what StoreTable does after the load.
@@ -53,7 +62,12 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     RowSink sink;
     sink.begin = [&](int dataRows, int declaredColumns) {
         columns = std::clamp(declaredColumns, 0, kColumnCount);
-        catalogue.setRowCount(dataRows);
+        if (columns == 0) { // no cell of the file is read: the rows keep their numbers
+            numberRows(catalogue, prepared);
+            catalogue.setRowCount(dataRows);
+        } else {
+            catalogue.setRowCountUnnumbered(dataRows);
+        }
         catalogue.rowStore().resize(static_cast<size_t>(dataRows));
         catalogue.markStore().resize(static_cast<size_t>(dataRows));
     };
@@ -65,6 +79,8 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     };
     const ReadResult read = parse(*bytes, sink);
     bytes.reset();
+    if (read.stage != ReadResult::Stage::Complete)
+        numberRows(catalogue, prepared);
     switch (read.stage) {
     case ReadResult::Stage::BadIdentification:
         return failed(Failure::Kind::NotListFile, kNotListFile);

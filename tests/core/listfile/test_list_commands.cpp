@@ -166,6 +166,19 @@ TEST_F(ListCommands, NoDataRowsOpensAnEmptyCatalogue)
     EXPECT_EQ(c.rowCount(), 0);
 }
 
+// A file of no columns reads no cell: the prepared rows and the new ones keep their numbers.
+TEST_F(ListCommands, ZeroColumnsGiveNumberedEmptyRows)
+{
+    put("nocolumns.sgl", "Songrove file..\r\n6\r\n0\r\n\r\n\r\n\r\n\r\n\r\nRussia\r\n");
+    Catalogue c = previous();
+    ASSERT_TRUE(openListFile(c, path("nocolumns.sgl")).ok());
+    ASSERT_EQ(c.rowCount(), 5);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(cellsOf(c, r),
+                  QStringList({QString::number(r), "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(c.storedCount(), 5);
+}
+
 TEST_F(ListCommands, SaveListAsksOnlyWhenNoNameIsKnown)
 {
     Catalogue c = workedExample();
