@@ -152,61 +152,55 @@ const char *modeLabel(int mode)
     return mode == 0 ? "fixed" : mode == 1 ? "user" : "widest";
 }
 
-void BM_RefreshTableOnly(benchmark::State &state)
+void refreshTableOnly(benchmark::State &state, Catalogue &cat)
 {
-    Catalogue &cat = loadedProgram(int(state.range(0))).shell->catalogue();
     for (auto _ : state) {
         cat.RefreshTable();
         benchmark::DoNotOptimize(cat.rowCount());
     }
     state.counters["rows"] = cat.rowCount();
+}
+
+void activationSteps(benchmark::State &state, Program &program)
+{
+    Catalogue &cat = program.shell->catalogue();
+    cat.widthMode = WidthMode(state.range(0));
+    cat.userWidths = {40, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+    for (auto _ : state) {
+        program.main()->FormActivate();
+        benchmark::DoNotOptimize(cat.widestLengths);
+    }
+    state.counters["rows"] = cat.rowCount();
+    state.SetLabel(modeLabel(int(state.range(0))));
+}
+
+void BM_RefreshTableOnly(benchmark::State &state)
+{
+    refreshTableOnly(state, loadedProgram(int(state.range(0))).shell->catalogue());
 }
 BENCHMARK(BM_RefreshTableOnly)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void BM_ActivationStep(benchmark::State &state)
 {
-    Program &program = loadedProgram(int(state.range(1)));
-    Catalogue &cat = program.shell->catalogue();
-    cat.widthMode = WidthMode(state.range(0));
-    cat.userWidths = {40, 100, 100, 100, 100, 100, 100, 100, 100, 100};
-    for (auto _ : state) {
-        program.main()->FormActivate();
-        benchmark::DoNotOptimize(cat.widestLengths);
-    }
-    state.counters["rows"] = cat.rowCount();
-    state.SetLabel(modeLabel(int(state.range(0))));
+    activationSteps(state, loadedProgram(int(state.range(1))));
 }
 BENCHMARK(BM_ActivationStep)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
     ->Unit(benchmark::kMillisecond);
 
+void BM_RefreshTableOnlyAfterOpen(benchmark::State &state)
+{
+    refreshTableOnly(state, listProgram(int(state.range(0))).shell->catalogue());
+}
+BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
 void BM_ActivationStepAfterOpen(benchmark::State &state)
 {
-    Program &program = listProgram(int(state.range(1)));
-    Catalogue &cat = program.shell->catalogue();
-    cat.widthMode = WidthMode(state.range(0));
-    cat.userWidths = {40, 100, 100, 100, 100, 100, 100, 100, 100, 100};
-    for (auto _ : state) {
-        program.main()->FormActivate();
-        benchmark::DoNotOptimize(cat.widestLengths);
-    }
-    state.counters["rows"] = cat.rowCount();
-    state.SetLabel(modeLabel(int(state.range(0))));
+    activationSteps(state, listProgram(int(state.range(1))));
 }
 BENCHMARK(BM_ActivationStepAfterOpen)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
     ->Unit(benchmark::kMillisecond);
-
-void BM_RefreshTableOnlyAfterOpen(benchmark::State &state)
-{
-    Catalogue &cat = listProgram(int(state.range(0))).shell->catalogue();
-    for (auto _ : state) {
-        cat.RefreshTable();
-        benchmark::DoNotOptimize(cat.rowCount());
-    }
-    state.counters["rows"] = cat.rowCount();
-}
-BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 // The first activation step after a scan of another collection: the texts are new, so
 // mode 2 and the widest-cell lengths have none of them measured yet.
@@ -326,17 +320,18 @@ int runPeakChild(const QString &listFile)
     program.dialogs.queueFile(listFile);
     program.main()->OpenListFile();
     QApplication::processEvents();
+    const double opened = peakMegabytes();
     program.main()->runSort(QStringLiteral("N38"));
     QApplication::processEvents();
     program.main()->table()->viewport()->repaint();
     const int rows = program.main()->catalogue().rowCount();
-    std::printf("%d %.1f %.1f\n", rows, before, peakMegabytes());
+    std::printf("%d %.1f %.1f %.1f\n", rows, before, opened, peakMegabytes());
     return 0;
 }
 
 // The real window's Open list file on a generated list, then a sort by name, in a child
-// process; the counters are its peak memory in MB before the open (the baseline) and with
-// the table shown after the sort.
+// process; the counters are its peak memory in MB before the open (the baseline), after the
+// open, and with the table shown after the sort.
 void BM_GuiPeakMemory(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -354,13 +349,14 @@ void BM_GuiPeakMemory(benchmark::State &state)
         child.waitForFinished(-1);
         numbers = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(' ');
     }
-    if (numbers.size() != 3 || numbers[0].toInt() != rows) {
+    if (numbers.size() != 4 || numbers[0].toInt() != rows) {
         state.SkipWithError("the child process did not report its memory");
         return;
     }
     state.counters["rows"] = numbers[0].toDouble();
     state.counters["before_open_MB"] = numbers[1].toDouble();
-    state.counters["peak_MB"] = numbers[2].toDouble();
+    state.counters["after_open_MB"] = numbers[2].toDouble();
+    state.counters["peak_MB"] = numbers[3].toDouble();
 }
 BENCHMARK(BM_GuiPeakMemory)
     ->Arg(kSmall)
