@@ -54,10 +54,17 @@ QChar charOf(unsigned char code)
 
 QString decode(const char *data, qsizetype size)
 {
+    // The character of every code, made once: decoding is one lookup a byte.
+    static const std::array<char16_t, 256> chars = [] {
+        std::array<char16_t, 256> table{};
+        for (int code = 0; code < 256; ++code)
+            table[static_cast<size_t>(code)] = charOf(static_cast<unsigned char>(code)).unicode();
+        return table;
+    }();
     QString text(size, Qt::Uninitialized);
-    QChar *out = text.data();
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = charOf(static_cast<unsigned char>(data[i]));
+        out[i] = chars[static_cast<unsigned char>(data[i])];
     return text;
 }
 
