@@ -157,6 +157,10 @@ void Catalogue::setListFileHeaders()
 
 namespace {
 
+// Rows ahead whose texts are fetched while one is read: after a sort they lie anywhere in
+// memory.
+constexpr int kFetchAhead = 8;
+
 // True when the text is the decimal form of r (r > 0), without a new text for it.
 bool isNumberText(const QString &text, int r)
 {
@@ -173,8 +177,15 @@ bool isNumberText(const QString &text, int r)
 void Catalogue::RenumberRows()
 {
     const int n = rowCount();
+    const size_t marks = m_markStore.size();
     for (int r = 1; r <= n; ++r) {
         const size_t i = static_cast<size_t>(r - 1);
+        // The texts lie anywhere in memory: the ones a few rows ahead are fetched meanwhile.
+        if (r + kFetchAhead <= n) {
+            __builtin_prefetch(row(r + kFetchAhead)[0].constData());
+            if (i + kFetchAhead < marks)
+                __builtin_prefetch(m_markStore[i + kFetchAhead].constData());
+        }
         QString &number = row(r)[0];
         if (i < m_markStore.size() && isMarkedText(m_markStore[i])) {
             if (!sameTextData(number, m_markStore[i]))
@@ -286,7 +297,8 @@ public:
     bool seen(const QString &text)
     {
         const QChar *data = text.constData();
-        Entry &e = m_entries[(reinterpret_cast<quintptr>(data) >> 4) % m_entries.size()];
+        const quintptr key = reinterpret_cast<quintptr>(data);
+        Entry &e = m_entries[((key >> 4) ^ (key >> 14)) & (m_entries.size() - 1)];
         if (e.data == data && e.size == text.size())
             return true;
         e = {data, text.size()};
@@ -298,11 +310,8 @@ private:
         const QChar *data = nullptr;
         qsizetype size = 0;
     };
-    std::array<Entry, 1021> m_entries{};
+    std::array<Entry, 1024> m_entries{};
 };
-
-// The texts lie anywhere in memory: the ones a few rows ahead are fetched while one is read.
-constexpr int kFetchAhead = 8;
 
 // Bounds as kept for every cell: kNoText for an empty cell or one whose text was met higher
 // up; kHuge for any bound from there on up.
@@ -319,6 +328,7 @@ struct ColumnPass {
     std::vector<Bound> bounds;
     SharedTexts shared;
     int top = -1; // the topmost row of the largest bound
+    Bound topBound = 0;
 };
 
 } // namespace
@@ -347,8 +357,10 @@ Catalogue::ColumnMeasures Catalogue::measureColumns(TextMeasure &measure) const
             if (t.isEmpty() || pass.shared.seen(t))
                 continue;
             b = static_cast<Bound>(std::min<int>(measure.upperBound(t), kHuge));
-            if (pass.top < 0 || b > pass.bounds[static_cast<size_t>(pass.top)])
+            if (pass.top < 0 || b > pass.topBound) {
                 pass.top = r;
+                pass.topBound = b;
+            }
         }
     }
 
