@@ -1,10 +1,12 @@
 #include "core/scan/collection_scan.h"
 
+#include "core/scan/packed_texts.h"
 #include "core/text/file_names.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace songrove {
 
 namespace {
 
-constexpr size_t kRowStoreReserve = 75002;
+constexpr size_t kRowStoreReserve = 1000002;
 
 // A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
 bool isKaraokeName(const char *name, size_t length)
@@ -73,6 +75,7 @@ public:
 
     ~Walk()
     {
+        closeFiles();
         if (m_kept >= 0)
             close(m_kept);
     }
@@ -109,60 +112,61 @@ private:
     // a file that could not be opened or read.
     bool pass(const QByteArray &folder)
     {
-        const int opened = openFolder(folder);
-        DIR *dir = opened >= 0 ? fdopendir(opened) : nullptr;
-        if (!dir) {
-            const int error = errno;
-            if (opened >= 0)
-                close(opened);
-            unread(folder, error); // passed over like an empty folder
+        const int dirFd = openFolder(folder);
+        if (dirFd < 0) {
+            unread(folder, errno); // passed over like an empty folder
             return true;
         }
-        const int dirFd = dirfd(dir);
         struct stat dirStat;
         if (fstat(dirFd, &dirStat) == 0
             && !m_seen.insert({dirStat.st_dev, dirStat.st_ino}).second) {
             // Reached again through a link: its files are in the catalogue already.
-            closedir(dir);
+            close(dirFd);
             return true;
         }
         const bool folderHasDotDot = folder.contains("/..");
         QString location; // made when the first karaoke file of the folder needs it
         bool ok = true;
-        for (;;) {
-            errno = 0;
-            const dirent *entry = readdir(dir);
-            if (!entry) {
-                if (errno != 0)
+        // The entries come a buffer at a time, straight from the system.
+        for (bool more = true; more && ok;) {
+            const ssize_t got = getdents64(dirFd, m_entries, sizeof m_entries);
+            if (got <= 0) {
+                if (got < 0)
                     unread(folder, errno);
                 break;
             }
-            const char *name = entry->d_name;
-            if (isDotOrDotDot(name))
-                continue;
-            const size_t length = std::strlen(name);
-            if (isFolder(dirFd, entry)) {
-                QByteArray path;
-                path.reserve(folder.size() + 1 + qsizetype(length));
-                path.append(folder).append('/').append(name);
-                m_queue.push_back(std::move(path));
-                continue;
-            }
-            countProgress();
-            if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
-                ++m_dotDotCount;
-            } else if (isKaraokeName(name, length)) {
-                m_dotDotCount = 0;
-                if (location.isEmpty())
-                    location = locationOf(filenames::fromBytes(folder));
-                if (!extractFile(dirFd, folder, name, length, location)) {
-                    ok = false;
-                    break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *entry = reinterpret_cast<const struct dirent64 *>(m_entries + at);
+                at += entry->d_reclen;
+                const char *name = entry->d_name;
+                if (isDotOrDotDot(name))
+                    continue;
+                const size_t length = std::strlen(name);
+                if (isFolder(dirFd, entry)) {
+                    QByteArray path;
+                    path.reserve(folder.size() + 1 + qsizetype(length));
+                    path.append(folder).append('/').append(name);
+                    m_queue.push_back(std::move(path));
+                    continue;
+                }
+                countProgress();
+                if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
+                    ++m_dotDotCount;
+                } else if (isKaraokeName(name, length)) {
+                    m_dotDotCount = 0;
+                    if (location.isEmpty())
+                        location = locationOf(filenames::fromBytes(folder));
+                    if (!extractFile(dirFd, folder, name, length, location)) {
+                        ok = false;
+                        more = false;
+                        break;
+                    }
                 }
             }
         }
+        closeFiles();
         keepHandle(folder, dirFd);
-        closedir(dir);
+        close(dirFd);
         return ok;
     }
 
@@ -208,7 +212,7 @@ private:
         m_keptPath = folder;
     }
 
-    static bool isFolder(int dirFd, const dirent *entry)
+    static bool isFolder(int dirFd, const struct dirent64 *entry)
     {
         switch (entry->d_type) {
         case DT_DIR:
@@ -245,7 +249,12 @@ private:
     bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
                      const QString &location)
     {
-        const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        int fd = openat(dirFd, name, kFlags);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE) && m_heldCount > 0) {
+            closeFiles(); // the descriptors held for closing may be what is missing
+            fd = openat(dirFd, name, kFlags);
+        }
         if (fd < 0)
             return fail(folder, name, errno);
         struct stat st;
@@ -272,17 +281,46 @@ private:
                 return fail(folder, name, error);
             }
         }
-        close(fd);
+        holdForClosing(fd);
 
         // The row is made where it is kept, so that no text is copied on the way.
         StoredRow &row = newRow();
-        row[size_t(col(Column::Location) - 1)] = location;
+        row[size_t(col(Column::Location) - 1)] = m_texts.repeated(TextArena::Repeated::Location,
+                                                                  location);
         fillScannedRow(row, QByteArrayView(name, qsizetype(length)),
                        m_extractor.extractViews(QByteArrayView(m_block, total)),
                        S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total),
-                       qint64(st.st_mtim.tv_sec), m_stamps);
+                       qint64(st.st_mtim.tv_sec), m_stamps, &m_texts);
         ++m_result.filesAdded;
         return true;
+    }
+
+    // The files read are closed a few at a time: one call for a run of descriptors instead of
+    // one call per file, which is a good part of what a file costs beyond its reading.
+    void holdForClosing(int fd)
+    {
+        m_held[size_t(m_heldCount++)] = fd;
+        if (m_heldCount == kHeldFiles)
+            closeFiles();
+    }
+
+    void closeFiles()
+    {
+        const int count = std::exchange(m_heldCount, 0);
+        // Each run of consecutive numbers, all of them ours, goes in one call; a number that
+        // another part of the program holds in between splits the run.
+        for (int begin = 0; begin < count;) {
+            int end = begin + 1;
+            while (end < count && m_held[size_t(end)] == m_held[size_t(end - 1)] + 1)
+                ++end;
+            const int first = m_held[size_t(begin)];
+            const int last = m_held[size_t(end - 1)];
+            if (first == last || close_range(unsigned(first), unsigned(last), 0) != 0) {
+                for (int i = begin; i < end; ++i)
+                    close(m_held[size_t(i)]);
+            }
+            begin = end;
+        }
     }
 
     // A new last row of the row store, m raised with it.
@@ -302,6 +340,7 @@ private:
     ScanResult &m_result;
     KaraokeTextExtractor m_extractor;
     StampTexts m_stamps;
+    TextArena m_texts; // settled when the walk ends
     const int m_dotDotLimit;
     std::deque<QByteArray> m_queue;
     std::set<std::pair<dev_t, ino_t>> m_seen;
@@ -309,7 +348,11 @@ private:
     QByteArray m_keptPath;
     int m_dotDotCount = 0;
     int m_progressCount = 0;
+    static constexpr int kHeldFiles = 32;
+    std::array<int, kHeldFiles> m_held{};
+    int m_heldCount = 0;
     char m_block[kBlockSize];
+    alignas(struct dirent64) char m_entries[32768];
 };
 
 } // namespace
@@ -335,7 +378,9 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
     // Room for the rows of a large collection is reserved at once: its pages are only
     // committed as rows are written, and the rows do not move while the store fills. A
     // larger collection makes the store grow as usual.
-    catalogue.rowStore().reserve(kRowStoreReserve);
+    std::vector<StoredRow> &store = catalogue.rowStore();
+    store.reserve(kRowStoreReserve);
+    adviseLargePages(store.data(), store.capacity() * sizeof(StoredRow));
     Walk(catalogue, options, progress, result).run(root);
     return result;
 }

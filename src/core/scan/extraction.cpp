@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace songrove {
 
@@ -278,15 +279,16 @@ constexpr qsizetype kDigitsRoom = 22; // digits, sign and terminator
 
 // Columns 3 to 9 and, when name is given, column 1; all but the date in one shared block.
 void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts,
-               qint64 size, qint64 modifiedSecs, StampTexts &stamps)
+               qint64 size, qint64 modifiedSecs, StampTexts &stamps, TextArena *arena)
 {
     auto at = [&row](Column c) { return &row[size_t(col(c) - 1)]; };
     const StampTexts::Texts stamp = stamps.texts(modifiedSecs);
-    *at(Column::Date) = stamp.date;
+    *at(Column::Date) = arena ? arena->repeated(TextArena::Repeated::Date, stamp.date) : stamp.date;
     const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size()
         + texts.group.size() + texts.madeBy.size() + texts.comments.size() + stamp.time.size() + 5
         + kDigitsRoom;
-    PackedTexts packed(capacity);
+    std::optional<PackedTexts> own;
+    PackedTexts &packed = arena ? own.emplace(*arena, capacity) : own.emplace(capacity);
     packed.end(writeDecoded(packed.next(), texts.song));
     packed.end(writeDecoded(packed.next(), texts.group));
     packed.end(writeDecoded(packed.next(), texts.madeBy));
@@ -446,9 +448,9 @@ DescriptiveViews KaraokeTextExtractor::extractViews(QByteArrayView block) const
 }
 
 void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
-                    qint64 modifiedSecs, StampTexts &stamps)
+                    qint64 modifiedSecs, StampTexts &stamps, TextArena *arena)
 {
-    packTexts(row, &name, texts, size, modifiedSecs, stamps);
+    packTexts(row, &name, texts, size, modifiedSecs, stamps, arena);
 }
 
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps)
@@ -456,7 +458,7 @@ StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTex
     StoredRow row;
     row[size_t(col(Column::Name) - 1)] = file.name;
     row[size_t(col(Column::Location) - 1)] = file.location;
-    packTexts(row, nullptr, texts, file.size, file.modifiedSecs, stamps);
+    packTexts(row, nullptr, texts, file.size, file.modifiedSecs, stamps, nullptr);
     return row;
 }
 

@@ -9,6 +9,8 @@
 
 namespace songrove {
 
+class TextArena;
+
 // The most bytes read from the start of a karaoke file.
 inline constexpr qsizetype kBlockSize = 8192;
 // Most "@T" and "@I" marker positions recorded per file, of each kind.
@@ -77,9 +79,10 @@ inline QString locationOf(const QString &folder)
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps);
 
 // The row of a scanned file but for its location (column 2): the name from its bytes, the
-// texts, size, date and time. The texts of one row share one allocation.
+// texts, size, date and time. The texts of one row share one allocation, or the blocks of
+// arena with the rows made before.
 void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
-                    qint64 modifiedSecs, StampTexts &stamps);
+                    qint64 modifiedSecs, StampTexts &stamps, TextArena *arena = nullptr);
 
 // Both steps at once: the row of a file whose first bytes are block.
 StoredRow extractRow(QByteArrayView block, const FileFacts &file,

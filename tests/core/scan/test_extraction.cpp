@@ -1,4 +1,5 @@
 #include "core/scan/extraction.h"
+#include "core/scan/packed_texts.h"
 
 #include "core/text/date_texts.h"
 #include "core/text/file_names.h"
@@ -358,6 +359,48 @@ TEST(ExtractionTest, RowCellsAreIndependentStrings)
     EXPECT_EQ(bare[0], "x.kar");
     EXPECT_TRUE(bare[size_t(col(Column::SongName) - 1)].isEmpty());
     EXPECT_EQ(bare[size_t(col(Column::Size) - 1)], "0");
+}
+
+// Rows whose texts a scan writes into blocks shared by many rows (the folder and the date
+// written once): the same rows as on their own, every cell a string of its own, and each
+// block counted exactly by the cells left once the arena is done.
+TEST(ExtractionTest, ArenaRowsAreIndependentStrings)
+{
+    StampTexts stamps(QLocale::c(), QTimeZone::utc());
+    const QByteArray file = plainKar("Song", "Group", "Made by", "Comments");
+    const DescriptiveViews texts = KaraokeTextExtractor().extractViews(file);
+    const QByteArray name = QByteArray(200, 'n') + ".kar";
+    auto cell = [](StoredRow &row, Column c) -> QString & { return row[size_t(col(c) - 1)]; };
+    StoredRow alone;
+    cell(alone, Column::Location) = QStringLiteral("/music/");
+    fillScannedRow(alone, name, texts, 1234, 86400 * 3, stamps);
+
+    std::vector<StoredRow> rows(30000); // about 12 MB of texts: more than one block
+    {
+        TextArena arena;
+        for (StoredRow &row : rows) {
+            cell(row, Column::Location) =
+                arena.repeated(TextArena::Repeated::Location, u"/music/");
+            fillScannedRow(row, name, texts, 1234, 86400 * 3, stamps, &arena);
+        }
+    }
+    EXPECT_EQ(rows.front(), alone);
+    EXPECT_EQ(rows.back(), alone);
+    EXPECT_EQ(cell(rows.back(), Column::Date).utf16()[cell(alone, Column::Date).size()], u'\0');
+
+    QString first = cell(rows.front(), Column::SongName);
+    QString last = cell(rows.back(), Column::Location);
+    cell(rows[1], Column::Singer).append(QStringLiteral(" and friends"));
+    EXPECT_EQ(cell(rows[1], Column::Singer), "Group and friends");
+    EXPECT_EQ(cell(rows[2], Column::Singer), "Group");
+    rows.clear();
+    // The only cells left of their blocks own them now, and may grow into their room.
+    EXPECT_TRUE(first.isDetached());
+    EXPECT_TRUE(last.isDetached());
+    first.append(QString(100, QLatin1Char('x')));
+    last.prepend(QLatin1Char('>'));
+    EXPECT_EQ(first, "Song" + QString(100, QLatin1Char('x')));
+    EXPECT_EQ(last, ">/music/");
 }
 
 // The stamps a scan formats quickly come out as QLocale itself writes them.
