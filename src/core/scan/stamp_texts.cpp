@@ -145,6 +145,74 @@ bool StampTexts::parseTimeFormat(const QString &format)
     return true;
 }
 
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+bool localTime(qint64 secs, std::tm &out)
+{
+    const std::time_t t = std::time_t(secs);
+    return localtime_r(&t, &out) != nullptr;
+}
+
+// Whether the clock fields of a local time are the stamp moved by its offset (not so in a
+// zone that counts leap seconds).
+bool plainOffset(qint64 secs, const std::tm &local)
+{
+    const qint64 shifted = secs + local.tm_gmtoff;
+    return shifted - floorDiv(shifted, 86400) * 86400
+        == local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+} // namespace
+
+// The files of a collection are often written within the same hour. An hour of UTC whose
+// first and last second have the same offset, and whose clock is that plain offset, has it
+// throughout (no zone changes its offset twice within an hour), so its stamps are worked out
+// from the offset without asking the system; it is checked when a second stamp of the same
+// hour comes, so that stamps of many different hours cost no more than before.
+bool StampTexts::localFields(qint64 secs, std::tm &local)
+{
+    const qint64 hour = floorDiv(secs, 3600);
+    if (hour == m_hour.index && m_hour.state == HourState::Known) {
+        const qint64 shifted = secs + m_hour.offset;
+        const qint64 day = floorDiv(shifted, 86400);
+        if (day == m_hour.localDay) {
+            const int inDay = int(shifted - day * 86400);
+            local = m_hour.fields;
+            local.tm_hour = inDay / 3600;
+            local.tm_min = inDay / 60 % 60;
+            local.tm_sec = inDay % 60;
+            return true;
+        }
+    }
+    if (!localTime(secs, local))
+        return false;
+    if (hour != m_hour.index) {
+        m_hour = {hour, HourState::Seen, 0, 0, {}};
+        return true;
+    }
+    if (m_hour.state == HourState::Seen) {
+        std::tm first{};
+        std::tm last{};
+        const bool steady = localTime(hour * 3600, first) && localTime(hour * 3600 + 3599, last)
+            && first.tm_gmtoff == local.tm_gmtoff && last.tm_gmtoff == local.tm_gmtoff
+            && plainOffset(secs, local) && plainOffset(hour * 3600, first)
+            && plainOffset(hour * 3600 + 3599, last);
+        m_hour.state = steady ? HourState::Known : HourState::Unsteady;
+        m_hour.offset = local.tm_gmtoff;
+    }
+    if (m_hour.state == HourState::Known) {
+        // The date fields of the local day met last.
+        m_hour.localDay = floorDiv(secs + m_hour.offset, 86400);
+        m_hour.fields = local;
+    }
+    return true;
+}
+
 void StampTexts::formatSlow(qint64 secs, QString &date, QString &time) const
 {
     const QDateTime stamp = m_zone ? QDateTime::fromSecsSinceEpoch(secs, *m_zone)
@@ -166,9 +234,8 @@ StampTexts::Texts StampTexts::texts(qint64 secs)
         return {m_lastDate, QStringView(m_lastTime.constData(), m_lastTime.size())};
     m_lastSecs = secs;
     m_lastTime.clear();
-    const std::time_t t = std::time_t(secs);
     std::tm local{};
-    if (!m_fast || !localtime_r(&t, &local)) {
+    if (!m_fast || !localFields(secs, local)) {
         QString time;
         formatSlow(secs, m_lastDate, time);
         m_lastDayKey.reset();

@@ -7,6 +7,8 @@
 #include <QTimeZone>
 #include <QVarLengthArray>
 
+#include <ctime>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,8 @@ private:
     };
 
     void formatSlow(qint64 secs, QString &date, QString &time) const;
+    // The local time of a stamp, as localtime_r gives it; false where that fails.
+    bool localFields(qint64 secs, std::tm &local);
     bool parseTimeFormat(const QString &format);
 
     QLocale m_locale;
@@ -61,6 +65,15 @@ private:
     std::optional<int> m_lastDayKey;
     QString m_lastDate;
     TimeText m_lastTime;
+    // The hour of UTC met last, and once checked, its offset and the last local day in it.
+    enum class HourState { Seen, Known, Unsteady };
+    struct Hour {
+        qint64 index = std::numeric_limits<qint64>::min();
+        HourState state = HourState::Seen;
+        long offset = 0;
+        qint64 localDay = 0;
+        std::tm fields{};
+    } m_hour;
 };
 
 } // namespace songrove

@@ -361,6 +361,51 @@ TEST(ExtractionTest, RowCellsAreIndependentStrings)
     EXPECT_EQ(bare[size_t(col(Column::Size) - 1)], "0");
 }
 
+// Stamps ten minutes apart through whole years, in zones whose offset changes at the full
+// hour, in the middle of an hour and at odd seconds, or whose clock counts leap seconds: the
+// texts worked out within an hour agree with the system's local time everywhere.
+TEST(ExtractionTest, StampTextsThroughOffsetChanges)
+{
+    struct ZoneYear {
+        const char *zone;
+        int year;
+    };
+    const ZoneYear cases[] = {
+        {"Europe/Berlin", 2023},      {"Australia/Lord_Howe", 2023}, // 30-minute shifts
+        {"America/St_Johns", 2023},   {"Asia/Kolkata", 2023}, // midnight inside an hour of UTC
+        {"Africa/Monrovia", 1972},    // from -0:44:30 to UTC
+        {"right/UTC", 2016},          // a leap second at the end of the year
+    };
+    const QByteArray oldTz = qgetenv("TZ");
+    const QLocale locale = QLocale::c();
+    for (const ZoneYear &c : cases) {
+        qputenv("TZ", c.zone);
+        tzset();
+        StampTexts stamps(locale);
+        const qint64 begin =
+            QDateTime(QDate(c.year, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        int mismatches = 0;
+        for (qint64 secs = begin; secs < begin + 366 * 86400 && mismatches < 5; secs += 599) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(secs);
+            QString date, time;
+            stamps.format(secs, date, time);
+            const QString wantDate = locale.toString(local.date(), QLocale::ShortFormat);
+            const QString wantTime = locale.toString(local, datetexts::longTimeFormat(locale));
+            if (date != wantDate || time != wantTime) {
+                ++mismatches;
+                ADD_FAILURE() << c.zone << " at " << secs << ": " << date.toStdString() << " "
+                              << time.toStdString() << ", want " << wantDate.toStdString() << " "
+                              << wantTime.toStdString();
+            }
+        }
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
 // Rows whose texts a scan writes into blocks shared by many rows (the folder and the date
 // written once): the same rows as on their own, every cell a string of its own, and each
 // block counted exactly by the cells left once the arena is done.
