@@ -366,6 +366,8 @@ Catalogue::ColumnMeasures Catalogue::measureColumns(TextMeasure &measure) const
 
     ColumnMeasures result{};
     std::vector<Candidate> candidates;
+    std::vector<Candidate> ordered;
+    std::vector<int> counts;
     QSet<QStringView> measured;
     for (int i = 0; i < kStoredColumns; ++i) {
         const ColumnPass &pass = passes[static_cast<size_t>(i)];
@@ -383,24 +385,34 @@ Catalogue::ColumnMeasures Catalogue::measureColumns(TextMeasure &measure) const
             if (b != kNoText && r != pass.top && (bound > best || (bound == best && r < bestRow)))
                 candidates.push_back({bound, r});
         }
-        std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-            return a.bound != b.bound ? a.bound > b.bound : a.row < b.row;
-        });
+        // Largest bound first, by row within a bound: a counting sort of the candidates, which
+        // were collected by row.
+        counts.assign(size_t(kHuge) + 2, 0);
+        const auto slot = [](int bound) { return size_t(kHuge - std::min<int>(bound, kHuge)); };
+        for (const Candidate &k : candidates)
+            ++counts[slot(k.bound) + 1];
+        for (size_t b = 1; b < counts.size(); ++b)
+            counts[b] += counts[b - 1];
+        ordered.resize(candidates.size());
+        for (const Candidate &k : candidates)
+            ordered[size_t(counts[slot(k.bound)]++)] = k;
         measured.clear();
         measured.insert(text(pass.top));
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            if (k + kFetchAhead < candidates.size())
-                __builtin_prefetch(text(candidates[k + kFetchAhead].row).constData());
-            const Candidate &next = candidates[k];
+        const QString *last = &text(pass.top);
+        for (size_t k = 0; k < ordered.size(); ++k) {
+            if (k + kFetchAhead < ordered.size())
+                __builtin_prefetch(text(ordered[k + kFetchAhead].row).constData());
+            const Candidate &next = ordered[k];
             if (next.bound < best)
                 break;
             if (next.bound == best && next.row > bestRow)
                 continue;
             // A text met again lower down can only tie with its first showing.
             const QString &t = text(next.row);
-            if (measured.contains(t))
+            if (t == *last || measured.contains(t))
                 continue;
             measured.insert(t);
+            last = &t;
             const int w = measure.width(t);
             if (w > best || (w == best && next.row < bestRow)) {
                 best = w;
