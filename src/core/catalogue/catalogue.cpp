@@ -176,17 +176,9 @@ bool isNumberText(const QString &text, int r)
 
 void Catalogue::RenumberRows()
 {
-    // Each row's number text and mark store entry are read: those of a row some rows
-    // ahead are fetched meanwhile (after an open they lie between the row's other texts).
-    constexpr int kAhead = 16;
     const int n = rowCount();
     const size_t marks = m_markStore.size();
     for (int r = 1; r <= n; ++r) {
-        if (r + kAhead <= n) {
-            __builtin_prefetch(m_table[static_cast<size_t>(r + kAhead)][0].constData());
-            if (static_cast<size_t>(r + kAhead) <= m_markStore.size())
-                __builtin_prefetch(m_markStore[static_cast<size_t>(r + kAhead - 1)].constData());
-        }
         const size_t i = static_cast<size_t>(r - 1);
         // The texts lie anywhere in memory: the ones a few rows ahead are fetched meanwhile.
         if (r + kFetchAhead <= n) {
