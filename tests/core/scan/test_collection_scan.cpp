@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QTimeZone>
 
 #include <QFile>
 
 #include <cstring>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,6 +234,32 @@ TEST(CollectionScanTest, UnreadableFileStopsTheWalkAndKeepsRows)
     EXPECT_EQ(result.failedPath, tree.path() + "/sub/broken.kar");
     EXPECT_FALSE(result.systemError.isEmpty());
     EXPECT_EQ(rowPaths(catalogue), QStringList{tree.path() + "/first.kar"});
+}
+
+// Files read are closed a run at a time. Near its limit of open files, the walk closes the
+// ones it holds when an open finds no descriptor left, and still catalogues every file.
+TEST(CollectionScanTest, FewFreeDescriptorsStillCatalogueEveryFile)
+{
+    FixtureTree tree;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(tree.addFile(QStringLiteral("song %1.kar").arg(i), plainKar("Song", "Group")));
+    // A limit that leaves five descriptors free: the folder and a few files.
+    std::set<int> used;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files))
+        used.insert(fd.toInt());
+    int limit = 0;
+    for (int free = 0; free < 5; ++limit)
+        free += used.count(limit) == 0;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = rlim_t(limit);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    Catalogue catalogue;
+    const ScanResult result = scanCollection(catalogue, tree.path());
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(result.end, ScanEnd::Finished) << result.systemError.toStdString();
+    EXPECT_EQ(result.filesAdded, 40);
 }
 
 TEST(CollectionScanTest, FoldersThatCannotBeReadAreReported)
