@@ -97,12 +97,21 @@ private:
         if (size == 0)
             return QString(0, Qt::Uninitialized);
         // A sequence cut short at the end of the line ends at the CR or LF after it, as in
-        // the whole text: that byte is decoded too and dropped.
+        // the whole text: that byte is decoded too and dropped. Qt drops a byte-order mark
+        // at the start of what it decodes, which in the whole text only the first line can
+        // begin with: a later line that begins with one is decoded from the LF before it.
         const bool byteFollows = bytes + size < m_text + m_size;
+        const bool cutShort = static_cast<unsigned char>(bytes[size - 1]) >= 0x80 && byteFollows;
+        const bool markFirst = bytes != m_text && size >= 3
+            && std::memcmp(bytes, kByteOrderMark, 3) == 0;
         QString text;
-        if (static_cast<unsigned char>(bytes[size - 1]) >= 0x80 && byteFollows) {
-            text = QString::fromUtf8(bytes, size + 1);
-            text.chop(1);
+        if (cutShort || markFirst) {
+            const char *from = markFirst ? bytes - 1 : bytes;
+            text = QString::fromUtf8(from, (bytes - from) + size + (cutShort ? 1 : 0));
+            if (cutShort)
+                text.chop(1);
+            if (markFirst)
+                text.remove(0, 1);
         } else {
             text = QString::fromUtf8(bytes, size);
         }

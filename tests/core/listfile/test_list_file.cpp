@@ -182,10 +182,13 @@ TEST(ListFormat, DamagedUtf8ReadsAsTheWholeTextDecoded)
         "ab\xE2\r\x82\xAC", // a CR inside a sequence
         "\x82\xAC\xFF",     // stray continuation bytes, a byte UTF-8 never uses
         "\xD0",             // cut short before a lone LF (next line)
-        "\xF0\x9F\x98",     // four-byte sequence cut short, last line without LF
+        "\xEF\xBB\xBF"
+        "a",            // a cell that begins with U+FEFF keeps it
+        "\xF0\x9F\x98", // four-byte sequence cut short, last line without LF
     };
-    QByteArray bytes = "\xEF\xBB\xBFSongrove file..\r\n2\r\n5\r\n";
-    bytes += cells[0] + "\r\n" + cells[1] + "\r\n" + cells[2] + "\r\n" + cells[3] + "\n" + cells[4];
+    QByteArray bytes = "\xEF\xBB\xBFSongrove file..\r\n2\r\n6\r\n";
+    bytes += cells[0] + "\r\n" + cells[1] + "\r\n" + cells[2] + "\r\n" + cells[3] + "\n" + cells[4]
+        + "\r\n" + cells[5];
     QStringList expected = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n')).mid(3);
     for (QString &line : expected)
         line.remove(QLatin1Char('\r'));
@@ -193,7 +196,14 @@ TEST(ListFormat, DamagedUtf8ReadsAsTheWholeTextDecoded)
     const ReadResult read = parse(bytes);
     ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
     ASSERT_EQ(read.dataRows, 1);
-    EXPECT_EQ(rowOf(read, 1).mid(0, 5), expected);
+    EXPECT_EQ(rowOf(read, 1).mid(0, 6), expected);
+    EXPECT_EQ(rowOf(read, 1)[4], QString(QChar(0xFEFF)) + "a");
+
+    // A U+FEFF before the row count makes it no integer.
+    const ReadResult count = parse("\xEF\xBB\xBFSongrove file..\r\n\xEF\xBB\xBF"
+                                   "2\r\n10\r\n");
+    EXPECT_EQ(count.stage, ReadResult::Stage::BadRowCount);
+    EXPECT_EQ(count.offendingLine, QString(QChar(0xFEFF)) + "2");
 }
 
 // Cells that repeat down a column are read into one shared text, not a copy per row.
