@@ -1,12 +1,57 @@
-// The list-file reader on arbitrary bytes: it never crashes, bounds the rows it makes, and
-// whatever it reads survives a write and a second read unchanged.
+// The list-file reader on arbitrary bytes: it never crashes, bounds the rows it makes, reads
+// each cell as the line of the whole text decoded at once, and whatever it reads survives a
+// write and a second read unchanged.
 #include "core/listfile/list_file.h"
+#include "core/text/cp1251.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 using namespace songrove;
 using namespace songrove::listfile;
+
+namespace {
+
+// The lines of the whole text decoded at once, CRs dropped; none for an empty text, and no
+// empty last one after a closing LF.
+QStringList wholeTextLines(const QByteArray &bytes, Encoding encoding)
+{
+    const QByteArray text = encoding == Encoding::Utf8 ? bytes.mid(3) : bytes;
+    if (text.isEmpty())
+        return {};
+    QStringList lines = (encoding == Encoding::Utf8 ? QString::fromUtf8(text) : cp1251::decode(text))
+                            .split(QLatin1Char('\n'));
+    if (text.endsWith('\n'))
+        lines.removeLast();
+    for (QString &line : lines)
+        line.remove(QLatin1Char('\r'));
+    return lines;
+}
+
+// The rows as the reader walks the lines: each row its cells, the columns past the tenth
+// and the line that closes it passed over; past the last line every cell is empty.
+bool cellsAreTheWholeTextLines(const QByteArray &bytes, const ReadResult &read)
+{
+    const QStringList lines = wholeTextLines(bytes, read.encoding);
+    const auto at = [&](qsizetype i) { return i < lines.size() ? lines[i] : QString(); };
+    qsizetype next = 3;
+    const int columns = std::max(read.declaredColumns, 0);
+    for (const TableRow &row : read.rows) {
+        if (next >= lines.size())
+            return std::all_of(row.begin(), row.end(), [](const QString &cell) { return cell.isEmpty(); });
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (row[size_t(c)] != (c < columns ? at(next + c) : QString()))
+                return false;
+        }
+        next += std::min<qsizetype>(columns, lines.size() - next) + 1;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -16,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.stage != ReadResult::Stage::Complete)
         return 0;
     if (first.dataRows < 0 || static_cast<int>(first.rows.size()) != first.dataRows
-        || first.dataRows > maxDataRows(bytes.count('\n') + 1, first.declaredColumns))
+        || first.dataRows > maxDataRows(bytes.count('\n') + 1, first.declaredColumns)
+        || !cellsAreTheWholeTextLines(bytes, first))
         std::abort();
     if (first.dataRows > 2000)
         return 0; // the round trip below is linear; keep the runs fast

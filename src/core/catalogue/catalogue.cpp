@@ -1,5 +1,7 @@
 #include "core/catalogue/catalogue.h"
 
+#include "core/text/text_arena.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,6 +10,23 @@
 #include <memory>
 
 namespace songrove {
+
+namespace {
+
+// Grows v to n elements. A large new buffer is backed by large pages before its elements
+// are made: a million rows of texts fill hundreds of megabytes of fresh memory at once.
+template <typename T>
+void resizeRows(std::vector<T> &v, size_t n)
+{
+    constexpr size_t kLargeBuffer = size_t(4) << 20;
+    if (n > v.capacity() && n * sizeof(T) >= kLargeBuffer) {
+        v.reserve(n);
+        adviseLargePages(v.data(), v.capacity() * sizeof(T));
+    }
+    v.resize(n);
+}
+
+} // namespace
 
 const std::array<QString, kColumnCount> &standardHeaders()
 {
@@ -53,14 +72,14 @@ void Catalogue::setRowCount(int n)
 {
     n = std::max(0, n);
     const int old = rowCount();
-    m_table.resize(static_cast<size_t>(n) + 1);
+    resizeRows(m_table, static_cast<size_t>(n) + 1);
     for (int r = old + 1; r <= n; ++r)
         m_table[static_cast<size_t>(r)][0] = QString::number(r);
 }
 
 void Catalogue::setRowCountUnnumbered(int n)
 {
-    m_table.resize(static_cast<size_t>(std::max(0, n)) + 1);
+    resizeRows(m_table, static_cast<size_t>(std::max(0, n)) + 1);
 }
 
 QString Catalogue::cell(int column, int row) const
@@ -199,11 +218,16 @@ void Catalogue::RenumberRows()
 void Catalogue::StoreTable()
 {
     const int n = rowCount();
-    m_rowStore.resize(static_cast<size_t>(n));
-    m_markStore.resize(static_cast<size_t>(n));
+    resizeStores(n);
     for (int r = 1; r <= n; ++r)
         storeRow(r);
     m_storedCount = n;
+}
+
+void Catalogue::resizeStores(int n)
+{
+    resizeRows(m_rowStore, static_cast<size_t>(std::max(0, n)));
+    resizeRows(m_markStore, static_cast<size_t>(std::max(0, n)));
 }
 
 void Catalogue::storeRow(int r)

@@ -136,6 +136,8 @@ public:
 
     void RenumberRows();
     void StoreTable();
+    // The row store and the mark store made n entries long; m is left as it is.
+    void resizeStores(int n);
     // StoreTable's work for one data row r: its columns 1 to 9 into stored row r, its number
     // cell into the mark store, each grown to hold the row; m is left as it is.
     void storeRow(int r);

@@ -68,8 +68,7 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
         } else {
             catalogue.setRowCountUnnumbered(dataRows);
         }
-        catalogue.rowStore().resize(static_cast<size_t>(dataRows));
-        catalogue.markStore().resize(static_cast<size_t>(dataRows));
+        catalogue.resizeStores(dataRows);
     };
     sink.row = [&](int r, TableRow &cells) {
         TableRow &target = catalogue.row(r);

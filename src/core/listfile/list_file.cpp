@@ -2,6 +2,7 @@
 
 #include "core/text/cp1251.h"
 #include "core/text/decimal.h"
+#include "core/text/text_arena.h"
 #include "core/text/text_pool.h"
 
 #include <algorithm>
@@ -39,14 +40,44 @@ QString asOneLine(const QString &text)
     return line;
 }
 
+// Decodes UTF-8 of one to three bytes a character, well formed (no overlong form, no
+// surrogate): the end of what it wrote, or nullptr at the first byte that is anything
+// else, leaving such a text to Qt's decoder and its handling of damaged bytes.
+char16_t *decodePlainUtf8(char16_t *out, const char *in, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(in);
+    const unsigned char *const end = p + size;
+    auto follows = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *out++ = b;
+            ++p;
+        } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && follows(p[1])) {
+            *out++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && follows(p[1]) && follows(p[2])) {
+            const char16_t u = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u < 0x800 || QChar::isSurrogate(u))
+                return nullptr;
+            *out++ = u;
+            p += 3;
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
 // Reads the bytes of a list line by line. A Windows-1251 list is decoded a byte to a
 // character; a UTF-8 one line by line as if the whole text had been decoded at once and
-// then split (an LF ends every byte sequence, so a line decodes on its own).
+// then split (an LF ends every byte sequence, so a line decodes on its own). The texts are
+// written into shared blocks, not one allocation each.
 class LineReader
 {
 public:
     LineReader(const char *text, qsizetype size, Encoding encoding)
-        : m_text(text), m_size(size), m_encoding(encoding)
+        : m_text(text), m_size(size), m_encoding(encoding), m_arena(size + 1)
     {
     }
 
@@ -77,25 +108,44 @@ public:
 
 private:
     // A line's bytes (a view into the text, without its LF) as a cell's text.
-    QString decode(QByteArrayView line) const
+    QString decode(QByteArrayView line)
     {
         const char *bytes = line.data();
         qsizetype size = line.size();
         const bool crLf = size > 0 && bytes[size - 1] == '\r'; // the usual line end
         if (crLf)
             --size;
-        const bool moreCrs = std::memchr(bytes, '\r', size_t(size)) != nullptr;
-        if (m_encoding == Encoding::Windows1251) {
-            if (!moreCrs)
-                return cp1251::decode(bytes, size);
-            std::string clean;
-            clean.reserve(static_cast<size_t>(size));
-            std::copy_if(bytes, bytes + size, std::back_inserter(clean),
-                         [](char c) { return c != '\r'; });
-            return cp1251::decode(clean.data(), static_cast<qsizetype>(clean.size()));
-        }
-        if (size == 0)
+        if (size <= 0)
             return QString(0, Qt::Uninitialized);
+        const bool moreCrs = std::memchr(bytes, '\r', size_t(size)) != nullptr;
+        const bool startsWithMark = size >= 3 && std::memcmp(bytes, kByteOrderMark, 3) == 0;
+        char16_t *const start = m_arena.room(size + 1);
+        char16_t *end = nullptr;
+        if (m_encoding == Encoding::Windows1251 && !moreCrs) {
+            end = cp1251::decodeInto(start, bytes, size);
+        } else if (m_encoding == Encoding::Windows1251) {
+            end = start;
+            const char *const last = bytes + size;
+            for (const char *from = bytes; from != last;) {
+                const char *const cr = std::find(from, last, '\r');
+                end = cp1251::decodeInto(end, from, cr - from);
+                from = cr == last ? last : cr + 1;
+            }
+        } else if (!moreCrs && !startsWithMark) {
+            end = decodePlainUtf8(start, bytes, size);
+        }
+        if (!end)
+            return decodeDamagedUtf8(bytes, size, moreCrs);
+        if (end == start)
+            return QString(0, Qt::Uninitialized);
+        *end = u'\0';
+        m_arena.used(end + 1);
+        return m_arena.cell(start, end - start);
+    }
+
+    // UTF-8 that is damaged, has a four-byte sequence, a CR inside or begins with U+FEFF.
+    QString decodeDamagedUtf8(const char *bytes, qsizetype size, bool moreCrs) const
+    {
         // A sequence cut short at the end of the line ends at the CR or LF after it, as in
         // the whole text: that byte is decoded too and dropped. Qt drops a byte-order mark
         // at the start of what it decodes, which in the whole text only the first line can
@@ -135,6 +185,7 @@ private:
     qsizetype m_size;
     Encoding m_encoding;
     qsizetype m_pos = 0;
+    TextArena m_arena;
 };
 
 ReadResult parseLines(LineReader &lines, ReadResult result, const RowSink &sink)

@@ -52,7 +52,7 @@ QChar charOf(unsigned char code)
     return QChar(char16_t(0x0410 + (code - 0xC0)));
 }
 
-QString decode(const char *data, qsizetype size)
+char16_t *decodeInto(char16_t *out, const char *data, qsizetype size)
 {
     // The character of every code, made once: decoding is one lookup a byte.
     static const std::array<char16_t, 256> chars = [] {
@@ -61,10 +61,15 @@ QString decode(const char *data, qsizetype size)
             table[static_cast<size_t>(code)] = charOf(static_cast<unsigned char>(code)).unicode();
         return table;
     }();
-    QString text(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < size; ++i)
         out[i] = chars[static_cast<unsigned char>(data[i])];
+    return out + size;
+}
+
+QString decode(const char *data, qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    decodeInto(reinterpret_cast<char16_t *>(text.data()), data, size);
     return text;
 }
 

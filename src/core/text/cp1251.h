@@ -12,6 +12,8 @@
 namespace songrove::cp1251 {
 
 QString decode(const char *data, qsizetype size);
+// The same written to out (room for size units); returns the end of what it wrote.
+char16_t *decodeInto(char16_t *out, const char *data, qsizetype size);
 inline QString decode(const QByteArray &bytes)
 {
     return decode(bytes.constData(), bytes.size());

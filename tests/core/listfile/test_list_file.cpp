@@ -2,6 +2,8 @@
 
 #include "list_fixtures.h"
 
+#include "core/text/cp1251.h"
+
 #include <gtest/gtest.h>
 
 using namespace songrove;
@@ -204,6 +206,77 @@ TEST(ListFormat, DamagedUtf8ReadsAsTheWholeTextDecoded)
                                    "2\r\n10\r\n");
     EXPECT_EQ(count.stage, ReadResult::Stage::BadRowCount);
     EXPECT_EQ(count.offendingLine, QString(QChar(0xFEFF)) + "2");
+}
+
+// Every character reads as it does when the whole text is decoded at once: each BMP
+// character (and one beyond it) in UTF-8, alone and after a letter, and every byte of
+// Windows-1251, alone and with a CR inside the line.
+TEST(ListFormat, EveryCharacterReadsAsTheWholeTextDecoded)
+{
+    struct Case {
+        QByteArray head;
+        QList<QByteArray> cells;
+        QString (*decodeAll)(const QByteArray &);
+    };
+    Case utf8{"\xEF\xBB\xBFSongrove file..\r\n", {}, [](const QByteArray &b) {
+                  return QString::fromUtf8(b.mid(3));
+              }};
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u == '\n' || QChar::isSurrogate(u))
+            continue;
+        const QByteArray encoded = QString::fromUcs4(&u, 1).toUtf8();
+        utf8.cells << encoded << "a" + encoded + "b";
+    }
+    utf8.cells << "\xF0\x9F\x8E\xA4";
+    Case windows1251{"Songrove file..\r\n", {}, [](const QByteArray &b) {
+                         return cp1251::decode(b);
+                     }};
+    for (int code = 1; code < 256; ++code) {
+        if (code == '\n')
+            continue;
+        windows1251.cells << QByteArray(1, char(code)) << "a\r" + QByteArray(1, char(code));
+    }
+    for (const Case &tc : {utf8, windows1251}) {
+        QByteArray bytes = tc.head + QByteArray::number(tc.cells.size() + 1) + "\r\n1\r\n";
+        for (const QByteArray &cell : tc.cells)
+            bytes += cell + "\r\n\r\n";
+        QStringList lines = tc.decodeAll(bytes).split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line.remove(QLatin1Char('\r'));
+
+        const ReadResult read = parse(bytes);
+        ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
+        ASSERT_EQ(read.dataRows, tc.cells.size());
+        for (int r = 1; r <= read.dataRows; ++r)
+            ASSERT_EQ(read.rows[size_t(r - 1)][0], lines[1 + 2 * r]) << tc.cells[r - 1].toHex().constData();
+    }
+}
+
+// Cells read from one list share their memory; changing one leaves every other as it was.
+TEST(ListFormat, ChangingAReadCellLeavesTheOthers)
+{
+    Catalogue c;
+    c.setRowCount(2);
+    c.row(1) = {"1", "a.kar", "/k/", "Ночь", "Б", "В", "", "10", "01.01.2020", "10:00"};
+    c.row(2) = {"2", "b.kar", "/k/", "Day", "S", "A", "c", "20", "02.01.2020", "11:00"};
+    for (const bool wide : {false, true}) {
+        Catalogue read = c;
+        if (wide)
+            read.setCell(Column::Comments, 2, QStringLiteral("♪"));
+        ReadResult result = parse(serialize(read));
+        ASSERT_EQ(result.dataRows, 2);
+        QString name = result.rows[0][1];
+        const QString location = result.rows[0][2];
+        QString song = result.rows[0][3];
+        const QString singer = result.rows[0][4];
+        result = {}; // only these cells are left holding the memory
+        name.append(QStringLiteral("xyz"));
+        song[0] = QLatin1Char('D');
+        EXPECT_EQ(name, "a.karxyz");
+        EXPECT_EQ(location, "/k/");
+        EXPECT_EQ(song, "Dочь");
+        EXPECT_EQ(singer, "Б");
+    }
 }
 
 // Cells that repeat down a column are read into one shared text, not a copy per row.
