@@ -393,6 +393,7 @@ QByteArray serialize(const Catalogue &catalogue)
         size += 2;
     }
     QByteArray bytes(size, Qt::Uninitialized);
+    adviseLargePages(bytes.data(), size_t(size));
     char *out = std::copy(head.begin(), head.end(), bytes.data());
     for (int r = 1; r <= n && out; ++r) {
         // After a sort the rows' texts lie anywhere in memory: those of a row a little
@@ -426,6 +427,7 @@ QByteArray serialize(const Catalogue &catalogue)
         size += 2;
     }
     bytes = QByteArray(size, Qt::Uninitialized);
+    adviseLargePages(bytes.data(), size_t(size));
     out = std::copy(kByteOrderMark, kByteOrderMark + sizeof kByteOrderMark - 1, bytes.data());
     out = std::copy(head.begin(), head.end(), out);
     for (int r = 1; r <= n; ++r) {
