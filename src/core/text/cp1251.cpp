@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace songrove::cp1251 {
 namespace {
 
@@ -61,7 +65,31 @@ char16_t *decodeInto(char16_t *out, const char *data, qsizetype size)
             table[static_cast<size_t>(code)] = charOf(static_cast<unsigned char>(code)).unicode();
         return table;
     }();
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time while each is ASCII or one of the letters А to я (C0 to FF):
+    // those decode by adding 0x350 to the letters.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // As signed bytes, 80 to BF are -128 to -65, the only ones at or below -65.
+        const __m128i plain = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65));
+        if (_mm_movemask_epi8(plain) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                out[k] = chars[static_cast<unsigned char>(data[k])];
+            continue;
+        }
+        const __m128i letter = _mm_cmplt_epi8(bytes, zero);
+        const __m128i shift = _mm_set1_epi16(0x350);
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(bytes, zero),
+                                          _mm_and_si128(_mm_unpacklo_epi8(letter, letter), shift));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(bytes, zero),
+                                           _mm_and_si128(_mm_unpackhi_epi8(letter, letter), shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), high);
+    }
+#endif
+    for (; i < size; ++i)
         out[i] = chars[static_cast<unsigned char>(data[i])];
     return out + size;
 }

@@ -236,6 +236,15 @@ TEST(ListFormat, EveryCharacterReadsAsTheWholeTextDecoded)
             continue;
         windows1251.cells << QByteArray(1, char(code)) << "a\r" + QByteArray(1, char(code));
     }
+    // Long lines: every byte at every place of a sixteen-byte block.
+    QByteArray allBytes;
+    for (int code = 1; code < 256; ++code) {
+        if (code != '\n' && code != '\r')
+            allBytes += char(code);
+    }
+    for (int shift = 0; shift < 16; ++shift)
+        windows1251.cells << allBytes.mid(shift) + allBytes.left(shift);
+    windows1251.cells << QByteArray(40, char(0xC0)) + QByteArray(24, char(0xFF)) + QByteArray(17, 'z');
     for (const Case &tc : {utf8, windows1251}) {
         QByteArray bytes = tc.head + QByteArray::number(tc.cells.size() + 1) + "\r\n1\r\n";
         for (const QByteArray &cell : tc.cells)
