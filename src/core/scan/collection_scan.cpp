@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -23,7 +24,9 @@ namespace songrove {
 
 namespace {
 
-constexpr size_t kRowStoreReserve = 1000002;
+// Rows reserved for a scan's store at its start: room for a million-song collection, or,
+// where the system grants no such room, for one of the usual size.
+constexpr std::array<size_t, 2> kRowStoreReserves = {1000002, 75002};
 
 // A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
 bool isKaraokeName(const char *name, size_t length)
@@ -377,9 +380,17 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
     catalogue.clearForScan();
     // Room for the rows of a large collection is reserved at once: its pages are only
     // committed as rows are written, and the rows do not move while the store fills. A
-    // larger collection makes the store grow as usual.
+    // larger collection makes the store grow as usual. Where the process may not take that
+    // much address space (a limit on it, strict accounting), a smaller room is asked for,
+    // and failing that none.
     std::vector<StoredRow> &store = catalogue.rowStore();
-    store.reserve(kRowStoreReserve);
+    for (const size_t rows : kRowStoreReserves) {
+        try {
+            store.reserve(rows);
+            break;
+        } catch (const std::bad_alloc &) {
+        }
+    }
     adviseLargePages(store.data(), store.capacity() * sizeof(StoredRow));
     Walk(catalogue, options, progress, result).run(root);
     return result;

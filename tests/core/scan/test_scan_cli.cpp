@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,28 @@ TEST(ScanCliTest, FoldersThatCannotBeReadAreNamedOnTheErrorOutput)
     EXPECT_TRUE(run.out.contains("\ta.kar\t")) << run.out.toStdString();
     EXPECT_EQ(run.err,
               "Cannot read the folder \"" + dir.filePath("closed") + "\": Permission denied\n");
+}
+
+// A small collection scans within a small address space: the room the scan reserves for a
+// large one is given up where the system refuses it. (The sanitizers need far more address
+// space than any limit that would show it.)
+TEST(ScanCliTest, ScansWithinASmallAddressSpace)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(200) << 20, rlim_t(200) << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(99);
+    });
+    process.start(QStringLiteral(SONGROVE_CLI_PATH), {"scan", SONGROVE_SAMPLES_PATH});
+    ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(),
+              1 + 12);
 }
 
 } // namespace
