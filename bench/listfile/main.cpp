@@ -180,28 +180,30 @@ void BM_ReadSameBytesAndSplitLines(benchmark::State &state)
 
 } // namespace
 
-// Each size in turn, so that the 75,000-row figures stand beside the 1,000,000-row ones.
-BENCHMARK(BM_SaveList)
-    ->ArgsProduct({{0, 1}, {75000, 1000000}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_WriteSameBytes)
-    ->ArgsProduct({{0, 1}, {75000, 1000000}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_SaveSameBytesAtomically)
-    ->ArgsProduct({{0, 1}, {75000, 1000000}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_OpenList)
-    ->ArgsProduct({{0}, {0, 1}, {75000, 1000000}})
-    ->Args({1, 0, 75000})
-    ->Args({1, 0, 1000000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_ReadSameBytesAndSplitLines)
-    ->ArgsProduct({{0, 1}, {75000, 1000000}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Each size in turn, so that the 75,000-row figures stand beside the 1,000,000-row ones. A
+// 1,000,000-row case runs one iteration of a second or so, which a busy machine stretches:
+// it is repeated five times and its median reported (with the mean and the spread).
+constexpr int kLarge = 1000000;
+
+void small(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void large(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_SaveList)->ArgsProduct({{0, 1}, {75000}})->Apply(small);
+BENCHMARK(BM_SaveList)->ArgsProduct({{0, 1}, {kLarge}})->Apply(large);
+BENCHMARK(BM_WriteSameBytes)->ArgsProduct({{0, 1}, {75000}})->Apply(small);
+BENCHMARK(BM_WriteSameBytes)->ArgsProduct({{0, 1}, {kLarge}})->Apply(large);
+BENCHMARK(BM_SaveSameBytesAtomically)->ArgsProduct({{0, 1}, {75000}})->Apply(small);
+BENCHMARK(BM_SaveSameBytesAtomically)->ArgsProduct({{0, 1}, {kLarge}})->Apply(large);
+BENCHMARK(BM_OpenList)->ArgsProduct({{0}, {0, 1}, {75000}})->Args({1, 0, 75000})->Apply(small);
+BENCHMARK(BM_OpenList)->ArgsProduct({{0}, {0, 1}, {kLarge}})->Args({1, 0, kLarge})->Apply(large);
+BENCHMARK(BM_ReadSameBytesAndSplitLines)->ArgsProduct({{0, 1}, {75000}})->Apply(small);
+BENCHMARK(BM_ReadSameBytesAndSplitLines)->ArgsProduct({{0, 1}, {kLarge}})->Apply(large);
 
 BENCHMARK_MAIN();
