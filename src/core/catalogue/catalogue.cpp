@@ -14,13 +14,14 @@ namespace songrove {
 namespace {
 
 // Grows v to n elements. A large new buffer is backed by large pages before its elements
-// are made: a million rows of texts fill hundreds of megabytes of fresh memory at once.
+// are made: a million rows of texts fill hundreds of megabytes of fresh memory at once. A
+// vector grown a row at a time still doubles its room, as resize alone would.
 template <typename T>
 void resizeRows(std::vector<T> &v, size_t n)
 {
     constexpr size_t kLargeBuffer = size_t(4) << 20;
     if (n > v.capacity() && n * sizeof(T) >= kLargeBuffer) {
-        v.reserve(n);
+        v.reserve(std::max(n, 2 * v.capacity()));
         adviseLargePages(v.data(), v.capacity() * sizeof(T));
     }
     v.resize(n);

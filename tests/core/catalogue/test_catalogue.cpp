@@ -107,6 +107,28 @@ TEST(Catalogue, InsertRowInALargeTable)
     EXPECT_EQ(c.cell(0, 1001), "1001");
 }
 
+// A table grown a row at a time (an import, row inserts) moves its rows a few times, not
+// once a row: its room grows by doubling at every size, a large table's too.
+TEST(Catalogue, GrowingARowAtATimeMovesTheRowsSeldom)
+{
+    Catalogue c;
+    int moves = 0;
+    const TableRow *rows = &c.row(0);
+    for (int n = 1; n <= 60000 && moves < 40; ++n) {
+        c.setRowCount(n);
+        if (&c.row(0) != rows) {
+            ++moves;
+            rows = &c.row(0);
+        }
+    }
+    EXPECT_EQ(c.rowCount(), 60000);
+    EXPECT_LT(moves, 40);
+    for (int n = 60001; n <= 60010; ++n)
+        c.InsertRow(1);
+    EXPECT_EQ(c.rowCount(), 60010);
+    EXPECT_EQ(c.cell(0, 60010), "60010");
+}
+
 TEST(Catalogue, SortMarksAndHeaders)
 {
     Catalogue c = tableOf(1);
