@@ -327,9 +327,19 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     std::vector<QString> &markStore = catalogue.markStore();
     markStore.resize(static_cast<size_t>(n));
 
-    // Which rows carry a mark, and which stored rows differ from their table rows.
+    // Texts are relocatable: moving a row's nine texts is copying their bytes, once each,
+    // into a place whose own texts have already moved on.
+    static_assert(QTypeInfo<QString>::isRelocatable);
+    constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
+
+    // Which rows carry a mark, and which stored rows differ from their table rows. Where
+    // every stored row is a bit-for-bit copy of its table row (as after the activation
+    // step), the store holds one reference to each text the table holds: the sorted table
+    // copied bit for bit into the store then keeps every count right, so that only the
+    // table follows the cycles.
     std::vector<bool> marked(static_cast<size_t>(n) + 1);
     std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
+    bool storeCopiesTable = storeHeldRows;
     for (int r = 1; r <= n; ++r) {
         prefetchText(catalogue, 0, r + kTextsAhead);
         const TableRow &row = catalogue.row(r);
@@ -337,6 +347,11 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
         if (!storeHeldRows)
             continue;
         const StoredRow &stored = store[static_cast<size_t>(r - 1)];
+        if (std::memcmp(static_cast<const void *>(stored.data()),
+                        static_cast<const void *>(&row[1]), kRowTexts)
+            == 0)
+            continue;
+        storeCopiesTable = false;
         for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
             if (!sameTextData(stored[i], row[i + 1])) {
                 differs[static_cast<size_t>(r)] = true;
@@ -344,20 +359,17 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
             }
         }
     }
-
-    // Texts are relocatable: moving a row's nine texts is copying their bytes, once each,
-    // into a place whose own texts have already moved on.
-    static_assert(QTypeInfo<QString>::isRelocatable);
-    constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
     const auto tableTexts = [&catalogue](int r) {
         return static_cast<void *>(&catalogue.row(r)[1]);
     };
     const auto storeTexts = [&store](int r) {
         return static_cast<void *>(store[static_cast<size_t>(r - 1)].data());
     };
+    const bool moveStore = !storeCopiesTable;
     const auto move = [&](int to, int from) {
         std::memcpy(tableTexts(to), tableTexts(from), kRowTexts);
-        std::memcpy(storeTexts(to), storeTexts(from), kRowTexts);
+        if (moveStore)
+            std::memcpy(storeTexts(to), storeTexts(from), kRowTexts);
     };
     // The rows ahead on the walk are fetched while the current one moves.
     const auto fetch = [&](int r) {
@@ -365,7 +377,8 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
         const char *stored = static_cast<const char *>(storeTexts(r));
         for (size_t line = 0; line < kRowTexts; line += 64) {
             __builtin_prefetch(row + line, 1);
-            __builtin_prefetch(stored + line, 1);
+            if (moveStore)
+                __builtin_prefetch(stored + line, 1);
         }
     };
 
@@ -395,7 +408,8 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     for (const size_t end : cycleEnds) {
         const int first = walk[begin];
         std::memcpy(heldTable, tableTexts(first), kRowTexts);
-        std::memcpy(heldStore, storeTexts(first), kRowTexts);
+        if (moveStore)
+            std::memcpy(heldStore, storeTexts(first), kRowTexts);
         for (size_t i = begin; i + 1 < end; ++i) {
             if (i + kAhead < walk.size())
                 fetch(walk[i + kAhead]);
@@ -403,8 +417,13 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
         }
         const int last = walk[end - 1];
         std::memcpy(tableTexts(last), heldTable, kRowTexts);
-        std::memcpy(storeTexts(last), heldStore, kRowTexts);
+        if (moveStore)
+            std::memcpy(storeTexts(last), heldStore, kRowTexts);
         begin = end;
+    }
+    if (storeCopiesTable) {
+        for (int p = 1; p <= n; ++p)
+            std::memcpy(storeTexts(p), tableTexts(p), kRowTexts);
     }
 
     // In table order: the number cells with the marks of their new rows, the mark store,
