@@ -310,7 +310,9 @@ QString randomSize(QRandomGenerator &rng, bool allowBad)
     return QString::number(rng.bounded(50));
 }
 
-Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes)
+// editedAfterStore: some cells changed after the stores were made, so that the stores differ
+// from the table and the sort must read the table; otherwise the stores hold its very texts.
+Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes, bool editedAfterStore)
 {
     Catalogue c;
     c.setRowCount(n);
@@ -322,10 +324,11 @@ Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes)
         if (rng.bounded(3) == 0)
             c.ToggleMark(r);
     }
-    // Stores that differ from the table: the sort must read the table.
     c.StoreTable();
-    for (int r = 1; r <= n; r += 3)
-        c.setCell(Column::Name, r, randomText(rng, pool));
+    if (editedAfterStore) {
+        for (int r = 1; r <= n; r += 3)
+            c.setCell(Column::Name, r, randomText(rng, pool));
+    }
     return c;
 }
 
@@ -334,7 +337,7 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
     QRandomGenerator rng(20261231);
     for (int round = 0; round < 300; ++round) {
         const int n = int(rng.bounded(60));
-        const Catalogue table = randomTable(rng, n, round % 4 == 3);
+        const Catalogue table = randomTable(rng, n, round % 4 == 3, round % 2 == 0);
         for (SortCommand command : kSortCommands) {
             Catalogue fast = table;
             Catalogue reference = table;
