@@ -335,9 +335,11 @@ Catalogue randomTable(QRandomGenerator &rng, int n, bool badSizes, bool editedAf
 TEST(Sort, EqualsThePlacingLoopOnRandomTables)
 {
     QRandomGenerator rng(20261231);
-    for (int round = 0; round < 300; ++round) {
+    // The first 300 rounds with stores that differ from the table, 300 more whose stores
+    // hold the table's very texts.
+    for (int round = 0; round < 600; ++round) {
         const int n = int(rng.bounded(60));
-        const Catalogue table = randomTable(rng, n, round % 4 == 3, round % 2 == 0);
+        const Catalogue table = randomTable(rng, n, round % 4 == 3, round < 300);
         for (SortCommand command : kSortCommands) {
             Catalogue fast = table;
             Catalogue reference = table;
