@@ -377,25 +377,25 @@ Encoding encodingFor(const Catalogue &catalogue)
     return Encoding::Windows1251;
 }
 
-QByteArray serialize(const Catalogue &catalogue)
+namespace {
+
+// The list with every cell written by appendLine, into a buffer sized for bytesPerChar
+// bytes a character; nothing when appendLine gives up on a cell (nullptr).
+template <typename AppendLine>
+std::optional<QByteArray> encodeList(const Catalogue &catalogue, QByteArrayView head,
+                                     QByteArrayView tail, int bytesPerChar, AppendLine appendLine)
 {
     const int n = catalogue.rowCount();
-    const QByteArray head = QByteArray(kIdentification) + "\r\n" + QByteArray::number(n + 1)
-        + "\r\n" + QByteArray::number(kColumnCount) + "\r\n";
-    const QByteArray tail = QByteArray(kClosingLine) + "\r\n";
-
-    // Windows-1251 unless a character lacks a code: one byte per character, so the size
-    // is known, and every cell is encoded in place.
     qsizetype size = head.size() + tail.size();
     for (int r = 1; r <= n; ++r) {
         for (const QString &cell : catalogue.row(r))
-            size += cell.size() + 2;
+            size += bytesPerChar * cell.size() + 2;
         size += 2;
     }
     QByteArray bytes(size, Qt::Uninitialized);
     adviseLargePages(bytes.data(), size_t(size));
     char *out = std::copy(head.begin(), head.end(), bytes.data());
-    for (int r = 1; r <= n && out; ++r) {
+    for (int r = 1; r <= n; ++r) {
         // After a sort the rows' texts lie anywhere in memory: those of a row a little
         // ahead are fetched while this one is encoded.
         if (r + kRowsAhead <= n) {
@@ -403,46 +403,34 @@ QByteArray serialize(const Catalogue &catalogue)
                 __builtin_prefetch(cell.constData());
         }
         for (const QString &cell : catalogue.row(r)) {
-            out = appendCp1251Line(out, cell);
+            out = appendLine(out, cell);
             if (!out)
-                break;
+                return std::nullopt;
         }
-        if (out) {
-            *out++ = '\r';
-            *out++ = '\n';
-        }
-    }
-    if (out) {
-        out = std::copy(tail.begin(), tail.end(), out);
-        bytes.truncate(out - bytes.constData()); // a CR LF inside a cell took one byte
-        return bytes;
-    }
-    bytes.clear();
-
-    // UTF-8: at most three bytes per character (a surrogate pair takes four for two).
-    size = qsizetype(sizeof kByteOrderMark - 1) + head.size() + tail.size();
-    for (int r = 1; r <= n; ++r) {
-        for (const QString &cell : catalogue.row(r))
-            size += 3 * cell.size() + 2;
-        size += 2;
-    }
-    bytes = QByteArray(size, Qt::Uninitialized);
-    adviseLargePages(bytes.data(), size_t(size));
-    out = std::copy(kByteOrderMark, kByteOrderMark + sizeof kByteOrderMark - 1, bytes.data());
-    out = std::copy(head.begin(), head.end(), out);
-    for (int r = 1; r <= n; ++r) {
-        if (r + kRowsAhead <= n) {
-            for (const QString &cell : catalogue.row(r + kRowsAhead))
-                __builtin_prefetch(cell.constData());
-        }
-        for (const QString &cell : catalogue.row(r))
-            out = appendUtf8Line(out, cell);
         *out++ = '\r';
         *out++ = '\n';
     }
     out = std::copy(tail.begin(), tail.end(), out);
-    bytes.truncate(out - bytes.constData());
+    bytes.truncate(out - bytes.constData()); // a CR LF inside a cell took one byte
     return bytes;
+}
+
+} // namespace
+
+QByteArray serialize(const Catalogue &catalogue)
+{
+    const QByteArray head = QByteArray(kIdentification) + "\r\n"
+        + QByteArray::number(catalogue.rowCount() + 1) + "\r\n"
+        + QByteArray::number(kColumnCount) + "\r\n";
+    const QByteArray tail = QByteArray(kClosingLine) + "\r\n";
+    // Windows-1251 unless a character lacks a code: one byte per character. Else UTF-8 with
+    // its mark: at most three bytes per character (a surrogate pair takes four for two).
+    // (Each encoder is handed over as a lambda of its own type, so that it is inlined.)
+    const auto cp1251Line = [](char *out, const QString &cell) { return appendCp1251Line(out, cell); };
+    if (std::optional<QByteArray> bytes = encodeList(catalogue, head, tail, 1, cp1251Line))
+        return *std::move(bytes);
+    const auto utf8Line = [](char *out, const QString &cell) { return appendUtf8Line(out, cell); };
+    return *encodeList(catalogue, kByteOrderMark + head, tail, 3, utf8Line);
 }
 
 ReadResult parse(const QByteArray &bytes, const RowSink &sink)
