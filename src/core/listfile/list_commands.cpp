@@ -101,8 +101,8 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
 
 Outcome writeListFile(Catalogue &catalogue, const QString &fileName)
 {
-    const QByteArray bytes = serialize(catalogue);
-    if (const auto failure = saveFileAtomically(fileName, bytes)) {
+    const auto content = [&](SaveSink &sink) { return writeList(catalogue, sink); };
+    if (const auto failure = saveFileAtomically(fileName, content)) {
         const QString &message = failure->stage == SaveFailure::Stage::Create ? kCannotCreate
                                                                               : kCannotWrite;
         return failed(Failure::Kind::Write, message.arg(fileName, failure->reason));

@@ -243,15 +243,16 @@ ReadResult parseLines(LineReader &lines, ReadResult result, const RowSink &sink)
     return result;
 }
 
-// Eight characters at a time where the encoding is one byte each: ASCII other than CR and
-// LF, and (in Windows-1251) the letters А to я, C0 to FF. False, writing nothing, when
-// one of the eight needs more.
+// Eight (or four) characters at a time where the encoding is one byte each: ASCII other
+// than CR and LF, and (in Windows-1251) the letters А to я, C0 to FF, with Ё, A8, and ё,
+// B8. False, writing nothing, when one of them needs more.
 constexpr qsizetype kBlock = 8;
 
-bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
-{
 #ifdef __SSE2__
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+// The bytes of the eight UTF-16 units (of which the low `lanes` count) in the low lanes of
+// the result; false when one of those needs more than one byte.
+inline bool encodeUnits(__m128i units, bool cyrillicLetters, int laneMask, __m128i *bytes)
+{
     const __m128i zero = _mm_setzero_si128();
     // Unsigned u <= limit, lane by lane, as a saturated subtraction that leaves zero.
     auto atMost = [&](__m128i u, short limit) {
@@ -259,19 +260,35 @@ bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
     };
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
                                         _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-    const __m128i ascii = _mm_andnot_si128(breaks, atMost(units, 0x7F));
-    __m128i bytes = units;
-    __m128i fits = ascii;
+    __m128i fits = _mm_andnot_si128(breaks, atMost(units, 0x7F));
+    __m128i encoded = units;
     if (cyrillicLetters) {
         const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
         const __m128i isLetter = atMost(letter, 0x3F);
-        fits = _mm_or_si128(fits, isLetter);
-        bytes = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
-                             _mm_andnot_si128(isLetter, units));
+        const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x451));
+        const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x401));
+        fits = _mm_or_si128(_mm_or_si128(fits, isLetter), _mm_or_si128(isYo, isCapitalYo));
+        encoded = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
+                               _mm_andnot_si128(isLetter, units));
+        encoded = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isYo, isCapitalYo), encoded),
+                               _mm_or_si128(_mm_and_si128(isYo, _mm_set1_epi16(0xB8)),
+                                            _mm_and_si128(isCapitalYo, _mm_set1_epi16(0xA8))));
     }
-    if (_mm_movemask_epi8(fits) != 0xFFFF)
+    if ((_mm_movemask_epi8(fits) & laneMask) != laneMask)
         return false;
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(bytes, zero));
+    *bytes = _mm_packus_epi16(encoded, zero);
+    return true;
+}
+#endif
+
+bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
+{
+#ifdef __SSE2__
+    __m128i bytes;
+    if (!encodeUnits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in)), cyrillicLetters,
+                     0xFFFF, &bytes))
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
     return true;
 #else
     (void)in;
@@ -281,34 +298,120 @@ bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
 #endif
 }
 
+bool encodeHalfBlock(const QChar *in, char *out, bool cyrillicLetters)
+{
+#ifdef __SSE2__
+    __m128i bytes;
+    if (!encodeUnits(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in)), cyrillicLetters,
+                     0x00FF, &bytes))
+        return false;
+    const int four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &four, 4);
+    return true;
+#else
+    (void)in;
+    (void)out;
+    (void)cyrillicLetters;
+    return false;
+#endif
+}
+
+// Eight characters as UTF-8 where each takes one or two bytes (below U+0800, no CR or LF):
+// the end of what it wrote, or nullptr, writing nothing, when one needs more. It may write
+// one byte past that end, and never more than 16 bytes.
+char *encodeUtf8Block(const QChar *in, char *out)
+{
+#ifdef __SSE2__
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i zero = _mm_setzero_si128();
+    auto atMost = [&](__m128i u, short limit) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
+    };
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+    if (_mm_movemask_epi8(_mm_andnot_si128(breaks, atMost(units, 0x7FF))) != 0xFFFF)
+        return nullptr;
+    const __m128i ascii = atMost(units, 0x7F);
+    const int single = _mm_movemask_epi8(ascii);
+    if (single == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, zero));
+        return out + kBlock;
+    }
+    // Each unit as the two bytes of its sequence, the lead byte first (low), or as itself.
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)),
+                                       _mm_set1_epi16(0x80));
+    const __m128i pairs = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+    const __m128i words = _mm_or_si128(_mm_and_si128(ascii, units), _mm_andnot_si128(ascii, pairs));
+    alignas(16) char bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i *>(bytes), words);
+    for (int k = 0; k < kBlock; ++k) {
+        std::memcpy(out, bytes + 2 * k, 2);
+        out += 2 - ((single >> (2 * k)) & 1);
+    }
+    return out;
+#else
+    (void)in;
+    (void)out;
+    return nullptr;
+#endif
+}
+
+// Encodes a whole cell of at least four characters a block at a time, the last block
+// overlapping the one before it where the size is no multiple of the block; false when a
+// block needs more than a byte a character (out may then hold some of the blocks). Every
+// character takes one byte here, so out and in keep the same offsets.
+bool encodeWholeInBlocks(const QChar *in, qsizetype size, char *out, bool cyrillicLetters)
+{
+    if (size < kBlock) {
+        return size >= kBlock / 2 && encodeHalfBlock(in, out, cyrillicLetters)
+            && encodeHalfBlock(in + size - kBlock / 2, out + size - kBlock / 2, cyrillicLetters);
+    }
+    qsizetype i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        if (!encodeBlock(in + i, out + i, cyrillicLetters))
+            return false;
+    }
+    return i == size || encodeBlock(in + size - kBlock, out + size - kBlock, cyrillicLetters);
+}
+
 // Appends a cell as one line of Windows-1251 bytes: CR LF, CR and LF each become one
 // blank. Nothing (nullptr) when a character has no Windows-1251 code.
 char *appendCp1251Line(char *out, const QString &cell)
 {
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    if (encodeWholeInBlocks(in, size, out, true)) {
+        out += size;
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+    }
+    for (qsizetype i = 0; i < size;) {
         if (i + kBlock <= size && encodeBlock(in + i, out, true)) {
-            i += kBlock - 1;
+            i += kBlock;
             out += kBlock;
             continue;
         }
-        const char16_t u = in[i].unicode();
-        if (u >= 0x410 && u <= 0x44F) { // А to я: C0 to FF
-            *out++ = static_cast<char>(0xC0 + (u - 0x410));
-        } else if (u >= 0x80) {
-            const auto code = cp1251::codeOf(in[i]);
-            if (!code)
-                return nullptr;
-            *out++ = static_cast<char>(*code);
-        } else if (u == u'\r') {
-            if (i + 1 < size && in[i + 1] == u'\n')
-                ++i;
-            *out++ = ' ';
-        } else if (u == u'\n') {
-            *out++ = ' ';
-        } else {
-            *out++ = static_cast<char>(u);
+        // A block's worth one at a time before the next block is tried.
+        for (const qsizetype stop = std::min(size, i + kBlock); i < stop; ++i) {
+            const char16_t u = in[i].unicode();
+            if (u >= 0x410 && u <= 0x44F) { // А to я: C0 to FF
+                *out++ = static_cast<char>(0xC0 + (u - 0x410));
+            } else if (u >= 0x80) {
+                const auto code = cp1251::codeOf(in[i]);
+                if (!code)
+                    return nullptr;
+                *out++ = static_cast<char>(*code);
+            } else if (u == u'\r') {
+                if (i + 1 < size && in[i + 1] == u'\n')
+                    ++i;
+                *out++ = ' ';
+            } else if (u == u'\n') {
+                *out++ = ' ';
+            } else {
+                *out++ = static_cast<char>(u);
+            }
         }
     }
     *out++ = '\r';
@@ -324,32 +427,45 @@ char *appendUtf8Line(char *out, const QString &cell)
     char *const start = out;
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (i + kBlock <= size && encodeBlock(in + i, out, false)) {
-            i += kBlock - 1;
-            out += kBlock;
-            continue;
-        }
-        const char16_t u = in[i].unicode();
-        if (u < 0x80) {
-            if (u == u'\r') {
-                if (i + 1 < size && in[i + 1] == u'\n')
-                    ++i;
-                *out++ = ' ';
-            } else {
-                *out++ = u == u'\n' ? ' ' : static_cast<char>(u);
+    if (encodeWholeInBlocks(in, size, out, false)) {
+        out += size;
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+    }
+    for (qsizetype i = 0; i < size;) {
+        if (i + kBlock <= size) {
+            if (char *const next = encodeUtf8Block(in + i, out)) {
+                i += kBlock;
+                out = next;
+                continue;
             }
-        } else if (u < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (u >> 6));
-            *out++ = static_cast<char>(0x80 | (u & 0x3F));
-        } else if (QChar::isSurrogate(u)) {
-            const QByteArray encoded = (hasLineBreak(cell) ? asOneLine(cell) : cell).toUtf8();
-            out = std::copy(encoded.begin(), encoded.end(), start);
-            break;
-        } else {
-            *out++ = static_cast<char>(0xE0 | (u >> 12));
-            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        }
+        // A block's worth one at a time before the next block is tried.
+        for (const qsizetype stop = std::min(size, i + kBlock); i < stop; ++i) {
+            const char16_t u = in[i].unicode();
+            if (u < 0x80) {
+                if (u == u'\r') {
+                    if (i + 1 < size && in[i + 1] == u'\n')
+                        ++i;
+                    *out++ = ' ';
+                } else {
+                    *out++ = u == u'\n' ? ' ' : static_cast<char>(u);
+                }
+            } else if (u < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (u >> 6));
+                *out++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(u)) {
+                const QByteArray encoded = (hasLineBreak(cell) ? asOneLine(cell) : cell).toUtf8();
+                out = std::copy(encoded.begin(), encoded.end(), start);
+                *out++ = '\r';
+                *out++ = '\n';
+                return out;
+            } else {
+                *out++ = static_cast<char>(0xE0 | (u >> 12));
+                *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (u & 0x3F));
+            }
         }
     }
     *out++ = '\r';
@@ -379,22 +495,48 @@ Encoding encodingFor(const Catalogue &catalogue)
 
 namespace {
 
-// The list with every cell written by appendLine, into a buffer sized for bytesPerChar
-// bytes a character; nothing when appendLine gives up on a cell (nullptr).
+// What one encoding of the whole list came to.
+enum class Written {
+    Whole,       // every byte is in the sink
+    Unencodable, // a cell holds a character the encoding lacks
+    Failed,      // the sink refused a piece
+};
+
+// The pieces the list is encoded in before each goes to the sink: large enough that a
+// write call costs little beside the encoding, small enough to stay in the cache.
+constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+
+// Writes the list to the sink with every cell written by appendLine, which needs at most
+// bytesPerChar bytes a character and gives nullptr when it cannot encode a cell.
 template <typename AppendLine>
-std::optional<QByteArray> encodeList(const Catalogue &catalogue, QByteArrayView head,
-                                     QByteArrayView tail, int bytesPerChar, AppendLine appendLine)
+Written encodeList(const Catalogue &catalogue, QByteArrayView head, QByteArrayView tail,
+                   int bytesPerChar, AppendLine appendLine, QByteArray &piece, SaveSink &sink)
 {
+    char *out = piece.data();
+    const auto room = [&] { return piece.size() - (out - piece.constData()); };
+    const auto send = [&] {
+        const bool sent = sink.put(QByteArrayView(piece.constData(), out - piece.constData()));
+        out = piece.data();
+        return sent;
+    };
+    // Sends what the piece holds when `most` more bytes might not fit, and widens the piece
+    // for a row longer than it.
+    const auto makeRoom = [&](qsizetype most) {
+        if (most <= room())
+            return true;
+        if (!send())
+            return false;
+        if (most > piece.size()) {
+            piece.resize(most);
+            out = piece.data();
+        }
+        return true;
+    };
+
+    if (!makeRoom(head.size()))
+        return Written::Failed;
+    out = std::copy(head.begin(), head.end(), out);
     const int n = catalogue.rowCount();
-    qsizetype size = head.size() + tail.size();
-    for (int r = 1; r <= n; ++r) {
-        for (const QString &cell : catalogue.row(r))
-            size += bytesPerChar * cell.size() + 2;
-        size += 2;
-    }
-    QByteArray bytes(size, Qt::Uninitialized);
-    adviseLargePages(bytes.data(), size_t(size));
-    char *out = std::copy(head.begin(), head.end(), bytes.data());
     for (int r = 1; r <= n; ++r) {
         // After a sort the rows' texts lie anywhere in memory: those of a row a little
         // ahead are fetched while this one is encoded.
@@ -402,35 +544,60 @@ std::optional<QByteArray> encodeList(const Catalogue &catalogue, QByteArrayView 
             for (const QString &cell : catalogue.row(r + kRowsAhead))
                 __builtin_prefetch(cell.constData());
         }
-        for (const QString &cell : catalogue.row(r)) {
+        const TableRow &row = catalogue.row(r);
+        qsizetype most = 2;
+        for (const QString &cell : row)
+            most += bytesPerChar * cell.size() + 2;
+        if (!makeRoom(most))
+            return Written::Failed;
+        for (const QString &cell : row) {
             out = appendLine(out, cell);
             if (!out)
-                return std::nullopt;
+                return Written::Unencodable;
         }
         *out++ = '\r';
         *out++ = '\n';
     }
+    if (!makeRoom(tail.size()))
+        return Written::Failed;
     out = std::copy(tail.begin(), tail.end(), out);
-    bytes.truncate(out - bytes.constData()); // a CR LF inside a cell took one byte
-    return bytes;
+    return send() ? Written::Whole : Written::Failed;
 }
 
 } // namespace
 
-QByteArray serialize(const Catalogue &catalogue)
+bool writeList(const Catalogue &catalogue, SaveSink &sink)
 {
     const QByteArray head = QByteArray(kIdentification) + "\r\n"
         + QByteArray::number(catalogue.rowCount() + 1) + "\r\n"
         + QByteArray::number(kColumnCount) + "\r\n";
     const QByteArray tail = QByteArray(kClosingLine) + "\r\n";
+    QByteArray piece(kPieceBytes, Qt::Uninitialized);
     // Windows-1251 unless a character lacks a code: one byte per character. Else UTF-8 with
-    // its mark: at most three bytes per character (a surrogate pair takes four for two).
+    // its mark, from the start again: at most three bytes per character (a surrogate pair
+    // takes four for two).
     // (Each encoder is handed over as a lambda of its own type, so that it is inlined.)
     const auto cp1251Line = [](char *out, const QString &cell) { return appendCp1251Line(out, cell); };
-    if (std::optional<QByteArray> bytes = encodeList(catalogue, head, tail, 1, cp1251Line))
-        return *std::move(bytes);
+    switch (encodeList(catalogue, head, tail, 1, cp1251Line, piece, sink)) {
+    case Written::Whole:
+        return true;
+    case Written::Failed:
+        return false;
+    case Written::Unencodable:
+        break;
+    }
+    if (!sink.restart())
+        return false;
     const auto utf8Line = [](char *out, const QString &cell) { return appendUtf8Line(out, cell); };
-    return *encodeList(catalogue, kByteOrderMark + head, tail, 3, utf8Line);
+    return encodeList(catalogue, kByteOrderMark + head, tail, 3, utf8Line, piece, sink)
+        == Written::Whole;
+}
+
+QByteArray serialize(const Catalogue &catalogue)
+{
+    BytesSink sink;
+    writeList(catalogue, sink);
+    return std::move(sink).bytes();
 }
 
 ReadResult parse(const QByteArray &bytes, const RowSink &sink)

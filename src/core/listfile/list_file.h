@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/text/save_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,10 @@ Encoding encodingFor(const Catalogue &catalogue);
 // A CR, LF or CR LF inside a cell is written as one blank, so that the file keeps its
 // line structure.
 QByteArray serialize(const Catalogue &catalogue);
+
+// The same bytes, put into the sink a piece at a time (a list that turns out to need UTF-8
+// restarts the sink). False when the sink refused a piece.
+bool writeList(const Catalogue &catalogue, SaveSink &sink);
 
 // What reading the bytes of a list file gave.
 struct ReadResult {

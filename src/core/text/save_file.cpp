@@ -213,10 +213,65 @@ int putInPlace(int folder, int fd, const QByteArray &named, const QByteArray &na
     return EEXIST;
 }
 
-} // namespace
+// Every this many bytes written to the temporary file, the system is asked to start
+// writing them to the disc, so that the disc works while the next pieces are made and the
+// final flush has little left to wait for.
+constexpr off_t kSendAhead = off_t(8) << 20;
 
-std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayView bytes)
+// Writes into the temporary file.
+class FileSink final : public SaveSink
 {
+public:
+    explicit FileSink(int fd) : m_fd(fd) {}
+    bool put(QByteArrayView bytes) override
+    {
+        if (m_error)
+            return false;
+        m_error = writeAll(m_fd, bytes);
+        if (m_error)
+            return false;
+        m_written += bytes.size();
+        if (m_written - m_sent >= kSendAhead) {
+            // Only a hint: a failure shows in the flush at the end.
+            ::sync_file_range(m_fd, m_sent, m_written - m_sent, SYNC_FILE_RANGE_WRITE);
+            m_sent = m_written;
+        }
+        return true;
+    }
+    bool restart() override
+    {
+        if (m_error)
+            return false;
+        if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+            m_error = errno;
+            return false;
+        }
+        m_written = m_sent = 0;
+        return true;
+    }
+    // The errno of the write that failed, 0 when none did.
+    int error() const { return m_error; }
+
+private:
+    int m_fd;
+    int m_error = 0;
+    off_t m_written = 0;
+    off_t m_sent = 0;
+};
+
+// The save of either form: `whole` holds the content when the caller has it in one piece.
+std::optional<SaveFailure> save(const QString &path, const SaveContent &content,
+                                const QByteArrayView *whole)
+{
+    // The targets written straight or in place take the content whole.
+    const auto withWhole = [&](const auto &write) {
+        if (whole)
+            return write(*whole);
+        BytesSink sink;
+        content(sink);
+        return write(QByteArrayView(sink.bytes()));
+    };
+
     // What the name stands for, through every link (the links of /proc too: /dev/stdout).
     const QByteArray native = filenames::nativePath(path);
     struct stat old;
@@ -225,7 +280,7 @@ std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayVie
         return failure(SaveFailure::Stage::Create, errno);
     if (exists) {
         if (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode))
-            return writeStraight(native, bytes);
+            return withWhole([&](QByteArrayView bytes) { return writeStraight(native, bytes); });
         if (S_ISDIR(old.st_mode))
             return failure(SaveFailure::Stage::Create, EISDIR);
         if (!S_ISREG(old.st_mode))
@@ -248,7 +303,7 @@ std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayVie
     if (!temporary.valid()) {
         const int createError = errno;
         if (exists && (createError == EACCES || createError == EPERM))
-            return writeInPlace(*target, bytes);
+            return withWhole([&](QByteArrayView bytes) { return writeInPlace(*target, bytes); });
         return failure(SaveFailure::Stage::Create, createError);
     }
     const auto dropNamed = [&] {
@@ -256,7 +311,9 @@ std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayVie
             ::unlinkat(folder.get(), named.constData(), 0);
     };
 
-    error = writeAll(temporary.get(), bytes);
+    FileSink sink(temporary.get());
+    if (!content(sink))
+        error = sink.error() ? sink.error() : EIO;
     if (!error && ::fsync(temporary.get()) != 0)
         error = errno;
     if (!error && ::fchmod(temporary.get(), exists ? old.st_mode & 07777 : newFileMode()) != 0)
@@ -281,6 +338,18 @@ std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayVie
     if (listing.valid())
         ::fsync(listing.get());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    return save(path, [&](SaveSink &sink) { return sink.put(bytes); }, &bytes);
+}
+
+std::optional<SaveFailure> saveFileAtomically(const QString &path, const SaveContent &content)
+{
+    return save(path, content, nullptr);
 }
 
 } // namespace songrove

@@ -66,6 +66,14 @@ const Writer kWriters[] = {
          return outcome.ok() ? QString() : outcome.failure.message;
      },
      "Songrove file.."},
+    {"list file that turns UTF-8 at its last cell",
+     [](const QString &path) {
+         Catalogue catalogue = twoRows();
+         catalogue.setCell(kColumnCount - 1, 2, QStringLiteral("♫"));
+         const listfile::Outcome outcome = listfile::writeListFile(catalogue, path);
+         return outcome.ok() ? QString() : outcome.failure.message;
+     },
+     "\xEF\xBB\xBFSongrove file.."},
     {"settings file",
      [](const QString &path) {
          const auto failed = settingsfile::saveSettings(path, Settings{},
@@ -325,7 +333,7 @@ TEST_P(NamedWriters, ARealFullDiscGivesTheSystemsWords)
 INSTANTIATE_TEST_SUITE_P(Writers, NamedWriters, ::testing::ValuesIn(kWriters),
                          [](const ::testing::TestParamInfo<Writer> &info) {
                              QString name = QString::fromLatin1(info.param.name);
-                             name.remove(QLatin1Char(' ')).remove(QLatin1Char('\''));
+                             name.remove(QLatin1Char(' ')).remove(QLatin1Char('\'')).remove(QLatin1Char('-'));
                              return name.toStdString();
                          });
 

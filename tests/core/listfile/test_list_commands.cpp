@@ -274,6 +274,35 @@ TEST_F(ListCommands, FullDiscKeepsTheOldFile)
     }
 }
 
+// A list of several write pieces is saved as it serializes, also when its last cell turns
+// it into UTF-8 after a first part went out in Windows-1251; a limit met halfway keeps the
+// old file and leaves no temporary.
+TEST_F(ListCommands, ALongListIsSavedWholeOrNotAtAll)
+{
+    Catalogue c;
+    c.setRowCount(3);
+    for (int r = 1; r <= 3; ++r)
+        c.setCell(Column::Comments, r, QStringLiteral("Песня %1 ").arg(r).repeated(100000));
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "UTF-8" : "Windows-1251");
+        if (wide)
+            c.setCell(Column::Time, 3, QStringLiteral("♫"));
+        ASSERT_TRUE(writeListFile(c, path("long.sgl")).ok());
+        EXPECT_TRUE(contents("long.sgl") == serialize(c));
+
+        put("keep.sgl", "previous contents");
+        Outcome outcome;
+        {
+            songrove::testing::FileSizeLimit limit(2000000);
+            outcome = writeListFile(c, path("keep.sgl"));
+        }
+        EXPECT_EQ(outcome.status, Outcome::Status::Failed);
+        EXPECT_EQ(contents("keep.sgl"), "previous contents");
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"keep.sgl", "long.sgl"}));
+    }
+}
+
 TEST(ListFileNames, DefaultSuffix)
 {
     EXPECT_EQ(withDefaultSuffix("list"), "list.sgl");

@@ -3,6 +3,7 @@
 #include "list_fixtures.h"
 
 #include "core/text/cp1251.h"
+#include "fixtures/collection.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,95 @@ TEST(ListFormat, LineBreaksInsideCellsBecomeBlanks)
     const ReadResult read = parse(bytes);
     EXPECT_EQ(read.rows[0][6], "one two three four");
     EXPECT_EQ(rowOf(read, 2), cellsOf(c, 2));
+}
+
+// The list file of a catalogue as the format describes it, one cell at a time through the
+// plain encoders: CR LF, CR and LF become a blank each.
+QByteArray referenceList(const Catalogue &c, Encoding encoding)
+{
+    const bool utf8 = encoding == Encoding::Utf8;
+    QByteArray out = utf8 ? "\xEF\xBB\xBF" : "";
+    out += "Songrove file..\r\n" + QByteArray::number(c.rowCount() + 1) + "\r\n10\r\n";
+    for (int r = 1; r <= c.rowCount(); ++r) {
+        for (const QString &cell : c.row(r)) {
+            QString line = cell;
+            line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out += (utf8 ? line.toUtf8() : cp1251::encode(line)) + "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out + "Russia\r\n";
+}
+
+// Empty when the two files agree, else where they first part (files of megabytes are not
+// printed whole).
+std::string firstDifference(const QByteArray &got, const QByteArray &want)
+{
+    if (got == want)
+        return {};
+    qsizetype at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        ++at;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size())
+        + ", first difference at byte " + std::to_string(at) + ": "
+        + got.mid(std::max<qsizetype>(at - 16, 0), 32).toHex(' ').toStdString() + " against "
+        + want.mid(std::max<qsizetype>(at - 16, 0), 32).toHex(' ').toStdString();
+}
+
+// Every character the writer can meet, at every position of cells from 1 to 19 characters
+// long, between neighbours of each kind (ASCII, Cyrillic, the character itself), comes out
+// as the plain encoders give it: every Windows-1251 character (and CR LF) in a Windows-1251
+// list, every BMP character (and a pair beyond it) in a UTF-8 one.
+TEST(ListFormat, EveryCharacterWritesAsItsPlainEncoding)
+{
+    QStringList oneByte;
+    for (int b = 0; b < 256; ++b)
+        oneByte << QString(cp1251::charOf(static_cast<unsigned char>(b)));
+    oneByte << QStringLiteral("\r\n");
+    QStringList any;
+    for (char32_t u = 1; u <= 0xFFFF; ++u)
+        any << QString(QChar(char16_t(u)));
+    any << QString::fromUcs4(U"\U0001F3A4") << QStringLiteral("\r\n");
+
+    const auto catalogueOf = [](const QStringList &characters, int spread) {
+        static const QString neighbours[] = {QStringLiteral("a"), QStringLiteral("Ж")};
+        std::vector<QString> cells;
+        for (int k = 0; k < characters.size(); ++k) {
+            // Each character takes its turn at some position of some length, so that over
+            // the characters every position of every length is met.
+            const int length = 1 + k % 19;
+            const int position = (k / 19) % length;
+            const QString &around = k % 3 == 2 ? characters[k] : neighbours[k % 3];
+            cells.push_back(around.repeated(position) + characters[k]
+                            + around.repeated(length - position - 1));
+        }
+        for (int k = 0; k < spread; ++k)
+            cells.push_back(characters[k % characters.size()].repeated(k % 23));
+        Catalogue c;
+        c.setRowCount(int(cells.size() + kColumnCount - 1) / kColumnCount);
+        for (size_t i = 0; i < cells.size(); ++i)
+            c.setCell(int(i % kColumnCount), int(i / kColumnCount) + 1, cells[i]);
+        return c;
+    };
+    const Catalogue old = catalogueOf(oneByte, 19 * 19 * 3);
+    ASSERT_EQ(encodingFor(old), Encoding::Windows1251);
+    EXPECT_EQ(firstDifference(serialize(old), referenceList(old, Encoding::Windows1251)), "");
+    const Catalogue wide = catalogueOf(any, 0);
+    ASSERT_EQ(encodingFor(wide), Encoding::Utf8);
+    EXPECT_EQ(firstDifference(serialize(wide), referenceList(wide, Encoding::Utf8)), "");
+}
+
+// A list longer than the pieces it is written in, with a row longer than a piece and the
+// one character that makes it UTF-8 in its last cell.
+TEST(ListFormat, ALongListWritesWholeInEitherEncoding)
+{
+    Catalogue c = fixtures::randomCollection(10000, false);
+    c.setCell(Column::Comments, 100, QStringLiteral("Длинная строка ").repeated(80000));
+    ASSERT_EQ(encodingFor(c), Encoding::Windows1251);
+    EXPECT_EQ(firstDifference(serialize(c), referenceList(c, Encoding::Windows1251)), "");
+    c.setCell(Column::Time, c.rowCount(), QStringLiteral("♫"));
+    EXPECT_EQ(firstDifference(serialize(c), referenceList(c, Encoding::Utf8)), "");
 }
 
 struct TolerantCase {
