@@ -312,11 +312,72 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 0x20;
 }
 
+// Moves each row's table texts and stored texts into their new position (position p takes
+// row order[p - 1]) by following the cycles of the permutation, each row's texts moved
+// once, into a place whose own texts have already moved on. tableTexts(r) and
+// storeTexts(r) give the rowBytes bytes of row r.
+template <typename TableTexts, typename StoreTexts>
+void followCycles(const std::vector<int> &order, TableTexts tableTexts, StoreTexts storeTexts,
+                  size_t rowBytes)
+{
+    const int n = int(order.size());
+    const auto move = [&](int to, int from) {
+        std::memcpy(tableTexts(to), tableTexts(from), rowBytes);
+        std::memcpy(storeTexts(to), storeTexts(from), rowBytes);
+    };
+    // The rows ahead on the walk are fetched while the current one moves.
+    const auto fetch = [&](int r) {
+        const char *row = static_cast<const char *>(tableTexts(r));
+        const char *stored = static_cast<const char *>(storeTexts(r));
+        for (size_t line = 0; line < rowBytes; line += 64) {
+            __builtin_prefetch(row + line, 1);
+            __builtin_prefetch(stored + line, 1);
+        }
+    };
+
+    // The walk: every cycle of more than one row as the positions it visits, in turn.
+    std::vector<int> walk;
+    std::vector<size_t> cycleEnds;
+    {
+        std::vector<bool> seen(static_cast<size_t>(n) + 1);
+        for (int start = 1; start <= n; ++start) {
+            if (seen[static_cast<size_t>(start)] || order[static_cast<size_t>(start - 1)] == start)
+                continue;
+            for (int p = start; !seen[static_cast<size_t>(p)];
+                 p = order[static_cast<size_t>(p - 1)]) {
+                seen[static_cast<size_t>(p)] = true;
+                walk.push_back(p);
+            }
+            cycleEnds.push_back(walk.size());
+        }
+    }
+    constexpr size_t kAhead = 12;
+    for (size_t i = 0; i < std::min(kAhead, walk.size()); ++i)
+        fetch(walk[i]);
+    // The first row of each cycle waits aside while the rest of the cycle moves up.
+    std::vector<unsigned char> heldTable(rowBytes);
+    std::vector<unsigned char> heldStore(rowBytes);
+    size_t begin = 0;
+    for (const size_t end : cycleEnds) {
+        const int first = walk[begin];
+        std::memcpy(heldTable.data(), tableTexts(first), rowBytes);
+        std::memcpy(heldStore.data(), storeTexts(first), rowBytes);
+        for (size_t i = begin; i + 1 < end; ++i) {
+            if (i + kAhead < walk.size())
+                fetch(walk[i + kAhead]);
+            move(walk[i], walk[i + 1]);
+        }
+        const int last = walk[end - 1];
+        std::memcpy(tableTexts(last), heldTable.data(), rowBytes);
+        std::memcpy(storeTexts(last), heldStore.data(), rowBytes);
+        begin = end;
+    }
+}
+
 // Moves the rows into their new order (position p takes row order[p - 1]): marks travel,
-// numbers stay, the stores become the sorted table. The table's columns 1 to 9 and the
-// row store follow the cycles of the permutation together, each row's texts moved once:
-// where the store held the table's very texts, it still does, and only texts that
-// differed are copied.
+// numbers stay, the stores become the sorted table. The texts are moved, not copied: where
+// the store held the table's very texts, it still does, and only texts that differed are
+// copied.
 void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
 {
     const int n = catalogue.rowCount();
@@ -327,16 +388,16 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     std::vector<QString> &markStore = catalogue.markStore();
     markStore.resize(static_cast<size_t>(n));
 
-    // Texts are relocatable: moving a row's nine texts is copying their bytes, once each,
-    // into a place whose own texts have already moved on.
+    // Texts are relocatable: moving a row's nine texts is copying their bytes.
     static_assert(QTypeInfo<QString>::isRelocatable);
     constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
 
     // Which rows carry a mark, and which stored rows differ from their table rows. Where
     // every stored row is a bit-for-bit copy of its table row (as after the activation
-    // step), the store holds one reference to each text the table holds: the sorted table
-    // copied bit for bit into the store then keeps every count right, so that only the
-    // table follows the cycles.
+    // step), the store holds one reference to each text the table holds: the table can
+    // then be gathered from the store in the new order and the store copied from the sorted
+    // table, bit for bit, which keeps every count right. Else the table's columns 1 to 9
+    // and the store follow the cycles of the permutation together.
     std::vector<bool> marked(static_cast<size_t>(n) + 1);
     std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
     bool storeCopiesTable = storeHeldRows;
@@ -365,65 +426,23 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     const auto storeTexts = [&store](int r) {
         return static_cast<void *>(store[static_cast<size_t>(r - 1)].data());
     };
-    const bool moveStore = !storeCopiesTable;
-    const auto move = [&](int to, int from) {
-        std::memcpy(tableTexts(to), tableTexts(from), kRowTexts);
-        if (moveStore)
-            std::memcpy(storeTexts(to), storeTexts(from), kRowTexts);
-    };
-    // The rows ahead on the walk are fetched while the current one moves.
-    const auto fetch = [&](int r) {
-        const char *row = static_cast<const char *>(tableTexts(r));
-        const char *stored = static_cast<const char *>(storeTexts(r));
-        for (size_t line = 0; line < kRowTexts; line += 64) {
-            __builtin_prefetch(row + line, 1);
-            if (moveStore)
-                __builtin_prefetch(stored + line, 1);
-        }
-    };
-
-    // The walk: every cycle of more than one row as the positions it visits, in turn.
-    std::vector<int> walk;
-    std::vector<size_t> cycleEnds;
-    {
-        std::vector<bool> seen(static_cast<size_t>(n) + 1);
-        for (int start = 1; start <= n; ++start) {
-            if (seen[static_cast<size_t>(start)] || order[static_cast<size_t>(start - 1)] == start)
-                continue;
-            for (int p = start; !seen[static_cast<size_t>(p)];
-                 p = order[static_cast<size_t>(p - 1)]) {
-                seen[static_cast<size_t>(p)] = true;
-                walk.push_back(p);
-            }
-            cycleEnds.push_back(walk.size());
-        }
-    }
-    constexpr size_t kAhead = 12;
-    for (size_t i = 0; i < std::min(kAhead, walk.size()); ++i)
-        fetch(walk[i]);
-    // The first row of each cycle waits aside while the rest of the cycle moves up.
-    alignas(QString) unsigned char heldTable[kRowTexts];
-    alignas(QString) unsigned char heldStore[kRowTexts];
-    size_t begin = 0;
-    for (const size_t end : cycleEnds) {
-        const int first = walk[begin];
-        std::memcpy(heldTable, tableTexts(first), kRowTexts);
-        if (moveStore)
-            std::memcpy(heldStore, storeTexts(first), kRowTexts);
-        for (size_t i = begin; i + 1 < end; ++i) {
-            if (i + kAhead < walk.size())
-                fetch(walk[i + kAhead]);
-            move(walk[i], walk[i + 1]);
-        }
-        const int last = walk[end - 1];
-        std::memcpy(tableTexts(last), heldTable, kRowTexts);
-        if (moveStore)
-            std::memcpy(storeTexts(last), heldStore, kRowTexts);
-        begin = end;
-    }
     if (storeCopiesTable) {
+        // The store is a second copy of the table's texts: the table is gathered from it
+        // in the new order, row after row, and then copied back into it.
+        constexpr int kAhead = 8;
+        for (int p = 1; p <= n; ++p) {
+            if (p + kAhead <= n) {
+                const char *stored = static_cast<const char *>(
+                    storeTexts(order[static_cast<size_t>(p + kAhead - 1)]));
+                for (size_t line = 0; line < kRowTexts; line += 64)
+                    __builtin_prefetch(stored + line);
+            }
+            std::memcpy(tableTexts(p), storeTexts(order[static_cast<size_t>(p - 1)]), kRowTexts);
+        }
         for (int p = 1; p <= n; ++p)
             std::memcpy(storeTexts(p), tableTexts(p), kRowTexts);
+    } else {
+        followCycles(order, tableTexts, storeTexts, kRowTexts);
     }
 
     // In table order: the number cells with the marks of their new rows, the mark store,
