@@ -1,6 +1,7 @@
 #include "core/catalogue/sort.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/cp1251_blocks.h"
 #include "core/text/decimal.h"
 
 #include <algorithm>
@@ -59,33 +60,22 @@ public:
         unsigned char *out = m_bytes.data() + m_used;
         const char16_t *in = text.utf16();
         const qsizetype size = text.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t u = in[i];
-            if (u < 0x80) {
-                *out++ = static_cast<unsigned char>(u);
+        // Most texts are ASCII and Cyrillic letters, one byte each, a block at a time.
+        char *const blocks = reinterpret_cast<char *>(out);
+        if (cp1251::encodeWholeInBlocks(in, size, blocks, kKeyBlocks)) {
+            m_used += static_cast<size_t>(size);
+            return;
+        }
+        for (qsizetype i = 0; i < size;) {
+            if (i + cp1251::kBlock <= size
+                && cp1251::encodeBlock(in + i, reinterpret_cast<char *>(out), kKeyBlocks)) {
+                i += cp1251::kBlock;
+                out += cp1251::kBlock;
                 continue;
             }
-            if (u >= u'А' && u < kLetterYa) { // А to ю: C0 to FE
-                *out++ = static_cast<unsigned char>(0xC0 + (u - u'А'));
-                continue;
-            }
-            char32_t point = u;
-            if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
-                point = QChar::surrogateToUcs4(u, in[++i]);
-            const char32_t key = cp1251::sortKey(point);
-            if (key < 255) {
-                *out++ = static_cast<unsigned char>(key);
-            } else if (key == 255) {
-                *out++ = 0xFF;
-                *out++ = 0x00;
-            } else {
-                const char32_t code = key - 256;
-                *out++ = 0xFF;
-                *out++ = 0x01;
-                *out++ = static_cast<unsigned char>(code >> 16);
-                *out++ = static_cast<unsigned char>(code >> 8);
-                *out++ = static_cast<unsigned char>(code);
-            }
+            // A block's worth one at a time before the next block is tried.
+            for (const qsizetype stop = std::min(size, i + cp1251::kBlock); i < stop; ++i)
+                out = appendCharacter(out, in, size, i);
         }
         m_used = static_cast<size_t>(out - m_bytes.data());
     }
@@ -102,6 +92,43 @@ public:
     }
 
 private:
+    // One-byte blocks: every character but я, whose key takes two bytes.
+    static constexpr cp1251::BlockRule kKeyBlocks{true, {kLetterYa, kLetterYa}};
+
+    // Appends the key bytes of the character at in[i] (with its low surrogate, which moves
+    // i on); gives the end of what it wrote.
+    static unsigned char *appendCharacter(unsigned char *out, const char16_t *in, qsizetype size,
+                                          qsizetype &i)
+    {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            *out++ = static_cast<unsigned char>(u);
+            return out;
+        }
+        if (u >= u'А' && u < kLetterYa) { // А to ю: C0 to FE
+            *out++ = static_cast<unsigned char>(0xC0 + (u - u'А'));
+            return out;
+        }
+        char32_t point = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
+            point = QChar::surrogateToUcs4(u, in[++i]);
+        const char32_t key = cp1251::sortKey(point);
+        if (key < 255) {
+            *out++ = static_cast<unsigned char>(key);
+        } else if (key == 255) {
+            *out++ = 0xFF;
+            *out++ = 0x00;
+        } else {
+            const char32_t code = key - 256;
+            *out++ = 0xFF;
+            *out++ = 0x01;
+            *out++ = static_cast<unsigned char>(code >> 16);
+            *out++ = static_cast<unsigned char>(code >> 8);
+            *out++ = static_cast<unsigned char>(code);
+        }
+        return out;
+    }
+
     std::vector<unsigned char> m_bytes;
     size_t m_used = 0;
     std::vector<size_t> m_begin;

@@ -1,6 +1,7 @@
 #include "core/listfile/list_file.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/cp1251_blocks.h"
 #include "core/text/decimal.h"
 #include "core/text/text_arena.h"
 #include "core/text/text_pool.h"
@@ -243,78 +244,10 @@ ReadResult parseLines(LineReader &lines, ReadResult result, const RowSink &sink)
     return result;
 }
 
-// Eight (or four) characters at a time where the encoding is one byte each: ASCII other
-// than CR and LF, and (in Windows-1251) the letters А to я, C0 to FF, with Ё, A8, and ё,
-// B8. False, writing nothing, when one of them needs more.
-constexpr qsizetype kBlock = 8;
-
-#ifdef __SSE2__
-// The bytes of the eight UTF-16 units (of which the low `lanes` count) in the low lanes of
-// the result; false when one of those needs more than one byte.
-inline bool encodeUnits(__m128i units, bool cyrillicLetters, int laneMask, __m128i *bytes)
-{
-    const __m128i zero = _mm_setzero_si128();
-    // Unsigned u <= limit, lane by lane, as a saturated subtraction that leaves zero.
-    auto atMost = [&](__m128i u, short limit) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
-    };
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
-                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-    __m128i fits = _mm_andnot_si128(breaks, atMost(units, 0x7F));
-    __m128i encoded = units;
-    if (cyrillicLetters) {
-        const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
-        const __m128i isLetter = atMost(letter, 0x3F);
-        const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x451));
-        const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x401));
-        fits = _mm_or_si128(_mm_or_si128(fits, isLetter), _mm_or_si128(isYo, isCapitalYo));
-        encoded = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
-                               _mm_andnot_si128(isLetter, units));
-        encoded = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(isYo, isCapitalYo), encoded),
-                               _mm_or_si128(_mm_and_si128(isYo, _mm_set1_epi16(0xB8)),
-                                            _mm_and_si128(isCapitalYo, _mm_set1_epi16(0xA8))));
-    }
-    if ((_mm_movemask_epi8(fits) & laneMask) != laneMask)
-        return false;
-    *bytes = _mm_packus_epi16(encoded, zero);
-    return true;
-}
-#endif
-
-bool encodeBlock(const QChar *in, char *out, bool cyrillicLetters)
-{
-#ifdef __SSE2__
-    __m128i bytes;
-    if (!encodeUnits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in)), cyrillicLetters,
-                     0xFFFF, &bytes))
-        return false;
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
-    return true;
-#else
-    (void)in;
-    (void)out;
-    (void)cyrillicLetters;
-    return false;
-#endif
-}
-
-bool encodeHalfBlock(const QChar *in, char *out, bool cyrillicLetters)
-{
-#ifdef __SSE2__
-    __m128i bytes;
-    if (!encodeUnits(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in)), cyrillicLetters,
-                     0x00FF, &bytes))
-        return false;
-    const int four = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out, &four, 4);
-    return true;
-#else
-    (void)in;
-    (void)out;
-    (void)cyrillicLetters;
-    return false;
-#endif
-}
+// The one-byte blocks of each encoding: a list file's lines hold no CR or LF.
+constexpr cp1251::BlockRule kCp1251Blocks{true, {u'\r', u'\n'}};
+constexpr cp1251::BlockRule kAsciiBlocks{false, {u'\r', u'\n'}};
+using cp1251::kBlock;
 
 // Eight characters as UTF-8 where each takes one or two bytes (below U+0800, no CR or LF):
 // the end of what it wrote, or nullptr, writing nothing, when one needs more. It may write
@@ -357,38 +290,20 @@ char *encodeUtf8Block(const QChar *in, char *out)
 #endif
 }
 
-// Encodes a whole cell of at least four characters a block at a time, the last block
-// overlapping the one before it where the size is no multiple of the block; false when a
-// block needs more than a byte a character (out may then hold some of the blocks). Every
-// character takes one byte here, so out and in keep the same offsets.
-bool encodeWholeInBlocks(const QChar *in, qsizetype size, char *out, bool cyrillicLetters)
-{
-    if (size < kBlock) {
-        return size >= kBlock / 2 && encodeHalfBlock(in, out, cyrillicLetters)
-            && encodeHalfBlock(in + size - kBlock / 2, out + size - kBlock / 2, cyrillicLetters);
-    }
-    qsizetype i = 0;
-    for (; i + kBlock <= size; i += kBlock) {
-        if (!encodeBlock(in + i, out + i, cyrillicLetters))
-            return false;
-    }
-    return i == size || encodeBlock(in + size - kBlock, out + size - kBlock, cyrillicLetters);
-}
-
 // Appends a cell as one line of Windows-1251 bytes: CR LF, CR and LF each become one
 // blank. Nothing (nullptr) when a character has no Windows-1251 code.
 char *appendCp1251Line(char *out, const QString &cell)
 {
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
-    if (encodeWholeInBlocks(in, size, out, true)) {
+    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out, kCp1251Blocks)) {
         out += size;
         *out++ = '\r';
         *out++ = '\n';
         return out;
     }
     for (qsizetype i = 0; i < size;) {
-        if (i + kBlock <= size && encodeBlock(in + i, out, true)) {
+        if (i + kBlock <= size && cp1251::encodeBlock(reinterpret_cast<const char16_t *>(in) + i, out, kCp1251Blocks)) {
             i += kBlock;
             out += kBlock;
             continue;
@@ -427,7 +342,7 @@ char *appendUtf8Line(char *out, const QString &cell)
     char *const start = out;
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
-    if (encodeWholeInBlocks(in, size, out, false)) {
+    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out, kAsciiBlocks)) {
         out += size;
         *out++ = '\r';
         *out++ = '\n';

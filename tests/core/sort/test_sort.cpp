@@ -362,3 +362,52 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
 }
 
 } // namespace
+
+namespace {
+
+// Texts of up to 30 characters that share long beginnings, so that keys are compared far
+// into the text and both the one-byte blocks and the characters that break them (я, the
+// ones beyond the code page) fall at every position.
+QString longText(QRandomGenerator &rng, QStringList &beginnings)
+{
+    static const QStringList pieces = {"a", "Z", "0", " ", "ю", "Я", "я", "ё", "Ё",
+                                       "Б", "€", "ü", "\U0001F3B5", "-"};
+    QString text = !beginnings.isEmpty() && rng.bounded(2)
+        ? beginnings[int(rng.bounded(beginnings.size()))]
+        : QString();
+    const int length = int(rng.bounded(31));
+    while (text.size() < length)
+        text += pieces[int(rng.bounded(pieces.size()))];
+    beginnings << text.left(int(rng.bounded(quint32(text.size()) + 1)));
+    return text;
+}
+
+TEST(Sort, EqualsThePlacingLoopOnLongTexts)
+{
+    QRandomGenerator rng(31122026);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + int(rng.bounded(60));
+        Catalogue table;
+        table.setRowCount(n);
+        QStringList beginnings;
+        for (int r = 1; r <= n; ++r) {
+            for (int k = 1; k < kColumnCount; ++k) {
+                table.setCell(k, r, k == col(Column::Size) ? QString::number(rng.bounded(9))
+                                                           : longText(rng, beginnings));
+            }
+        }
+        table.StoreTable();
+        for (SortCommand command : kSortCommands) {
+            Catalogue fast = table;
+            Catalogue reference = table;
+            ASSERT_TRUE(sortCatalogue(fast, command).ok);
+            ASSERT_TRUE(reference::referenceSort(reference, command).ok);
+            for (int r = 1; r <= n; ++r)
+                ASSERT_EQ(fast.row(r), reference.row(r))
+                    << "round " << round << " " << sortCommandName(command).toStdString() << " row "
+                    << r;
+        }
+    }
+}
+
+} // namespace

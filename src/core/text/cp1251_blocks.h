@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// Texts written one byte a character, eight characters at a time: ASCII and, where the rule
+// allows, the Windows-1251 letters А to я (C0 to FF), Ё (A8) and ё (B8). The list writer
+// and the sort keys share these; each refuses a few characters of its own (CR and LF, which
+// a list writes otherwise; я, which a sort key writes in two bytes).
+namespace songrove::cp1251 {
+
+inline constexpr qsizetype kBlock = 8;
+
+struct BlockRule {
+    bool letters;        // the Cyrillic letters count, not only ASCII
+    char16_t refused[2]; // two characters (the same one twice for one) that never do
+};
+
+#ifdef __SSE2__
+// The bytes of the UTF-16 units in the low lanes of the result; false when one of the
+// lanes that laneMask holds (two bits a lane) needs other than one byte.
+inline bool encodeUnits(__m128i units, BlockRule rule, int laneMask, __m128i *bytes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Unsigned u <= limit, lane by lane, as a saturated subtraction that leaves zero.
+    const auto atMost = [&](__m128i u, short limit) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
+    };
+    const __m128i refused
+        = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[0]))),
+                       _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[1]))));
+    __m128i fits = atMost(units, 0x7F);
+    __m128i encoded = units;
+    if (rule.letters) {
+        const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
+        const __m128i isLetter = atMost(letter, 0x3F);
+        const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x451));
+        const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x401));
+        const __m128i anyYo = _mm_or_si128(isYo, isCapitalYo);
+        fits = _mm_or_si128(_mm_or_si128(fits, isLetter), anyYo);
+        encoded = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
+                               _mm_andnot_si128(isLetter, units));
+        encoded = _mm_or_si128(_mm_andnot_si128(anyYo, encoded),
+                               _mm_or_si128(_mm_and_si128(isYo, _mm_set1_epi16(0xB8)),
+                                            _mm_and_si128(isCapitalYo, _mm_set1_epi16(0xA8))));
+    }
+    fits = _mm_andnot_si128(refused, fits);
+    if ((_mm_movemask_epi8(fits) & laneMask) != laneMask)
+        return false;
+    *bytes = _mm_packus_epi16(encoded, zero);
+    return true;
+}
+#endif
+
+// Eight characters; false, writing nothing, when one needs other than one byte.
+inline bool encodeBlock(const char16_t *in, char *out, BlockRule rule)
+{
+#ifdef __SSE2__
+    __m128i bytes;
+    if (!encodeUnits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in)), rule, 0xFFFF, &bytes))
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
+    return true;
+#else
+    (void)in;
+    (void)out;
+    (void)rule;
+    return false;
+#endif
+}
+
+// Four characters, the same way.
+inline bool encodeHalfBlock(const char16_t *in, char *out, BlockRule rule)
+{
+#ifdef __SSE2__
+    __m128i bytes;
+    if (!encodeUnits(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in)), rule, 0x00FF, &bytes))
+        return false;
+    const int four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &four, 4);
+    return true;
+#else
+    (void)in;
+    (void)out;
+    (void)rule;
+    return false;
+#endif
+}
+
+// A whole text of at least four characters a block at a time, the last block overlapping
+// the one before it where the size is no multiple of the block; false when a character
+// needs other than one byte (out may then hold some of the blocks). Every character takes
+// one byte here, so out and in keep the same offsets.
+inline bool encodeWholeInBlocks(const char16_t *in, qsizetype size, char *out, BlockRule rule)
+{
+    if (size < kBlock) {
+        return size >= kBlock / 2 && encodeHalfBlock(in, out, rule)
+            && encodeHalfBlock(in + size - kBlock / 2, out + size - kBlock / 2, rule);
+    }
+    qsizetype i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        if (!encodeBlock(in + i, out + i, rule))
+            return false;
+    }
+    return i == size || encodeBlock(in + size - kBlock, out + size - kBlock, rule);
+}
+
+} // namespace songrove::cp1251
