@@ -295,15 +295,16 @@ char *encodeUtf8Block(const QChar *in, char *out)
 char *appendCp1251Line(char *out, const QString &cell)
 {
     const QChar *in = cell.constData();
+    const char16_t *units = reinterpret_cast<const char16_t *>(in);
     const qsizetype size = cell.size();
-    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out, kCp1251Blocks)) {
+    if (cp1251::encodeWholeInBlocks(units, size, out, kCp1251Blocks)) {
         out += size;
         *out++ = '\r';
         *out++ = '\n';
         return out;
     }
     for (qsizetype i = 0; i < size;) {
-        if (i + kBlock <= size && cp1251::encodeBlock(reinterpret_cast<const char16_t *>(in) + i, out, kCp1251Blocks)) {
+        if (i + kBlock <= size && cp1251::encodeBlock(units + i, out, kCp1251Blocks)) {
             i += kBlock;
             out += kBlock;
             continue;
@@ -342,7 +343,8 @@ char *appendUtf8Line(char *out, const QString &cell)
     char *const start = out;
     const QChar *in = cell.constData();
     const qsizetype size = cell.size();
-    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out, kAsciiBlocks)) {
+    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out,
+                                    kAsciiBlocks)) {
         out += size;
         *out++ = '\r';
         *out++ = '\n';

@@ -31,9 +31,9 @@ inline bool encodeUnits(__m128i units, BlockRule rule, int laneMask, __m128i *by
     const auto atMost = [&](__m128i u, short limit) {
         return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
     };
-    const __m128i refused
-        = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[0]))),
-                       _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[1]))));
+    const __m128i refused = _mm_or_si128(
+        _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[0]))),
+        _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[1]))));
     __m128i fits = atMost(units, 0x7F);
     __m128i encoded = units;
     if (rule.letters) {

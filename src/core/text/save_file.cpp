@@ -344,7 +344,8 @@ std::optional<SaveFailure> save(const QString &path, const SaveContent &content,
 
 std::optional<SaveFailure> saveFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    return save(path, [&](SaveSink &sink) { return sink.put(bytes); }, &bytes);
+    return save(
+        path, [&](SaveSink &sink) { return sink.put(bytes); }, &bytes);
 }
 
 std::optional<SaveFailure> saveFileAtomically(const QString &path, const SaveContent &content)

@@ -330,11 +330,12 @@ TEST_P(NamedWriters, ARealFullDiscGivesTheSystemsWords)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, NamedWriters, ::testing::ValuesIn(kWriters),
-                         [](const ::testing::TestParamInfo<Writer> &info) {
-                             QString name = QString::fromLatin1(info.param.name);
-                             name.remove(QLatin1Char(' ')).remove(QLatin1Char('\'')).remove(QLatin1Char('-'));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Writers, NamedWriters, ::testing::ValuesIn(kWriters),
+    [](const ::testing::TestParamInfo<Writer> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.remove(QLatin1Char(' ')).remove(QLatin1Char('\'')).remove(QLatin1Char('-'));
+        return name.toStdString();
+    });
 
 } // namespace

@@ -104,7 +104,8 @@ QByteArray referenceList(const Catalogue &c, Encoding encoding)
         for (const QString &cell : c.row(r)) {
             QString line = cell;
             line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            line.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
             out += (utf8 ? line.toUtf8() : cp1251::encode(line)) + "\r\n";
         }
         out += "\r\n";

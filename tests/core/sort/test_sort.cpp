@@ -370,8 +370,8 @@ namespace {
 // ones beyond the code page) fall at every position.
 QString longText(QRandomGenerator &rng, QStringList &beginnings)
 {
-    static const QStringList pieces = {"a", "Z", "0", " ", "ю", "Я", "я", "ё", "Ё",
-                                       "Б", "€", "ü", "\U0001F3B5", "-"};
+    static const QStringList pieces = {"a", "Z", "0", " ", "ю", "Я",          "я",
+                                       "ё", "Ё", "Б", "€", "ü", "\U0001F3B5", "-"};
     QString text = !beginnings.isEmpty() && rng.bounded(2)
         ? beginnings[int(rng.bounded(beginnings.size()))]
         : QString();
@@ -392,8 +392,9 @@ TEST(Sort, EqualsThePlacingLoopOnLongTexts)
         QStringList beginnings;
         for (int r = 1; r <= n; ++r) {
             for (int k = 1; k < kColumnCount; ++k) {
-                table.setCell(k, r, k == col(Column::Size) ? QString::number(rng.bounded(9))
-                                                           : longText(rng, beginnings));
+                table.setCell(k, r,
+                              k == col(Column::Size) ? QString::number(rng.bounded(9))
+                                                     : longText(rng, beginnings));
             }
         }
         table.StoreTable();
