@@ -1,6 +1,7 @@
 // The main window's activation step at 75,000 and at 1,000,000 rows, in each width mode (on
 // rows made here, and on a generated list opened with Open list file) and after a scan of
-// new texts, against rebuilding the table from the stores alone; one page of
+// new texts, against rebuilding the table from the stores alone; the window's Open list file
+// with its activation step, against reading and splitting the same file; one page of
 // scrolling plus one cell edit with its repaint, against the same on a bare table; the
 // process's peak memory with the table shown after Open list file and a sort, against the
 // same process before the open; and the cold start to a shown main window, against showing
@@ -201,6 +202,47 @@ void BM_ActivationStepAfterOpen(benchmark::State &state)
 BENCHMARK(BM_ActivationStepAfterOpen)
     ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
     ->Unit(benchmark::kMillisecond);
+
+// The real window's Open list file on a generated list, with the activation step in the
+// list's width mode that follows it when the window is active again, into the window that
+// holds the list already (one list opened after another).
+void BM_OpenListInWindow(benchmark::State &state)
+{
+    Program &program = listProgram(int(state.range(0)));
+    const QString list = program.dir.filePath(QStringLiteral("collection.sgl"));
+    for (auto _ : state) {
+        program.dialogs.queueFile(list);
+        program.main()->OpenListFile();
+        program.main()->FormActivate();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = program.shell->catalogue().rowCount();
+}
+// A 1,000,000-row case runs one iteration of a second or so, which a busy machine stretches:
+// it is repeated five times and its median reported.
+void largeRepeated(benchmark::internal::Benchmark *b)
+{
+    b->Arg(kLarge)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_OpenListInWindow)->Arg(kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenListInWindow)->Apply(largeRepeated);
+
+// Its baseline: the same file read and split into lines.
+void BM_ReadAndSplitTheSameList(benchmark::State &state)
+{
+    Program &program = listProgram(int(state.range(0)));
+    const QString list = program.dir.filePath(QStringLiteral("collection.sgl"));
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        if (fixtures::readAndSplitLines(list, &lines) < 0) {
+            state.SkipWithError("plain read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadAndSplitTheSameList)->Arg(kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitTheSameList)->Apply(largeRepeated);
 
 // The first activation step after a scan of another collection: the texts are new, so
 // mode 2 and the widest-cell lengths have none of them measured yet.

@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArrayView>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,7 +18,6 @@
 
 #include <map>
 #include <utility>
-#include <vector>
 
 using namespace songrove;
 
@@ -157,23 +155,14 @@ void BM_ReadSameBytesAndSplitLines(benchmark::State &state)
     const QString path = listFile(wide, int(state.range(1)));
     state.SetLabel(labelOf(wide));
     qint64 size = 0;
+    qsizetype lines = 0;
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        size = fixtures::readAndSplitLines(path, &lines);
+        if (size < 0) {
             state.SkipWithError("plain read failed");
             break;
         }
-        const QByteArray bytes = file.readAll();
-        std::vector<QByteArrayView> lines;
-        for (qsizetype from = 0; from < bytes.size();) {
-            qsizetype end = bytes.indexOf('\n', from);
-            if (end < 0)
-                end = bytes.size();
-            lines.emplace_back(bytes.constData() + from, end - from);
-            from = end + 1;
-        }
-        benchmark::DoNotOptimize(lines.data());
-        size = bytes.size();
+        benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
