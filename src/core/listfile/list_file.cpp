@@ -255,16 +255,14 @@ using cp1251::kBlock;
 char *encodeUtf8Block(const QChar *in, char *out)
 {
 #ifdef __SSE2__
+    using cp1251::unitsAtMost;
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
     const __m128i zero = _mm_setzero_si128();
-    auto atMost = [&](__m128i u, short limit) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
-    };
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
                                         _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-    if (_mm_movemask_epi8(_mm_andnot_si128(breaks, atMost(units, 0x7FF))) != 0xFFFF)
+    if (_mm_movemask_epi8(_mm_andnot_si128(breaks, unitsAtMost(units, 0x7FF))) != 0xFFFF)
         return nullptr;
-    const __m128i ascii = atMost(units, 0x7F);
+    const __m128i ascii = unitsAtMost(units, 0x7F);
     const int single = _mm_movemask_epi8(ascii);
     if (single == 0xFFFF) {
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, zero));
@@ -342,9 +340,9 @@ char *appendUtf8Line(char *out, const QString &cell)
 {
     char *const start = out;
     const QChar *in = cell.constData();
+    const char16_t *units = reinterpret_cast<const char16_t *>(in);
     const qsizetype size = cell.size();
-    if (cp1251::encodeWholeInBlocks(reinterpret_cast<const char16_t *>(in), size, out,
-                                    kAsciiBlocks)) {
+    if (cp1251::encodeWholeInBlocks(units, size, out, kAsciiBlocks)) {
         out += size;
         *out++ = '\r';
         *out++ = '\n';

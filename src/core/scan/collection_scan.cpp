@@ -2,6 +2,7 @@
 
 #include "core/scan/packed_texts.h"
 #include "core/text/file_names.h"
+#include "core/text/text_arena.h"
 
 #include <QDir>
 

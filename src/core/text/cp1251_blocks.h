@@ -22,23 +22,25 @@ struct BlockRule {
 };
 
 #ifdef __SSE2__
+// Unsigned u <= limit, lane by lane (16-bit lanes), as a saturated subtraction that leaves
+// zero.
+inline __m128i unitsAtMost(__m128i units, short limit)
+{
+    return _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(limit)), _mm_setzero_si128());
+}
+
 // The bytes of the UTF-16 units in the low lanes of the result; false when one of the
 // lanes that laneMask holds (two bits a lane) needs other than one byte.
 inline bool encodeUnits(__m128i units, BlockRule rule, int laneMask, __m128i *bytes)
 {
-    const __m128i zero = _mm_setzero_si128();
-    // Unsigned u <= limit, lane by lane, as a saturated subtraction that leaves zero.
-    const auto atMost = [&](__m128i u, short limit) {
-        return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(limit)), zero);
-    };
     const __m128i refused = _mm_or_si128(
         _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[0]))),
         _mm_cmpeq_epi16(units, _mm_set1_epi16(short(rule.refused[1]))));
-    __m128i fits = atMost(units, 0x7F);
+    __m128i fits = unitsAtMost(units, 0x7F);
     __m128i encoded = units;
     if (rule.letters) {
         const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
-        const __m128i isLetter = atMost(letter, 0x3F);
+        const __m128i isLetter = unitsAtMost(letter, 0x3F);
         const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x451));
         const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x401));
         const __m128i anyYo = _mm_or_si128(isYo, isCapitalYo);
@@ -52,44 +54,42 @@ inline bool encodeUnits(__m128i units, BlockRule rule, int laneMask, __m128i *by
     fits = _mm_andnot_si128(refused, fits);
     if ((_mm_movemask_epi8(fits) & laneMask) != laneMask)
         return false;
-    *bytes = _mm_packus_epi16(encoded, zero);
+    *bytes = _mm_packus_epi16(encoded, _mm_setzero_si128());
     return true;
 }
 #endif
 
-// Eight characters; false, writing nothing, when one needs other than one byte.
+// `count` characters, eight or four; false, writing nothing, when one needs other than one
+// byte.
+template <int count>
+inline bool encodeUnitsOf(const char16_t *in, char *out, BlockRule rule)
+{
+    static_assert(count == 8 || count == 4);
+#ifdef __SSE2__
+    const __m128i units = count == 8 ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(in))
+                                     : _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+    __m128i bytes;
+    if (!encodeUnits(units, rule, count == 8 ? 0xFFFF : 0x00FF, &bytes))
+        return false;
+    if constexpr (count == 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
+    } else {
+        const int four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(out, &four, 4);
+    }
+    return true;
+#else
+    (void)in;
+    (void)out;
+    (void)rule;
+    return false;
+#endif
+}
+
+// Eight characters, a block.
 inline bool encodeBlock(const char16_t *in, char *out, BlockRule rule)
 {
-#ifdef __SSE2__
-    __m128i bytes;
-    if (!encodeUnits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in)), rule, 0xFFFF, &bytes))
-        return false;
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), bytes);
-    return true;
-#else
-    (void)in;
-    (void)out;
-    (void)rule;
-    return false;
-#endif
-}
-
-// Four characters, the same way.
-inline bool encodeHalfBlock(const char16_t *in, char *out, BlockRule rule)
-{
-#ifdef __SSE2__
-    __m128i bytes;
-    if (!encodeUnits(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in)), rule, 0x00FF, &bytes))
-        return false;
-    const int four = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out, &four, 4);
-    return true;
-#else
-    (void)in;
-    (void)out;
-    (void)rule;
-    return false;
-#endif
+    return encodeUnitsOf<kBlock>(in, out, rule);
 }
 
 // A whole text of at least four characters a block at a time, the last block overlapping
@@ -99,8 +99,9 @@ inline bool encodeHalfBlock(const char16_t *in, char *out, BlockRule rule)
 inline bool encodeWholeInBlocks(const char16_t *in, qsizetype size, char *out, BlockRule rule)
 {
     if (size < kBlock) {
-        return size >= kBlock / 2 && encodeHalfBlock(in, out, rule)
-            && encodeHalfBlock(in + size - kBlock / 2, out + size - kBlock / 2, rule);
+        constexpr qsizetype kHalf = kBlock / 2;
+        return size >= kHalf && encodeUnitsOf<kHalf>(in, out, rule)
+            && encodeUnitsOf<kHalf>(in + size - kHalf, out + size - kHalf, rule);
     }
     qsizetype i = 0;
     for (; i + kBlock <= size; i += kBlock) {

@@ -15,9 +15,10 @@ namespace songrove {
 void adviseLargePages(void *data, size_t bytes);
 
 // Blocks of memory that the texts of many rows share, one after the other: a scan or a list
-// reader makes one allocation per few thousand rows instead of one per cell. The cells made from a block hold
-// their references to it like any QString; the count of a block is settled when the next
-// block starts and when the arena goes, so that making a cell touches no counter.
+// reader makes one allocation per few thousand rows instead of one per cell. The cells made
+// from a block hold their references to it like any QString; the count of a block is
+// settled when the next block starts and when the arena goes, so that making a cell touches
+// no counter.
 class TextArena
 {
 public:
