@@ -3,7 +3,9 @@
 // once per run in a temporary folder and removed at the end: 20,000 karaoke files in 500
 // folders and 200,000 files in 5,000 folders (about 1.5 GB), 40 files to a folder. A third
 // walker does the baseline's work plus the one status call per file that the size and date
-// columns need, which shows how much of the scan's cost is past reading.
+// columns need, which shows how much of the scan's cost is past reading. The scan runs both
+// as it does by default, with the opens and reads of a folder's files in batches, and with
+// one call for each, as where the system grants no queue for batches.
 #include "core/scan/collection_scan.h"
 
 #include "fixtures/fixture_tree.h"
@@ -180,7 +182,7 @@ void BM_WalkReadStatus(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * shape.files);
 }
 
-void BM_CollectionScan(benchmark::State &state)
+void collectionScan(benchmark::State &state, const ScanOptions &options)
 {
     const TreeShape &shape = shapeOf(int(state.range(0)));
     const QString root = benchTree(shape);
@@ -189,7 +191,7 @@ void BM_CollectionScan(benchmark::State &state)
         state.PauseTiming();
         auto catalogue = std::make_unique<Catalogue>();
         state.ResumeTiming();
-        const ScanResult result = scanCollection(*catalogue, root);
+        const ScanResult result = scanCollection(*catalogue, root, options);
         rows = result.filesAdded;
         state.PauseTiming();
         catalogue.reset();
@@ -198,6 +200,19 @@ void BM_CollectionScan(benchmark::State &state)
     if (rows != shape.files)
         state.SkipWithError("the scan did not catalogue every file");
     state.SetItemsProcessed(state.iterations() * shape.files);
+}
+
+void BM_CollectionScan(benchmark::State &state)
+{
+    collectionScan(state, ScanOptions{});
+}
+
+// The scan with one call for each open and each read, as where the system grants no queue.
+void BM_CollectionScanUnbatched(benchmark::State &state)
+{
+    ScanOptions options;
+    options.batchedReads = false;
+    collectionScan(state, options);
 }
 
 // Many short repetitions of each, run in random order, so that a change of load on the
@@ -209,6 +224,7 @@ void registerBenchmarks()
         {"BM_BaselineWalk", BM_BaselineWalk},
         {"BM_WalkReadStatus", BM_WalkReadStatus},
         {"BM_CollectionScan", BM_CollectionScan},
+        {"BM_CollectionScanUnbatched", BM_CollectionScanUnbatched},
     };
     for (const TreeShape &shape : kShapes) {
         for (const auto &[name, function] : benchmarks) {
@@ -276,6 +292,7 @@ int main(int argc, char **argv)
         const double base = medianOf("BM_BaselineWalk");
         const double status = medianOf("BM_WalkReadStatus");
         const double scan = medianOf("BM_CollectionScan");
+        const double unbatched = medianOf("BM_CollectionScanUnbatched");
         if (base <= 0 || scan <= 0)
             continue;
         std::printf("%d files in %d folders (medians of %d runs): baseline %.3f s, scan %.3f s, "
@@ -284,6 +301,9 @@ int main(int argc, char **argv)
         if (status > 0)
             std::printf("; baseline with a status call per file %.3f s (ratio %.3f)", status,
                         status / base);
+        if (unbatched > 0)
+            std::printf("; scan with one call for each open and read %.3f s (ratio %.3f)",
+                        unbatched, unbatched / base);
         std::printf("\n");
     }
     double load[3] = {};

@@ -1,5 +1,6 @@
 #include "core/scan/collection_scan.h"
 
+#include "core/scan/file_batch.h"
 #include "core/scan/packed_texts.h"
 #include "core/text/file_names.h"
 #include "core/text/text_arena.h"
@@ -12,9 +13,12 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <new>
 #include <set>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,8 +77,11 @@ public:
           m_result(result),
           m_extractor(options.extraction),
           m_stamps(options.locale, options.timeZone),
-          m_dotDotLimit(options.effectiveDotDotLimit())
+          m_dotDotLimit(options.effectiveDotDotLimit()),
+          m_batch(options.batchedReads),
+          m_blocks(std::make_unique<char[]>(size_t(kBatchFiles) * kBlockSize))
     {
+        m_pending.reserve(kBatchFiles);
     }
 
     ~Walk()
@@ -153,20 +160,27 @@ private:
                     m_queue.push_back(std::move(path));
                     continue;
                 }
-                countProgress();
+                // Counted when the files before it are done, as it comes after them.
+                if (m_pending.empty())
+                    countProgress();
+                else
+                    ++m_owedProgress;
                 if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
                     ++m_dotDotCount;
                 } else if (isKaraokeName(name, length)) {
                     m_dotDotCount = 0;
                     if (location.isEmpty())
                         location = locationOf(filenames::fromBytes(folder));
-                    if (!extractFile(dirFd, folder, name, length, location)) {
+                    if (!takeFile(dirFd, folder, name, length, location)) {
                         ok = false;
                         more = false;
                         break;
                     }
                 }
             }
+            // The names lie in the buffer that the next listing overwrites.
+            if (ok && !finishBatch(dirFd, folder, location))
+                ok = false;
         }
         closeFiles();
         keepHandle(folder, dirFd);
@@ -250,14 +264,113 @@ private:
         return false;
     }
 
-    bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
-                     const QString &location)
+    // A karaoke file of the folder, extracted at once or, with the queue, kept for the
+    // folder's next batch. False after a file that could not be opened or read.
+    bool takeFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
+                  const QString &location)
     {
-        constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        int fd = openat(dirFd, name, kFlags);
+        if (!m_batch.ready())
+            return extractFile(dirFd, folder, name, length, location, block(0));
+        m_pending.push_back({name, length, std::exchange(m_owedProgress, 0)});
+        return m_pending.size() < size_t(kBatchFiles) || finishBatch(dirFd, folder, location);
+    }
+
+    // The kept files are opened in one batch and read in another, then made rows in their
+    // order as though each had been extracted on its own: the first that fails ends the
+    // walk with the rows before it, and the entries after it go uncounted.
+    bool finishBatch(int dirFd, const QByteArray &folder, const QString &location)
+    {
+        const size_t count = m_pending.size();
+        if (count == 0)
+            return true;
+        std::array<const char *, kBatchFiles> names;
+        for (size_t i = 0; i < count; ++i)
+            names[i] = m_pending[i].name;
+        std::array<int, kBatchFiles> fds;
+        m_batch.open(dirFd, std::span(names).first(count), kFileFlags, std::span(fds).first(count));
+
+        std::array<struct stat, kBatchFiles> status;
+        std::array<int, kBatchFiles> statusError{};
+        std::array<FileBatch::Read, kBatchFiles> reads;
+        std::array<int, kBatchFiles> readOf; // the file's read, or -1
+        size_t readCount = 0;
+        for (size_t i = 0; i < count; ++i) {
+            readOf[i] = -1;
+            if (fds[i] < 0 || fds[i] == FileBatch::kNotTried)
+                continue;
+            if (fstat(fds[i], &status[i]) != 0) {
+                statusError[i] = errno;
+                continue;
+            }
+            const qsizetype wanted = wantedBytes(status[i]);
+            if (S_ISREG(status[i].st_mode) && wanted > 0) {
+                readOf[i] = int(readCount);
+                reads[readCount++] = {fds[i], block(i), unsigned(wanted)};
+            }
+        }
+        m_batch.read(std::span(reads).first(readCount));
+
+        bool ok = true;
+        size_t i = 0;
+        for (; i < count && ok; ++i) {
+            const PendingFile &file = m_pending[i];
+            for (int k = file.progressBefore; k > 0; --k)
+                countProgress();
+            const int fd = fds[i];
+            if (fd < 0 || fd == FileBatch::kNotTried) {
+                // Opened again on its own, which also frees descriptors where none was left.
+                ok = extractFile(dirFd, folder, file.name, file.length, location, block(i));
+                continue;
+            }
+            if (statusError[i] != 0) {
+                close(fd);
+                ok = fail(folder, file.name, statusError[i]);
+                continue;
+            }
+            qsizetype total = 0;
+            if (readOf[i] >= 0) {
+                const int got = reads[size_t(readOf[i])].result;
+                if (got >= 0 && got != FileBatch::kNotTried) {
+                    total = got;
+                } else if (got != FileBatch::kNotTried && got != -EINTR && got != -EAGAIN) {
+                    close(fd);
+                    ok = fail(folder, file.name, -got);
+                    continue;
+                }
+            }
+            ok = readAndAdd(fd, folder, file.name, file.length, location, status[i], block(i),
+                            total);
+        }
+        if (ok) {
+            for (; m_owedProgress > 0; --m_owedProgress)
+                countProgress();
+        }
+        for (; i < count; ++i) {
+            if (fds[i] >= 0 && fds[i] != FileBatch::kNotTried)
+                close(fds[i]);
+        }
+        m_owedProgress = 0;
+        m_pending.clear();
+        return ok;
+    }
+
+    // A regular file's size tells when the block is complete, which saves the read that
+    // would only report its end.
+    static qsizetype wantedBytes(const struct stat &st)
+    {
+        return S_ISREG(st.st_mode) ? qsizetype(std::min<off_t>(st.st_size, kBlockSize))
+                                   : kBlockSize;
+    }
+
+    char *block(size_t index) { return m_blocks.get() + index * size_t(kBlockSize); }
+
+    bool extractFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
+                     const QString &location, char *data)
+    {
+        int fd = openat(dirFd, name, kFileFlags);
         if (fd < 0 && (errno == EMFILE || errno == ENFILE) && m_heldCount > 0) {
             closeFiles(); // the descriptors held for closing may be what is missing
-            fd = openat(dirFd, name, kFlags);
+            fd = openat(dirFd, name, kFileFlags);
         }
         if (fd < 0)
             return fail(folder, name, errno);
@@ -267,14 +380,17 @@ private:
             close(fd);
             return fail(folder, name, error);
         }
-        // A regular file's size tells when the block is complete, which saves the read
-        // that would only report its end.
-        const qsizetype wanted = S_ISREG(st.st_mode)
-            ? qsizetype(std::min<off_t>(st.st_size, kBlockSize))
-            : kBlockSize;
-        qsizetype total = 0;
+        return readAndAdd(fd, folder, name, length, location, st, data, 0);
+    }
+
+    // Reads the file's first block on from the total bytes already in it, then makes its
+    // row; the descriptor is closed in either case.
+    bool readAndAdd(int fd, const QByteArray &folder, const char *name, size_t length,
+                    const QString &location, const struct stat &st, char *data, qsizetype total)
+    {
+        const qsizetype wanted = wantedBytes(st);
         while (total < wanted) {
-            const ssize_t got = read(fd, m_block + total, size_t(wanted - total));
+            const ssize_t got = read(fd, data + total, size_t(wanted - total));
             if (got > 0) {
                 total += got;
             } else if (got == 0 || errno == EAGAIN) {
@@ -292,7 +408,7 @@ private:
         row[size_t(col(Column::Location) - 1)] = m_texts.repeated(TextArena::Repeated::Location,
                                                                   location);
         fillScannedRow(row, QByteArrayView(name, qsizetype(length)),
-                       m_extractor.extractViews(QByteArrayView(m_block, total)),
+                       m_extractor.extractViews(QByteArrayView(data, total)),
                        S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total),
                        qint64(st.st_mtim.tv_sec), m_stamps, &m_texts);
         ++m_result.filesAdded;
@@ -352,10 +468,20 @@ private:
     QByteArray m_keptPath;
     int m_dotDotCount = 0;
     int m_progressCount = 0;
-    static constexpr int kHeldFiles = 32;
+    static constexpr int kHeldFiles = 64;
     std::array<int, kHeldFiles> m_held{};
     int m_heldCount = 0;
-    char m_block[kBlockSize];
+    static constexpr int kBatchFiles = FileBatch::kMaxFiles;
+    static constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    struct PendingFile {
+        const char *name; // in m_entries
+        size_t length;
+        int progressBefore; // file entries met since the pending file before it
+    };
+    FileBatch m_batch;
+    std::vector<PendingFile> m_pending; // karaoke files for the next batch, in their order
+    int m_owedProgress = 0;             // file entries met since the last pending file
+    std::unique_ptr<char[]> m_blocks;   // a first block for each file of a batch
     alignas(struct dirent64) char m_entries[32768];
 };
 

@@ -33,6 +33,9 @@ struct ScanOptions {
     std::optional<QTimeZone> timeZone; // none: local time
     int passLimit = kPassLimit;
     std::optional<int> dotDotLimit; // none: the one the option gives
+    // The opens and reads of a folder's files go to the system in batches where it grants a
+    // queue for them; false: one call each, as where it grants none.
+    bool batchedReads = true;
 
     int effectiveDotDotLimit() const
     {

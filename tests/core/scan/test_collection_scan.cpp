@@ -262,6 +262,73 @@ TEST(CollectionScanTest, FewFreeDescriptorsStillCatalogueEveryFile)
     EXPECT_EQ(result.filesAdded, 40);
 }
 
+// The opens and reads that go to the system in batches give what one call each gives: the
+// same rows in the same order, the same progress and the same end, also when a file fails
+// to open in the middle of a batch.
+TEST(CollectionScanTest, BatchedReadsGiveWhatOneCallEachGives)
+{
+    const QByteArray song = plainKar("Song", "Group", "Maker", "Comments");
+    for (const bool broken : {false, true}) {
+        FixtureTree tree;
+        // More files than two batches take, among other entries; texts past the first block,
+        // files shorter than it and empty ones.
+        for (int i = 0; i < 150; ++i) {
+            const QString name = QString(i % 5 == 0 ? "f%1.txt" : "song %1.kar").arg(i);
+            const QByteArray bytes = i % 7 == 0 ? QByteArray()
+                                                : song + QByteArray((i * 97) % 12000, char(i));
+            ASSERT_TRUE(tree.addFile(name, bytes));
+            if (i % 3 == 0) {
+                ASSERT_TRUE(tree.addFile(QStringLiteral("sub/%1").arg(name), bytes));
+            }
+        }
+        // A folder that lists other files after its one karaoke file, and a folder walked
+        // after it where the rows made by each progress step tell how far the count is.
+        ASSERT_TRUE(tree.addFile("tail/only.kar", song));
+        for (int i = 0; i < 44; ++i)
+            ASSERT_TRUE(tree.addFile(QStringLiteral("tail/t%1.txt").arg(i), {}));
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_TRUE(
+                tree.addFile(QString(i % 2 ? "tail/last/%1.kar" : "tail/last/%1.txt").arg(i), song));
+        }
+        ASSERT_TRUE(tree.addFile("..dots.kar", song));
+        ASSERT_TRUE(tree.addLink("linked.kar", tree.filePath("song 1.kar")));
+        ASSERT_EQ(mkfifo(filenames::toBytes(tree.filePath("pipe.kar")).constData(), 0644), 0);
+        if (broken) {
+            ASSERT_TRUE(tree.addLink("broken.kar", "/nonexistent/target.kar"));
+        }
+
+        struct Scan {
+            Catalogue catalogue;
+            ScanResult result;
+            QList<int> positions;
+        };
+        std::array<Scan, 2> scans;
+        for (const bool batched : {true, false}) {
+            Scan &scan = scans[batched ? 0 : 1];
+            ScanOptions options;
+            options.batchedReads = batched;
+            options.timeZone = QTimeZone::utc();
+            // Each position with the rows made by then.
+            scan.result = scanCollection(scan.catalogue, tree.path(), options, [&](int p) {
+                scan.positions << p << scan.catalogue.storedCount();
+            });
+        }
+        const Scan &batched = scans[0];
+        const Scan &single = scans[1];
+        SCOPED_TRACE(broken ? "a link to nothing" : "every file readable");
+        EXPECT_EQ(batched.result.end, broken ? ScanEnd::ReadError : ScanEnd::Finished);
+        EXPECT_EQ(batched.result.end, single.result.end);
+        EXPECT_EQ(batched.result.filesAdded, single.result.filesAdded);
+        EXPECT_EQ(batched.result.passes, single.result.passes);
+        EXPECT_EQ(batched.result.progressPosition, single.result.progressPosition);
+        EXPECT_EQ(batched.result.failedPath, single.result.failedPath);
+        EXPECT_EQ(batched.result.systemError, single.result.systemError);
+        EXPECT_EQ(batched.positions, single.positions);
+        EXPECT_TRUE(batched.catalogue.rowStore() == single.catalogue.rowStore());
+        EXPECT_GT(batched.result.filesAdded, broken ? 0 : 150);
+    }
+}
+
 TEST(CollectionScanTest, FoldersThatCannotBeReadAreReported)
 {
     FixtureTree tree;
