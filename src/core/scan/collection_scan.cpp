@@ -283,6 +283,7 @@ private:
         const size_t count = m_pending.size();
         if (count == 0)
             return true;
+        closeFiles(); // a batch holds no more descriptors than its own
         std::array<const char *, kBatchFiles> names;
         for (size_t i = 0; i < count; ++i)
             names[i] = m_pending[i].name;

@@ -51,6 +51,11 @@ StampTexts::StampTexts(QLocale locale, std::optional<QTimeZone> zone)
     m_pmUpper = m_locale.pmText().toUpper();
     m_pmLower = m_locale.pmText().toLower();
     m_fast = !m_zone && m_locale.zeroDigit() == QLatin1String("0") && parseTimeFormat(m_timeFormat);
+    // The system reads the local zone's rules from a file when they are first needed, and
+    // keeps to UTC for good where it cannot open it. Read them now, before a scan holds
+    // descriptors for its files.
+    if (!m_zone)
+        tzset();
 }
 
 // Takes a time format apart the way QTime::toString reads it. False for anything it does

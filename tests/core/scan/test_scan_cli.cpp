@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -106,6 +108,43 @@ TEST(ScanCliTest, ScansWithinASmallAddressSpace)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(),
               1 + 12);
+}
+
+// The local time zone is the one the environment names even where the scan leaves no
+// descriptor free for reading its rules: it is read before the first file is opened.
+TEST(ScanCliTest, LocalTimesWithFewDescriptorsFree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime stamp(QDate(2026, 7, 1), QTime(12, 0, 0), QTimeZone::utc());
+    for (int i = 0; i < 30; ++i) {
+        QFile file(dir.filePath(QStringLiteral("song %1.kar").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MThd");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    const auto scan = [&](const char *zone, rlim_t descriptors) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([descriptors] {
+            const rlimit limit{descriptors, descriptors};
+            if (descriptors != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::_exit(99);
+        });
+        process.start(QStringLiteral(SONGROVE_CLI_PATH), {"scan", dir.path()});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString utc = scan("UTC", 0);
+    const QString local = scan("America/New_York", 0);
+    ASSERT_TRUE(utc.contains("12:00:00"));
+    ASSERT_TRUE(local.contains("08:00:00"));
+    EXPECT_EQ(scan("America/New_York", 12), local);
+    EXPECT_EQ(scan("America/New_York", 9), local);
 }
 
 } // namespace
