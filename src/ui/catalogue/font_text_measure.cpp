@@ -68,6 +68,7 @@ void FontTextMeasure::setFont(const QFont &font)
     m_characters.clear();
     m_advances.clear();
     m_pairExtras.assign(256 * 256, -1);
+    m_pairCosts.assign(256 * 256, -1);
 }
 
 unsigned FontTextMeasure::learn(char16_t c)
@@ -96,29 +97,32 @@ qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right)
     return extra;
 }
 
+qint32 FontTextMeasure::pairCost(unsigned left, unsigned right)
+{
+    qint32 &cost = m_pairCosts[left * 256 + right];
+    if (cost < 0)
+        cost = m_advances[right] + (left == kCharacters ? 0 : pairExtra(left, right));
+    return cost;
+}
+
 int FontTextMeasure::upperBound(const QString &text)
 {
     constexpr int kUnbounded = std::numeric_limits<int>::max();
     if (!m_metrics)
         return kUnbounded;
     const quint8 *index = m_index.data();
-    const qint32 *advances = m_advances.data();
+    const qint32 *costs = m_pairCosts.data();
     qint64 sum = 0;
     unsigned previous = kCharacters;
     for (const QChar ch : text) {
         unsigned i = index[ch.unicode()];
-        if (i == kNotSeen) {
+        if (i == kNotSeen)
             i = learn(ch.unicode());
-            advances = m_advances.data();
-        }
         if (i == kNoBound)
             return kUnbounded;
         --i;
-        sum += advances[i];
-        if (previous != kCharacters) {
-            const qint32 extra = m_pairExtras[previous * 256 + i];
-            sum += extra >= 0 ? extra : pairExtra(previous, i);
-        }
+        const qint32 cost = costs[previous * 256 + i];
+        sum += cost >= 0 ? cost : pairCost(previous, i);
         previous = i;
     }
     // Rounded to whole pixels as the measured width is: rounding keeps the order.

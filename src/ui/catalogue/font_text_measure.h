@@ -37,6 +37,9 @@ private:
     // holding it gets no bound.
     unsigned learn(char16_t c);
     qint32 pairExtra(unsigned left, unsigned right);
+    // What the character at index right adds after the one at left (kCharacters: after
+    // none): its advance and the pair's extra.
+    qint32 pairCost(unsigned left, unsigned right);
 
     MeasureText m_exact;
     QFont m_font;
@@ -45,6 +48,7 @@ private:
     std::vector<char16_t> m_characters;
     std::vector<qint32> m_advances;   // 1/64 pixel
     std::vector<qint32> m_pairExtras; // 1/64 pixel, by left * 256 + right; -1 not yet measured
+    std::vector<qint32> m_pairCosts;  // pairCost by left * 256 + right; -1 not yet known
 };
 
 } // namespace songrove
