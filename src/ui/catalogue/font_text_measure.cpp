@@ -1,5 +1,6 @@
 #include "ui/catalogue/font_text_measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,6 @@ void FontTextMeasure::setFont(const QFont &font)
     m_index.assign(0x10000, kNotSeen);
     m_characters.clear();
     m_advances.clear();
-    m_pairExtras.assign(256 * 256, -1);
     m_pairCosts.assign(256 * 256, -1);
 }
 
@@ -86,15 +86,11 @@ unsigned FontTextMeasure::learn(char16_t c)
     return known;
 }
 
-qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right)
+qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right) const
 {
-    qint32 &extra = m_pairExtras[left * 256 + right];
-    if (extra < 0) {
-        const QChar pair[] = {QChar(m_characters[left]), QChar(m_characters[right])};
-        const qint32 together = sixtyFourths(m_metrics->horizontalAdvance(QString(pair, 2)));
-        extra = std::max(0, together - m_advances[left] - m_advances[right]);
-    }
-    return extra;
+    const QChar pair[] = {QChar(m_characters[left]), QChar(m_characters[right])};
+    const qint32 together = sixtyFourths(m_metrics->horizontalAdvance(QString(pair, 2)));
+    return std::max(0, together - m_advances[left] - m_advances[right]);
 }
 
 qint32 FontTextMeasure::pairCost(unsigned left, unsigned right)

@@ -36,7 +36,8 @@ private:
     // The character's index + 1, learning its advance when it is new; kNoBound when a text
     // holding it gets no bound.
     unsigned learn(char16_t c);
-    qint32 pairExtra(unsigned left, unsigned right);
+    // What the two characters take together beyond their advances, when it is more.
+    qint32 pairExtra(unsigned left, unsigned right) const;
     // What the character at index right adds after the one at left (kCharacters: after
     // none): its advance and the pair's extra.
     qint32 pairCost(unsigned left, unsigned right);
@@ -46,9 +47,8 @@ private:
     std::optional<QFontMetricsF> m_metrics;
     std::vector<quint8> m_index; // by UTF-16 code unit: kNotSeen, kNoBound or index + 1
     std::vector<char16_t> m_characters;
-    std::vector<qint32> m_advances;   // 1/64 pixel
-    std::vector<qint32> m_pairExtras; // 1/64 pixel, by left * 256 + right; -1 not yet measured
-    std::vector<qint32> m_pairCosts;  // pairCost by left * 256 + right; -1 not yet known
+    std::vector<qint32> m_advances;  // 1/64 pixel
+    std::vector<qint32> m_pairCosts; // pairCost by left * 256 + right; -1 not yet known
 };
 
 } // namespace songrove
