@@ -219,13 +219,20 @@ std::vector<int> placingOrder(const std::vector<qint32> &keys, qint32 start)
     return order;
 }
 
-// A row and sixteen bytes of its key from some place on (see placingOrder).
+// A row and twenty-four bytes of its key from some place on (see placingOrder).
 struct KeyEntry {
     quint64 first;
     quint64 second;
+    quint64 third;
     quint32 length;
     int row;
 };
+constexpr size_t kEntryBytes = 24;
+
+bool sameWords(const KeyEntry &a, const KeyEntry &b)
+{
+    return a.first == b.first && a.second == b.second && a.third == b.third;
+}
 
 bool byWordsLengthRow(const KeyEntry &a, const KeyEntry &b)
 {
@@ -233,6 +240,8 @@ bool byWordsLengthRow(const KeyEntry &a, const KeyEntry &b)
         return a.first < b.first;
     if (a.second != b.second)
         return a.second < b.second;
+    if (a.third != b.third)
+        return a.third < b.third;
     if (a.length != b.length)
         return a.length < b.length;
     return a.row < b.row;
@@ -240,7 +249,7 @@ bool byWordsLengthRow(const KeyEntry &a, const KeyEntry &b)
 
 // The entries from `begin` to `end` are sorted by their words, which hold the key bytes
 // before `covered`. Each run of equal words in which a key is longer than that is sorted
-// again by the next sixteen bytes, until the keys of every run have ended (a list of runs
+// again by the next twenty-four bytes, until the keys of every run have ended (a list of runs
 // still to look at, not a recursion: a long text in many rows goes many levels deep).
 void refineTies(KeyEntry *begin, KeyEntry *end, size_t covered, const TextKeys &keys)
 {
@@ -256,7 +265,7 @@ void refineTies(KeyEntry *begin, KeyEntry *end, size_t covered, const TextKeys &
         for (KeyEntry *run = span.begin; run != span.end;) {
             KeyEntry *next = run + 1;
             bool goesOn = run->length > span.covered;
-            while (next != span.end && next->first == run->first && next->second == run->second) {
+            while (next != span.end && sameWords(*next, *run)) {
                 goesOn = goesOn || next->length > span.covered;
                 ++next;
             }
@@ -265,9 +274,10 @@ void refineTies(KeyEntry *begin, KeyEntry *end, size_t covered, const TextKeys &
                     const std::string_view key = keys.key(e->row);
                     e->first = keyWord(key, span.covered);
                     e->second = keyWord(key, span.covered + 8);
+                    e->third = keyWord(key, span.covered + 16);
                 }
                 std::sort(run, next, byWordsLengthRow);
-                spans.push_back({run, next, span.covered + 16});
+                spans.push_back({run, next, span.covered + kEntryBytes});
             }
             run = next;
         }
@@ -298,20 +308,21 @@ std::vector<int> placingOrder(const TextKeys &keys, int n)
                 break;
         }
     }
-    // Sixteen bytes of each key at a time, held beside the row: the rows are sorted by
+    // Twenty-four bytes of each key at a time, held beside the row: the rows are sorted by
     // those and, where they tie, by the length and the row (a short key is padded with
     // zero bytes, so that this is the order of the keys as byte strings, a prefix first).
-    // Only a run of rows whose sixteen bytes tie while a key goes on reads the next
-    // sixteen bytes of its keys and is sorted again by them.
+    // Only a run of rows whose twenty-four bytes tie while a key goes on reads the next
+    // twenty-four bytes of its keys and is sorted again by them.
     std::vector<KeyEntry> below;
     below.reserve(rows.size());
     for (const int r : rows) {
         const std::string_view key = keys.key(r);
-        below.push_back({keyWord(key, common), keyWord(key, common + 8), quint32(key.size()), r});
+        below.push_back({keyWord(key, common), keyWord(key, common + 8), keyWord(key, common + 16),
+                         quint32(key.size()), r});
     }
     binnedSort(
         below, [](const KeyEntry &e) { return size_t(e.first >> 48); }, byWordsLengthRow);
-    refineTies(below.data(), below.data() + below.size(), common + 16, keys);
+    refineTies(below.data(), below.data() + below.size(), common + kEntryBytes, keys);
     std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
     for (const KeyEntry &e : below)
