@@ -197,22 +197,25 @@ bool isNumberText(const QString &text, int r)
 void Catalogue::RenumberRows()
 {
     const int n = rowCount();
-    const size_t marks = m_markStore.size();
-    for (int r = 1; r <= n; ++r) {
-        const size_t i = static_cast<size_t>(r - 1);
-        // The texts lie anywhere in memory: the ones a few rows ahead are fetched meanwhile.
-        if (r + kFetchAhead <= n) {
-            __builtin_prefetch(row(r + kFetchAhead)[0].constData());
-            if (i + kFetchAhead < marks)
-                __builtin_prefetch(m_markStore[i + kFetchAhead].constData());
-        }
-        QString &number = row(r)[0];
-        if (i < m_markStore.size() && isMarkedText(m_markStore[i])) {
-            if (!sameTextData(number, m_markStore[i]))
-                number = m_markStore[i];
-        } else if (!isNumberText(number, r)) {
-            number = QString::number(r);
-        }
+    for (int r = 1; r <= n; ++r)
+        renumberRow(r);
+}
+
+void Catalogue::renumberRow(int r)
+{
+    const size_t i = static_cast<size_t>(r - 1);
+    // The texts lie anywhere in memory: the ones a few rows ahead are fetched meanwhile.
+    if (r + kFetchAhead <= rowCount()) {
+        __builtin_prefetch(row(r + kFetchAhead)[0].constData());
+        if (i + kFetchAhead < m_markStore.size())
+            __builtin_prefetch(m_markStore[i + kFetchAhead].constData());
+    }
+    QString &number = row(r)[0];
+    if (i < m_markStore.size() && isMarkedText(m_markStore[i])) {
+        if (!sameTextData(number, m_markStore[i]))
+            number = m_markStore[i];
+    } else if (!isNumberText(number, r)) {
+        number = QString::number(r);
     }
 }
 
@@ -253,25 +256,37 @@ void Catalogue::ReloadTable()
 {
     const int m = std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size()));
     setRowCount(m);
-    for (int r = 1; r <= m; ++r) {
-        const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
-        TableRow &target = row(r);
-        for (int c = 1; c < kColumnCount; ++c) {
-            QString &cell = target[static_cast<size_t>(c)];
-            const QString &text = stored[static_cast<size_t>(c - 1)];
-            // After a StoreTable most cells already hold the very same text.
-            if (!sameTextData(cell, text))
-                cell = text;
-        }
+    for (int r = 1; r <= m; ++r)
+        reloadRow(r);
+}
+
+void Catalogue::reloadRow(int r)
+{
+    const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
+    TableRow &target = row(r);
+    for (int c = 1; c < kColumnCount; ++c) {
+        QString &cell = target[static_cast<size_t>(c)];
+        const QString &text = stored[static_cast<size_t>(c - 1)];
+        // After a StoreTable most cells already hold the very same text.
+        if (!sameTextData(cell, text))
+            cell = text;
     }
 }
 
+// ReloadTable, ResetHeaders and RenumberRows, with each row reloaded and renumbered in one
+// pass over the table.
 void Catalogue::RefreshTable()
 {
-    if (m_storedCount > 0)
-        ReloadTable();
+    const bool reload = m_storedCount > 0;
+    if (reload)
+        setRowCount(std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size())));
     ResetHeaders();
-    RenumberRows();
+    const int n = rowCount();
+    for (int r = 1; r <= n; ++r) {
+        if (reload)
+            reloadRow(r);
+        renumberRow(r);
+    }
 }
 
 void Catalogue::appendStoredRow(StoredRow stored)

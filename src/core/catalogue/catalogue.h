@@ -193,6 +193,9 @@ private:
     ColumnMeasures measureColumns(TextMeasure &measure) const;
     void setWidths(const ColumnMeasures &measured);
     void applyMeasured(const ColumnMeasures &measured);
+    // The work of ReloadTable and of RenumberRows for one data row r (1 to n).
+    void reloadRow(int r);
+    void renumberRow(int r);
 
     std::vector<TableRow> m_table;
     std::vector<StoredRow> m_rowStore;
