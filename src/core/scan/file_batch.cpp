@@ -43,6 +43,8 @@ void FileBatch::open(int dirFd, std::span<const char *const> names, int flags,
 
 void FileBatch::read(std::span<Read> reads)
 {
+    if (reads.empty())
+        return;
     if (!m_queue) {
         for (Read &r : reads)
             r.result = kNotTried;
