@@ -252,9 +252,14 @@ void Catalogue::storeRow(int r)
         m_markStore[i] = source[0];
 }
 
+int Catalogue::reloadedRowCount() const
+{
+    return std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size()));
+}
+
 void Catalogue::ReloadTable()
 {
-    const int m = std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size()));
+    const int m = reloadedRowCount();
     setRowCount(m);
     for (int r = 1; r <= m; ++r)
         reloadRow(r);
@@ -279,7 +284,7 @@ void Catalogue::RefreshTable()
 {
     const bool reload = m_storedCount > 0;
     if (reload)
-        setRowCount(std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size())));
+        setRowCount(reloadedRowCount());
     ResetHeaders();
     const int n = rowCount();
     for (int r = 1; r <= n; ++r) {

@@ -196,6 +196,8 @@ private:
     // The work of ReloadTable and of RenumberRows for one data row r (1 to n).
     void reloadRow(int r);
     void renumberRow(int r);
+    // The rows ReloadTable makes: m, as far as the row store holds them.
+    int reloadedRowCount() const;
 
     std::vector<TableRow> m_table;
     std::vector<StoredRow> m_rowStore;

@@ -79,7 +79,7 @@ public:
           m_stamps(options.locale, options.timeZone),
           m_dotDotLimit(options.effectiveDotDotLimit()),
           m_batch(options.batchedReads),
-          m_blocks(std::make_unique<char[]>(size_t(kBatchFiles) * kBlockSize))
+          m_blocks(std::make_unique<char[]>(size_t(m_batch.ready() ? kBatchFiles : 1) * kBlockSize))
     {
         m_pending.reserve(kBatchFiles);
     }
@@ -482,7 +482,7 @@ private:
     FileBatch m_batch;
     std::vector<PendingFile> m_pending; // karaoke files for the next batch, in their order
     int m_owedProgress = 0;             // file entries met since the last pending file
-    std::unique_ptr<char[]> m_blocks;   // a first block for each file of a batch
+    std::unique_ptr<char[]> m_blocks;   // a first block for each file of a batch (one without)
     alignas(struct dirent64) char m_entries[32768];
 };
 
