@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -269,10 +270,15 @@ void Catalogue::reloadRow(int r)
 {
     const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
     TableRow &target = row(r);
+    // After a StoreTable most rows already hold the very same texts, which one comparison
+    // of their bits tells.
+    if (std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&target[1]),
+                    sizeof(stored))
+        == 0)
+        return;
     for (int c = 1; c < kColumnCount; ++c) {
         QString &cell = target[static_cast<size_t>(c)];
         const QString &text = stored[static_cast<size_t>(c - 1)];
-        // After a StoreTable most cells already hold the very same text.
         if (!sameTextData(cell, text))
             cell = text;
     }

@@ -345,6 +345,10 @@ void prefetchText(const Catalogue &catalogue, int column, int r)
         __builtin_prefetch(catalogue.cellRef(column, r).constData());
 }
 
+// Texts are relocatable: moving a row's nine texts is copying their bytes.
+static_assert(QTypeInfo<QString>::isRelocatable);
+constexpr size_t kRowTextBytes = sizeof(QString) * size_t(kStoredColumns);
+
 bool isTrimmed(QChar c)
 {
     return c.unicode() <= 0x20;
@@ -412,6 +416,46 @@ void followCycles(const std::vector<int> &order, TableTexts tableTexts, StoreTex
     }
 }
 
+// The fast path of applyOrder, for a store that holds as many rows as the table: while it
+// finds every stored row a bit-for-bit copy of its table row (as after the activation
+// step), it gathers the table's columns 1 to 9 from the store in the new order, each table
+// row compared just before it is overwritten, and notes each row's mark. The store holds
+// one reference to each text the table holds, so that copying bits keeps every count
+// right. On the first row that differs it puts the rows gathered so far back (their stored
+// rows are their old texts, bit for bit) and gives false.
+bool gatherFromCopiedStore(Catalogue &catalogue, const std::vector<int> &order,
+                           std::vector<bool> &marked)
+{
+    const int n = catalogue.rowCount();
+    std::vector<StoredRow> &store = catalogue.rowStore();
+    const auto tableTexts = [&catalogue](int r) { return &catalogue.row(r)[1]; };
+    const auto storeTexts = [&store](int r) { return store[static_cast<size_t>(r - 1)].data(); };
+    constexpr int kAhead = 8;
+    for (int p = 1; p <= n; ++p) {
+        prefetchText(catalogue, 0, p + kTextsAhead);
+        if (p + kAhead <= n) {
+            const char *ahead = reinterpret_cast<const char *>(
+                storeTexts(order[static_cast<size_t>(p + kAhead - 1)]));
+            for (size_t line = 0; line < kRowTextBytes; line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        QString *texts = tableTexts(p);
+        marked[static_cast<size_t>(p)] = Catalogue::isMarkedText(catalogue.row(p)[0]);
+        if (std::memcmp(static_cast<const void *>(storeTexts(p)), static_cast<const void *>(texts),
+                        kRowTextBytes)
+            != 0) {
+            for (int q = 1; q < p; ++q)
+                std::memcpy(static_cast<void *>(tableTexts(q)),
+                            static_cast<const void *>(storeTexts(q)), kRowTextBytes);
+            return false;
+        }
+        std::memcpy(static_cast<void *>(texts),
+                    static_cast<const void *>(storeTexts(order[static_cast<size_t>(p - 1)])),
+                    kRowTextBytes);
+    }
+    return true;
+}
+
 // Moves the rows into their new order (position p takes row order[p - 1]): marks travel,
 // numbers stay, the stores become the sorted table. The texts are moved, not copied: where
 // the store held the table's very texts, it still does, and only texts that differed are
@@ -426,82 +470,69 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
     std::vector<QString> &markStore = catalogue.markStore();
     markStore.resize(static_cast<size_t>(n));
 
-    // Texts are relocatable: moving a row's nine texts is copying their bytes.
-    static_assert(QTypeInfo<QString>::isRelocatable);
-    constexpr size_t kRowTexts = sizeof(QString) * size_t(kStoredColumns);
-
-    // Which rows carry a mark, and which stored rows differ from their table rows. Where
-    // every stored row is a bit-for-bit copy of its table row (as after the activation
-    // step), the store holds one reference to each text the table holds: the table can
-    // then be gathered from the store in the new order and the store copied from the sorted
-    // table, bit for bit, which keeps every count right. Else the table's columns 1 to 9
-    // and the store follow the cycles of the permutation together.
-    std::vector<bool> marked(static_cast<size_t>(n) + 1);
-    std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
-    bool storeCopiesTable = storeHeldRows;
-    for (int r = 1; r <= n; ++r) {
-        prefetchText(catalogue, 0, r + kTextsAhead);
-        const TableRow &row = catalogue.row(r);
-        marked[static_cast<size_t>(r)] = Catalogue::isMarkedText(row[0]);
-        if (!storeHeldRows)
-            continue;
-        const StoredRow &stored = store[static_cast<size_t>(r - 1)];
-        if (std::memcmp(static_cast<const void *>(stored.data()),
-                        static_cast<const void *>(&row[1]), kRowTexts)
-            == 0)
-            continue;
-        storeCopiesTable = false;
-        for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
-            if (!sameTextData(stored[i], row[i + 1])) {
-                differs[static_cast<size_t>(r)] = true;
-                break;
-            }
-        }
-    }
     const auto tableTexts = [&catalogue](int r) {
         return static_cast<void *>(&catalogue.row(r)[1]);
     };
     const auto storeTexts = [&store](int r) {
         return static_cast<void *>(store[static_cast<size_t>(r - 1)].data());
     };
-    if (storeCopiesTable) {
-        // The store is a second copy of the table's texts: the table is gathered from it
-        // in the new order, row after row, and then copied back into it.
-        constexpr int kAhead = 8;
-        for (int p = 1; p <= n; ++p) {
-            if (p + kAhead <= n) {
-                const char *stored = static_cast<const char *>(
-                    storeTexts(order[static_cast<size_t>(p + kAhead - 1)]));
-                for (size_t line = 0; line < kRowTexts; line += 64)
-                    __builtin_prefetch(stored + line);
+
+    // Which rows carry a mark, and which stored rows differ from their table rows.
+    std::vector<bool> marked(static_cast<size_t>(n) + 1);
+    const bool storeCopiesTable = storeHeldRows && gatherFromCopiedStore(catalogue, order, marked);
+    std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
+    if (!storeCopiesTable) {
+        // The table's columns 1 to 9 and the store follow the cycles of the permutation
+        // together; the stored rows that held other texts are mended after.
+        for (int r = 1; r <= n; ++r) {
+            prefetchText(catalogue, 0, r + kTextsAhead);
+            const TableRow &row = catalogue.row(r);
+            marked[static_cast<size_t>(r)] = Catalogue::isMarkedText(row[0]);
+            if (!storeHeldRows)
+                continue;
+            const StoredRow &stored = store[static_cast<size_t>(r - 1)];
+            if (std::memcmp(static_cast<const void *>(stored.data()),
+                            static_cast<const void *>(&row[1]), kRowTextBytes)
+                == 0)
+                continue;
+            for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
+                if (!sameTextData(stored[i], row[i + 1])) {
+                    differs[static_cast<size_t>(r)] = true;
+                    break;
+                }
             }
-            std::memcpy(tableTexts(p), storeTexts(order[static_cast<size_t>(p - 1)]), kRowTexts);
         }
-        for (int p = 1; p <= n; ++p)
-            std::memcpy(storeTexts(p), tableTexts(p), kRowTexts);
-    } else {
-        followCycles(order, tableTexts, storeTexts, kRowTexts);
+        followCycles(order, tableTexts, storeTexts, kRowTextBytes);
     }
 
-    // In table order: the number cells with the marks of their new rows, the mark store,
-    // and the stored rows that held other texts than their table rows.
-    for (int p = 1; p <= n; ++p) {
+    // Row by row: the stored rows as copies of the gathered table, or else mended where
+    // they held other texts; the number cells with the marks of their new rows; the mark
+    // store. The rows are taken from the last to the first, so that the first rows are the
+    // ones still in the cache when the activation step reads the table from its top.
+    for (int p = n; p >= 1; --p) {
+        // Only a number whose mark changes is read.
+        if (const int ahead = p - kTextsAhead; ahead >= 1
+            && marked[static_cast<size_t>(order[static_cast<size_t>(ahead - 1)])]
+                != marked[static_cast<size_t>(ahead)])
+            prefetchText(catalogue, 0, ahead);
         TableRow &row = catalogue.row(p);
-        QString &number = row[0];
         const int from = order[static_cast<size_t>(p - 1)];
-        const bool mark = marked[static_cast<size_t>(from)];
-        if (mark != marked[static_cast<size_t>(p)])
-            number = mark ? Catalogue::markedText(number) : Catalogue::unmarkedText(number);
-        QString &markEntry = markStore[static_cast<size_t>(p - 1)];
-        if (!sameTextData(markEntry, number))
-            markEntry = number;
-        if (differs[static_cast<size_t>(from)]) {
+        if (storeCopiesTable) {
+            std::memcpy(storeTexts(p), tableTexts(p), kRowTextBytes);
+        } else if (differs[static_cast<size_t>(from)]) {
             StoredRow &stored = store[static_cast<size_t>(p - 1)];
             for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
                 if (!sameTextData(stored[i], row[i + 1]))
                     stored[i] = row[i + 1];
             }
         }
+        QString &number = row[0];
+        const bool mark = marked[static_cast<size_t>(from)];
+        if (mark != marked[static_cast<size_t>(p)])
+            number = mark ? Catalogue::markedText(number) : Catalogue::unmarkedText(number);
+        QString &markEntry = markStore[static_cast<size_t>(p - 1)];
+        if (!sameTextData(markEntry, number))
+            markEntry = number;
     }
     catalogue.setStoredCount(n);
 }

@@ -361,6 +361,38 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
     }
 }
 
+// One stored row that differs from its table row, at the top, in the middle or at the
+// end: the sort moves the rows before it, finds it, and must then give what the placing
+// loop gives from the table as it was. The difference is a new text, or the same text in
+// other memory, which only the bits tell apart.
+TEST(Sort, EqualsThePlacingLoopWithOneRowChangedAfterTheStore)
+{
+    QRandomGenerator rng(1231);
+    for (const int n : {1, 2, 17, 300}) {
+        for (const int changed : {1, (n + 1) / 2, n}) {
+            for (const bool sameText : {false, true}) {
+                Catalogue table = randomTable(rng, n, false, false);
+                const QString text = table.cell(Column::Name, changed);
+                table.setCell(Column::Name, changed,
+                              sameText ? QString(text.constData(), text.size())
+                                       : QStringLiteral("Zz changed"));
+                for (SortCommand command : kSortCommands) {
+                    Catalogue fast = table;
+                    Catalogue reference = table;
+                    ASSERT_TRUE(sortCatalogue(fast, command).ok);
+                    ASSERT_TRUE(reference::referenceSort(reference, command).ok);
+                    for (int r = 1; r <= n; ++r)
+                        ASSERT_EQ(fast.row(r), reference.row(r))
+                            << "n " << n << " changed " << changed << " "
+                            << sortCommandName(command).toStdString() << " row " << r;
+                    EXPECT_EQ(fast.rowStore(), reference.rowStore());
+                    EXPECT_EQ(fast.markStore(), reference.markStore());
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
