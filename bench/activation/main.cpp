@@ -111,11 +111,16 @@ struct Program {
     }
 };
 
+// The programs the benchmarks share, by table size: closed before the application object
+// goes, which their windows need, and with them their folders.
+using Programs = std::map<int, std::unique_ptr<Program>>;
+Programs loadedPrograms;
+Programs listPrograms;
+
 // One shown program per table size, filled by fill() and activated once.
 Program &loadedProgram(int rows)
 {
-    static std::map<int, std::unique_ptr<Program>> programs;
-    auto &program = programs[rows];
+    auto &program = loadedPrograms[rows];
     if (!program) {
         program = std::make_unique<Program>();
         program->start();
@@ -130,8 +135,7 @@ Program &loadedProgram(int rows)
 // through Open list file, whose reader shares repeated cells.
 Program &listProgram(int rows)
 {
-    static std::map<int, std::unique_ptr<Program>> programs;
-    auto &program = programs[rows];
+    auto &program = listPrograms[rows];
     if (!program) {
         program = std::make_unique<Program>();
         program->start();
@@ -443,5 +447,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    loadedPrograms.clear();
+    listPrograms.clear();
     return 0;
 }
