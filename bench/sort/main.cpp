@@ -115,6 +115,31 @@ QString listFile(int n)
     return path;
 }
 
+// The sort commands on the table as the program holds it after Open list file and the
+// activation step: rows and stores grown by the table itself (backed by large pages), the
+// texts in the list reader's blocks, repeated folders and days shared.
+void BM_SortAfterOpen(benchmark::State &state)
+{
+    const auto command = static_cast<SortCommand>(state.range(0));
+    const QString list = listFile(int(state.range(1)));
+    state.SetLabel(sortCommandName(command).toStdString());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Catalogue c;
+        if (!listfile::openListFile(c, list).ok()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        c.RefreshTable();
+        state.ResumeTiming();
+        const SortResult result = sortCatalogue(c, command, [&c] { c.RefreshTable(); });
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        c = Catalogue(); // freeing the table is not part of the sort
+        state.ResumeTiming();
+    }
+}
+
 void runProcess(benchmark::State &state, const QString &program, const QStringList &args)
 {
     QProcess process;
@@ -167,6 +192,10 @@ BENCHMARK(BM_StableSortOfPrecomputedKeys)
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); }) -> Unit(benchmark::kMillisecond)
     -> UseRealTime();
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
+    -> Unit(benchmark::kMillisecond) -> UseRealTime();
+BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 75000); })
+    -> Unit(benchmark::kMillisecond) -> UseRealTime();
+BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
     -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_Sort)
     ->Args({int(SortCommand::N38), 3000})
