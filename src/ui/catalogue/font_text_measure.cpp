@@ -80,9 +80,9 @@ unsigned FontTextMeasure::learn(char16_t c)
         known = kNoBound;
         return known;
     }
+    known = static_cast<quint8>(m_characters.size());
     m_characters.push_back(c);
     m_advances.push_back(sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c)))));
-    known = static_cast<quint8>(m_characters.size());
     return known;
 }
 
@@ -110,16 +110,16 @@ int FontTextMeasure::upperBound(const QString &text)
     const qint32 *costs = m_pairCosts.data();
     qint64 sum = 0;
     unsigned previous = kCharacters;
+    // The costs of the pairs that end in each character: the row of the one before it.
+    const qint32 *after = costs + previous * 256;
     for (const QChar ch : text) {
         unsigned i = index[ch.unicode()];
-        if (i == kNotSeen)
-            i = learn(ch.unicode());
-        if (i == kNoBound)
+        if (i >= kCharacters && (i == kNoBound || (i = learn(ch.unicode())) == kNoBound))
             return kUnbounded;
-        --i;
-        const qint32 cost = costs[previous * 256 + i];
+        const qint32 cost = after[i];
         sum += cost >= 0 ? cost : pairCost(previous, i);
         previous = i;
+        after = costs + i * 256;
     }
     // Rounded to whole pixels as the measured width is: rounding keeps the order.
     return static_cast<int>(std::min<qint64>((sum + 32) / 64, kUnbounded));

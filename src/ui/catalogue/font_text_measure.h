@@ -30,10 +30,11 @@ public:
 
 private:
     static constexpr unsigned kCharacters = 254; // characters with advances of their own
-    static constexpr quint8 kNotSeen = 0;
+    // Past the indexes of the characters, so that one comparison tells both apart from them.
+    static constexpr quint8 kNotSeen = 254;
     static constexpr quint8 kNoBound = 255;
 
-    // The character's index + 1, learning its advance when it is new; kNoBound when a text
+    // The character's index, learning its advance when it is new; kNoBound when a text
     // holding it gets no bound.
     unsigned learn(char16_t c);
     // What the two characters take together beyond their advances, when it is more.
@@ -45,7 +46,7 @@ private:
     MeasureText m_exact;
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
-    std::vector<quint8> m_index; // by UTF-16 code unit: kNotSeen, kNoBound or index + 1
+    std::vector<quint8> m_index; // by UTF-16 code unit: the index, kNotSeen or kNoBound
     std::vector<char16_t> m_characters;
     std::vector<qint32> m_advances;  // 1/64 pixel
     std::vector<qint32> m_pairCosts; // pairCost by left * 256 + right; -1 not yet known
