@@ -36,28 +36,43 @@ const Catalogue &table(int n)
     return it->second;
 }
 
-void BM_Sort(benchmark::State &state)
+// The sort command of range 0, with its activation step, on a table that prepare(c) makes
+// before each iteration (untimed; false: it could not be made).
+template <typename Prepare>
+void timeSorts(benchmark::State &state, Prepare prepare)
 {
     const auto command = static_cast<SortCommand>(state.range(0));
-    const int n = int(state.range(1));
     state.SetLabel(sortCommandName(command).toStdString());
     for (auto _ : state) {
         state.PauseTiming();
+        Catalogue c;
+        if (!prepare(c)) {
+            state.SkipWithError("the table could not be made");
+            break;
+        }
+        state.ResumeTiming();
+        const SortResult result = sortCatalogue(c, command, [&c] { c.RefreshTable(); });
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        c = Catalogue(); // freeing the table is not part of the sort
+        state.ResumeTiming();
+    }
+}
+
+void BM_Sort(benchmark::State &state)
+{
+    const int n = int(state.range(1));
+    timeSorts(state, [n](Catalogue &c) {
         // A table of its own, its stores holding its very texts (as after open and the
         // activation step), no text shared with the source table.
-        Catalogue c = table(n);
+        c = table(n);
         for (int r = 0; r <= n; ++r) {
             for (QString &cell : c.row(r))
                 cell.detach();
         }
         c.StoreTable();
-        state.ResumeTiming();
-        const SortResult result = sortCatalogue(c, command, [&c] { c.RefreshTable(); });
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        c = Catalogue(); // freeing the copy is not part of the sort
-        state.ResumeTiming();
-    }
+        return true;
+    });
 }
 
 void BM_ReferencePlacingLoop(benchmark::State &state)
@@ -120,24 +135,13 @@ QString listFile(int n)
 // texts in the list reader's blocks, repeated folders and days shared.
 void BM_SortAfterOpen(benchmark::State &state)
 {
-    const auto command = static_cast<SortCommand>(state.range(0));
     const QString list = listFile(int(state.range(1)));
-    state.SetLabel(sortCommandName(command).toStdString());
-    for (auto _ : state) {
-        state.PauseTiming();
-        Catalogue c;
-        if (!listfile::openListFile(c, list).ok()) {
-            state.SkipWithError("open failed");
-            break;
-        }
+    timeSorts(state, [&list](Catalogue &c) {
+        if (!listfile::openListFile(c, list).ok())
+            return false;
         c.RefreshTable();
-        state.ResumeTiming();
-        const SortResult result = sortCatalogue(c, command, [&c] { c.RefreshTable(); });
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        c = Catalogue(); // freeing the table is not part of the sort
-        state.ResumeTiming();
-    }
+        return true;
+    });
 }
 
 void runProcess(benchmark::State &state, const QString &program, const QStringList &args)

@@ -422,36 +422,30 @@ void followCycles(const std::vector<int> &order, TableTexts tableTexts, StoreTex
 // row compared just before it is overwritten, and notes each row's mark. The store holds
 // one reference to each text the table holds, so that copying bits keeps every count
 // right. On the first row that differs it puts the rows gathered so far back (their stored
-// rows are their old texts, bit for bit) and gives false.
-bool gatherFromCopiedStore(Catalogue &catalogue, const std::vector<int> &order,
-                           std::vector<bool> &marked)
+// rows are their old texts, bit for bit) and gives false. tableTexts(r) and storeTexts(r)
+// give the texts of row r as in followCycles.
+template <typename TableTexts, typename StoreTexts>
+bool gatherFromCopiedStore(const Catalogue &catalogue, const std::vector<int> &order,
+                           TableTexts tableTexts, StoreTexts storeTexts, std::vector<bool> &marked)
 {
     const int n = catalogue.rowCount();
-    std::vector<StoredRow> &store = catalogue.rowStore();
-    const auto tableTexts = [&catalogue](int r) { return &catalogue.row(r)[1]; };
-    const auto storeTexts = [&store](int r) { return store[static_cast<size_t>(r - 1)].data(); };
     constexpr int kAhead = 8;
     for (int p = 1; p <= n; ++p) {
         prefetchText(catalogue, 0, p + kTextsAhead);
         if (p + kAhead <= n) {
-            const char *ahead = reinterpret_cast<const char *>(
+            const char *ahead = static_cast<const char *>(
                 storeTexts(order[static_cast<size_t>(p + kAhead - 1)]));
             for (size_t line = 0; line < kRowTextBytes; line += 64)
                 __builtin_prefetch(ahead + line);
         }
-        QString *texts = tableTexts(p);
+        void *texts = tableTexts(p);
         marked[static_cast<size_t>(p)] = Catalogue::isMarkedText(catalogue.row(p)[0]);
-        if (std::memcmp(static_cast<const void *>(storeTexts(p)), static_cast<const void *>(texts),
-                        kRowTextBytes)
-            != 0) {
+        if (std::memcmp(storeTexts(p), texts, kRowTextBytes) != 0) {
             for (int q = 1; q < p; ++q)
-                std::memcpy(static_cast<void *>(tableTexts(q)),
-                            static_cast<const void *>(storeTexts(q)), kRowTextBytes);
+                std::memcpy(tableTexts(q), storeTexts(q), kRowTextBytes);
             return false;
         }
-        std::memcpy(static_cast<void *>(texts),
-                    static_cast<const void *>(storeTexts(order[static_cast<size_t>(p - 1)])),
-                    kRowTextBytes);
+        std::memcpy(texts, storeTexts(order[static_cast<size_t>(p - 1)]), kRowTextBytes);
     }
     return true;
 }
@@ -479,9 +473,11 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
 
     // Which rows carry a mark, and which stored rows differ from their table rows.
     std::vector<bool> marked(static_cast<size_t>(n) + 1);
-    const bool storeCopiesTable = storeHeldRows && gatherFromCopiedStore(catalogue, order, marked);
-    std::vector<bool> differs(static_cast<size_t>(n) + 1, !storeHeldRows);
+    const bool storeCopiesTable = storeHeldRows
+        && gatherFromCopiedStore(catalogue, order, tableTexts, storeTexts, marked);
+    std::vector<bool> differs;
     if (!storeCopiesTable) {
+        differs.assign(static_cast<size_t>(n) + 1, !storeHeldRows);
         // The table's columns 1 to 9 and the store follow the cycles of the permutation
         // together; the stored rows that held other texts are mended after.
         for (int r = 1; r <= n; ++r) {

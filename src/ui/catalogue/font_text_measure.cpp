@@ -110,16 +110,13 @@ int FontTextMeasure::upperBound(const QString &text)
     const qint32 *costs = m_pairCosts.data();
     qint64 sum = 0;
     unsigned previous = kCharacters;
-    // The costs of the pairs that end in each character: the row of the one before it.
-    const qint32 *after = costs + previous * 256;
     for (const QChar ch : text) {
         unsigned i = index[ch.unicode()];
         if (i >= kCharacters && (i == kNoBound || (i = learn(ch.unicode())) == kNoBound))
             return kUnbounded;
-        const qint32 cost = after[i];
+        const qint32 cost = costs[previous * 256 + i];
         sum += cost >= 0 ? cost : pairCost(previous, i);
         previous = i;
-        after = costs + i * 256;
     }
     // Rounded to whole pixels as the measured width is: rounding keeps the order.
     return static_cast<int>(std::min<qint64>((sum + 32) / 64, kUnbounded));

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+#include <string>
+
 using namespace songrove;
 
 namespace {
@@ -46,6 +48,14 @@ void expectStoresEqualTable(const Catalogue &c)
         for (int k = 1; k < kColumnCount; ++k)
             EXPECT_EQ(c.rowStore()[size_t(r - 1)][size_t(k - 1)], c.cell(k, r)) << "row " << r;
     }
+}
+
+// Rows 1 to n of a sorted table against those the placing loop gave; `what` names the case.
+void expectRowsOfPlacingLoop(const Catalogue &fast, const Catalogue &reference, int n,
+                             const std::string &what)
+{
+    for (int r = 1; r <= n; ++r)
+        ASSERT_EQ(fast.row(r), reference.row(r)) << what << " row " << r;
 }
 
 struct OrderCase {
@@ -350,10 +360,9 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
             EXPECT_EQ(a.message, b.message);
             if (!a.ok)
                 continue;
-            for (int r = 1; r <= n; ++r)
-                ASSERT_EQ(fast.row(r), reference.row(r))
-                    << "round " << round << " " << sortCommandName(command).toStdString() << " row "
-                    << r;
+            ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
+                fast, reference, n,
+                "round " + std::to_string(round) + " " + sortCommandName(command).toStdString()));
             EXPECT_EQ(fast.rowStore(), reference.rowStore());
             EXPECT_EQ(fast.markStore(), reference.markStore());
             EXPECT_EQ(fast.storedCount(), reference.storedCount());
@@ -381,10 +390,10 @@ TEST(Sort, EqualsThePlacingLoopWithOneRowChangedAfterTheStore)
                     Catalogue reference = table;
                     ASSERT_TRUE(sortCatalogue(fast, command).ok);
                     ASSERT_TRUE(reference::referenceSort(reference, command).ok);
-                    for (int r = 1; r <= n; ++r)
-                        ASSERT_EQ(fast.row(r), reference.row(r))
-                            << "n " << n << " changed " << changed << " "
-                            << sortCommandName(command).toStdString() << " row " << r;
+                    ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
+                        fast, reference, n,
+                        "n " + std::to_string(n) + " changed " + std::to_string(changed) + " "
+                            + sortCommandName(command).toStdString()));
                     EXPECT_EQ(fast.rowStore(), reference.rowStore());
                     EXPECT_EQ(fast.markStore(), reference.markStore());
                 }
@@ -435,10 +444,9 @@ TEST(Sort, EqualsThePlacingLoopOnLongTexts)
             Catalogue reference = table;
             ASSERT_TRUE(sortCatalogue(fast, command).ok);
             ASSERT_TRUE(reference::referenceSort(reference, command).ok);
-            for (int r = 1; r <= n; ++r)
-                ASSERT_EQ(fast.row(r), reference.row(r))
-                    << "round " << round << " " << sortCommandName(command).toStdString() << " row "
-                    << r;
+            ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
+                fast, reference, n,
+                "round " + std::to_string(round) + " " + sortCommandName(command).toStdString()));
         }
     }
 }
