@@ -347,21 +347,22 @@ public:
     // True when this very text data was met before; else remembers it.
     bool seen(const QString &text)
     {
-        const QChar *data = text.constData();
-        const quintptr key = reinterpret_cast<quintptr>(data);
-        Entry &e = m_entries[((key >> 4) ^ (key >> 14)) & (m_entries.size() - 1)];
-        if (e.data == data && e.size == text.size())
+        // The data's address with the size above it, in one word: addresses of user memory
+        // stay below 2^48; a text too long or an address too high is never remembered.
+        const auto address = reinterpret_cast<quintptr>(text.constData());
+        const auto size = static_cast<quintptr>(text.size());
+        if ((address >> 48) != 0 || (size >> 16) != 0)
+            return false;
+        const quintptr key = address | size << 48;
+        quintptr &e = m_entries[((address >> 4) ^ (address >> 14)) & (m_entries.size() - 1)];
+        if (e == key)
             return true;
-        e = {data, text.size()};
+        e = key;
         return false;
     }
 
 private:
-    struct Entry {
-        const QChar *data = nullptr;
-        qsizetype size = 0;
-    };
-    std::array<Entry, 1024> m_entries{};
+    std::array<quintptr, 1024> m_entries{};
 };
 
 // Bounds as kept for every cell: kNoText for an empty cell or one whose text was met higher

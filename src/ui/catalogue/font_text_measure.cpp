@@ -65,25 +65,29 @@ void FontTextMeasure::setFont(const QFont &font)
         return;
     m_font = font;
     m_metrics.emplace(font);
-    m_index.assign(0x10000, kNotSeen);
+    m_entries.assign(0x10000, kNotSeen);
     m_characters.clear();
     m_advances.clear();
     m_pairCosts.assign(256 * 256, -1);
+    m_plainPairs.assign(256 * 4, 0);
 }
 
-unsigned FontTextMeasure::learn(char16_t c)
+quint32 FontTextMeasure::learn(char16_t c)
 {
-    quint8 &known = m_index[c];
-    if (known != kNotSeen)
-        return known;
-    if (!plainShaping(QChar(c)) || m_characters.size() >= kCharacters) {
-        known = kNoBound;
-        return known;
-    }
-    known = static_cast<quint8>(m_characters.size());
+    constexpr qint32 kLargestAdvance = (1 << 24) - 1; // what the entry has room for
+    quint32 &entry = m_entries[c];
+    if (entry != kNotSeen)
+        return entry;
+    entry = kNoBound;
+    if (!plainShaping(QChar(c)) || m_characters.size() >= kCharacters)
+        return entry;
+    const qint32 advance = sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c))));
+    if (advance < 0 || advance > kLargestAdvance)
+        return entry;
+    entry = quint32(advance) << 8 | quint32(m_characters.size());
     m_characters.push_back(c);
-    m_advances.push_back(sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c)))));
-    return known;
+    m_advances.push_back(advance);
+    return entry;
 }
 
 qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right) const
@@ -96,8 +100,11 @@ qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right) const
 qint32 FontTextMeasure::pairCost(unsigned left, unsigned right)
 {
     qint32 &cost = m_pairCosts[left * 256 + right];
-    if (cost < 0)
+    if (cost < 0) {
         cost = m_advances[right] + (left == kCharacters ? 0 : pairExtra(left, right));
+        if (cost == m_advances[right])
+            m_plainPairs[left * 4 + right / 64] |= quint64(1) << (right % 64);
+    }
     return cost;
 }
 
@@ -106,16 +113,19 @@ int FontTextMeasure::upperBound(const QString &text)
     constexpr int kUnbounded = std::numeric_limits<int>::max();
     if (!m_metrics)
         return kUnbounded;
-    const quint8 *index = m_index.data();
-    const qint32 *costs = m_pairCosts.data();
+    const quint32 *entries = m_entries.data();
+    const quint64 *plain = m_plainPairs.data();
     qint64 sum = 0;
     unsigned previous = kCharacters;
     for (const QChar ch : text) {
-        unsigned i = index[ch.unicode()];
-        if (i >= kCharacters && (i == kNoBound || (i = learn(ch.unicode())) == kNoBound))
-            return kUnbounded;
-        const qint32 cost = costs[previous * 256 + i];
-        sum += cost >= 0 ? cost : pairCost(previous, i);
+        quint32 entry = entries[ch.unicode()];
+        unsigned i = entry & 0xFF;
+        if (i >= kCharacters) {
+            if (i == kNoBound || ((i = (entry = learn(ch.unicode())) & 0xFF)) == kNoBound)
+                return kUnbounded;
+        }
+        sum += (plain[previous * 4 + i / 64] >> (i % 64)) & 1 ? qint32(entry >> 8)
+                                                             : pairCost(previous, i);
         previous = i;
     }
     // Rounded to whole pixels as the measured width is: rounding keeps the order.

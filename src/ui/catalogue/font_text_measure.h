@@ -15,7 +15,8 @@ namespace songrove {
 // when it takes more (kerning that widens; kerning and ligatures that narrow are left out),
 // rounded as the measured width is. A text with a character whose shaping may depend on
 // more than its neighbours (marks, controls, invisible formatting, scripts that join or run
-// right to left, characters beyond the first few hundred met) gets no bound.
+// right to left, characters beyond the first few hundred met) or whose advance is negative
+// or beyond any cell gets no bound.
 class FontTextMeasure final : public TextMeasure
 {
 public:
@@ -34,9 +35,9 @@ private:
     static constexpr quint8 kNotSeen = 254;
     static constexpr quint8 kNoBound = 255;
 
-    // The character's index, learning its advance when it is new; kNoBound when a text
-    // holding it gets no bound.
-    unsigned learn(char16_t c);
+    // The character's entry (see m_entries), learning its advance when it is new; index
+    // kNoBound when a text holding it gets no bound.
+    quint32 learn(char16_t c);
     // What the two characters take together beyond their advances, when it is more.
     qint32 pairExtra(unsigned left, unsigned right) const;
     // What the character at index right adds after the one at left (kCharacters: after
@@ -46,10 +47,15 @@ private:
     MeasureText m_exact;
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
-    std::vector<quint8> m_index; // by UTF-16 code unit: the index, kNotSeen or kNoBound
+    // By UTF-16 code unit: the character's advance (1/64 pixel) above its index in the low
+    // byte, or kNotSeen or kNoBound there, so that one read gives both.
+    std::vector<quint32> m_entries;
     std::vector<char16_t> m_characters;
     std::vector<qint32> m_advances;  // 1/64 pixel
     std::vector<qint32> m_pairCosts; // pairCost by left * 256 + right; -1 not yet known
+    // Bit right of row left: the pair is known to take just its two advances, so that the
+    // common case reads only this and the entry, both small enough to stay in the cache.
+    std::vector<quint64> m_plainPairs; // 4 words per left
 };
 
 } // namespace songrove

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace songrove;
 
 namespace {
@@ -146,6 +148,20 @@ TEST(WidestCells, SharedTextsAndRandomTablesAgree)
         ASSERT_EQ(both.fastWidths, both.fullWidths) << "table " << table;
         ASSERT_EQ(both.fastLengths, both.fullLengths) << "table " << table;
     }
+}
+
+TEST(WidestCells, TextsStartingAtTheSameDataAreToldApartBySize)
+{
+    // One buffer seen through two cells: a short text above, and below it a long one that
+    // starts at the same place and is longer by 2^16 units.
+    const std::vector<char16_t> units(70000, u'W');
+    const QString longer = QString::fromRawData(reinterpret_cast<const QChar *>(units.data()),
+                                                qsizetype(units.size()));
+    const QString shorter = QString::fromRawData(longer.constData(), longer.size() - 65536);
+    const Catalogue c = columnOf(QStringLiteral("h"), {shorter, longer});
+    const Both both = measureBoth(c);
+    EXPECT_EQ(both.fastLengths, both.fullLengths);
+    EXPECT_EQ(both.fastLengths[col(Column::SongName) - 1], 70000);
 }
 
 TEST(WidestCells, MeasuresFewOfManyCells)
