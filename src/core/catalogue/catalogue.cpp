@@ -185,12 +185,21 @@ constexpr int kFetchAhead = 8;
 // True when the text is the decimal form of r (r > 0), without a new text for it.
 bool isNumberText(const QString &text, int r)
 {
-    char16_t digits[12];
-    char16_t *end = digits + std::size(digits);
-    char16_t *begin = end;
-    for (unsigned v = unsigned(r); v != 0; v /= 10)
-        *--begin = char16_t(u'0' + v % 10);
-    return QStringView(text) == QStringView(begin, end);
+    // Read as a number: digits only, no leading zero, at most ten of them (no overflow).
+    const qsizetype size = text.size();
+    if (size < 1 || size > 10)
+        return false;
+    const QChar *digits = text.constData();
+    if (digits[0] == u'0')
+        return false;
+    quint64 value = 0;
+    for (qsizetype k = 0; k < size; ++k) {
+        const unsigned digit = unsigned(digits[k].unicode()) - u'0';
+        if (digit > 9)
+            return false;
+        value = value * 10 + digit;
+    }
+    return value == quint64(unsigned(r));
 }
 
 } // namespace

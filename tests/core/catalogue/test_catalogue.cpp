@@ -171,6 +171,25 @@ TEST(Catalogue, RefreshWithAnEmptyStoreKeepsTheCells)
     EXPECT_EQ(c.cell(0, 2), "2"); // no mark-store entry: numbered
 }
 
+TEST(Catalogue, RenumberingReplacesEveryTextButTheRowsOwnNumber)
+{
+    // Number cells that read like their row's number in some way but are not its text.
+    const QStringList cells = {
+        QStringLiteral("01"), QStringLiteral("2"), QStringLiteral(" 3"), QStringLiteral("4 "),
+        QString(), QStringLiteral("66"), QStringLiteral("\u0667"), QStringLiteral("8.0"),
+        QStringLiteral("+9"), QStringLiteral("10"), QStringLiteral("0011"),
+        QStringLiteral("4294967308"), // 2^32 + 12: equal to 12 in 32 bits
+        QStringLiteral("99999999913"), QStringLiteral("1\u00004"), QStringLiteral("V 15")};
+    Catalogue c = tableOf(int(cells.size()));
+    for (int r = 1; r <= int(cells.size()); ++r)
+        c.setCell(0, r, cells[r - 1]);
+    const QString kept = c.cell(0, 2);
+    c.RenumberRows();
+    for (int r = 1; r <= int(cells.size()); ++r)
+        EXPECT_EQ(c.cell(0, r), QString::number(r)) << "row " << r;
+    EXPECT_EQ(c.cellRef(0, 2).constData(), kept.constData()); // its own number stays as it was
+}
+
 TEST(Catalogue, ColumnWidthsByMode)
 {
     Catalogue c = tableOf(2);
