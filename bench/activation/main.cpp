@@ -179,33 +179,55 @@ void activationSteps(benchmark::State &state, Program &program)
     state.SetLabel(modeLabel(int(state.range(0))));
 }
 
+// A 1,000,000-row case runs a few iterations of up to a second, which a busy machine
+// stretches: it is repeated five times and the median reported.
+void repeatedFive(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+void largeRepeated(benchmark::internal::Benchmark *b)
+{
+    b->Arg(kLarge);
+    repeatedFive(b);
+}
+// The three width modes on a table of the given size.
+void eachMode(benchmark::internal::Benchmark *b, int rows)
+{
+    for (int mode = 0; mode < 3; ++mode)
+        b->Args({mode, rows});
+}
+
 void BM_RefreshTableOnly(benchmark::State &state)
 {
     refreshTableOnly(state, loadedProgram(int(state.range(0))).shell->catalogue());
 }
-BENCHMARK(BM_RefreshTableOnly)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTableOnly)->Arg(kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTableOnly)->Apply(largeRepeated);
 
 void BM_ActivationStep(benchmark::State &state)
 {
     activationSteps(state, loadedProgram(int(state.range(1))));
 }
-BENCHMARK(BM_ActivationStep)
-    ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationStep)->Apply([](auto *b) { eachMode(b, kSmall); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationStep)->Apply([](auto *b) { eachMode(b, kLarge); })->Apply(repeatedFive);
 
 void BM_RefreshTableOnlyAfterOpen(benchmark::State &state)
 {
     refreshTableOnly(state, listProgram(int(state.range(0))).shell->catalogue());
 }
-BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Arg(kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTableOnlyAfterOpen)->Apply(largeRepeated);
 
 void BM_ActivationStepAfterOpen(benchmark::State &state)
 {
     activationSteps(state, listProgram(int(state.range(1))));
 }
 BENCHMARK(BM_ActivationStepAfterOpen)
-    ->ArgsProduct({{0, 1, 2}, {kSmall, kLarge}})
+    ->Apply([](auto *b) { eachMode(b, kSmall); })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationStepAfterOpen)
+    ->Apply([](auto *b) { eachMode(b, kLarge); })
+    ->Apply(repeatedFive);
 
 // The real window's Open list file on a generated list, with the activation step in the
 // list's width mode that follows it when the window is active again, into the window that
@@ -221,12 +243,6 @@ void BM_OpenListInWindow(benchmark::State &state)
         QApplication::processEvents();
     }
     state.counters["rows"] = program.shell->catalogue().rowCount();
-}
-// A 1,000,000-row case runs one iteration of a second or so, which a busy machine stretches:
-// it is repeated five times and its median reported.
-void largeRepeated(benchmark::internal::Benchmark *b)
-{
-    b->Arg(kLarge)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_OpenListInWindow)->Arg(kSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenListInWindow)->Apply(largeRepeated);

@@ -113,6 +113,13 @@ void allCommands(benchmark::internal::Benchmark *b, int n)
         b->Args({int(command), n});
 }
 
+// A 75,000-row case runs a few tens of milliseconds, which a busy moment of the machine can
+// stretch by half: it is run five times and the median of the five means is reported.
+void repeated(benchmark::internal::Benchmark *b)
+{
+    b->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 QTemporaryDir &folder()
 {
     static QTemporaryDir dir;
@@ -190,15 +197,16 @@ BENCHMARK(BM_CliSortEndToEnd)
     ->UseRealTime();
 BENCHMARK(BM_StableSortOfPrecomputedKeys)
     ->Arg(75000)
-    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Apply(repeated);
+BENCHMARK(BM_StableSortOfPrecomputedKeys)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); }) -> Unit(benchmark::kMillisecond)
-    -> UseRealTime();
+    -> UseRealTime() -> Apply(repeated);
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
     -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 75000); })
-    -> Unit(benchmark::kMillisecond) -> UseRealTime();
+    -> Unit(benchmark::kMillisecond) -> UseRealTime() -> Apply(repeated);
 BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
     -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_Sort)
