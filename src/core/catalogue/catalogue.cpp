@@ -202,6 +202,15 @@ bool isNumberText(const QString &text, int r)
     return value == quint64(unsigned(r));
 }
 
+// True when the stored row and the table row's texts are the very same, bit for bit: after a
+// StoreTable most rows are, until a cell is edited.
+bool holdsTheSameTexts(const StoredRow &stored, const TableRow &row)
+{
+    return std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&row[1]),
+                       sizeof(stored))
+        == 0;
+}
+
 } // namespace
 
 void Catalogue::RenumberRows()
@@ -253,7 +262,8 @@ void Catalogue::storeRow(int r)
         m_markStore.resize(i + 1);
     const TableRow &source = row(r);
     StoredRow &stored = m_rowStore[i];
-    for (int c = 1; c < kColumnCount; ++c) {
+    const bool sameRow = holdsTheSameTexts(stored, source);
+    for (int c = 1; !sameRow && c < kColumnCount; ++c) {
         QString &copy = stored[static_cast<size_t>(c - 1)];
         if (!sameTextData(copy, source[static_cast<size_t>(c)]))
             copy = source[static_cast<size_t>(c)];
@@ -279,11 +289,7 @@ void Catalogue::reloadRow(int r)
 {
     const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
     TableRow &target = row(r);
-    // After a StoreTable most rows already hold the very same texts, which one comparison
-    // of their bits tells.
-    if (std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&target[1]),
-                    sizeof(stored))
-        == 0)
+    if (holdsTheSameTexts(stored, target))
         return;
     for (int c = 1; c < kColumnCount; ++c) {
         QString &cell = target[static_cast<size_t>(c)];
