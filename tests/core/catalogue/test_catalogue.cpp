@@ -162,6 +162,25 @@ TEST(Catalogue, StoreReloadRefresh)
     EXPECT_EQ(c.cell(0, 6), "6");
 }
 
+TEST(Catalogue, StoringAgainKeepsEveryEditOfAStoredRow)
+{
+    Catalogue c = tableOf(3);
+    c.StoreTable();
+    // Edits that keep each text's length, in the first and the last stored column, and a
+    // cell set to an equal text of its own.
+    c.setCell(9, 1, QStringLiteral("r1cX"));
+    c.setCell(1, 2, QStringLiteral("r2cY"));
+    c.setCell(4, 3, QString(c.cell(4, 3).constData(), c.cell(4, 3).size()));
+    c.StoreTable();
+    c.setRowCount(0);
+    c.ReloadTable();
+    ASSERT_EQ(c.rowCount(), 3);
+    EXPECT_EQ(c.cell(9, 1), "r1cX");
+    EXPECT_EQ(c.cell(1, 2), "r2cY");
+    EXPECT_EQ(c.cell(4, 3), "r3c4");
+    EXPECT_EQ(c.cell(1, 1), "r1c1");
+}
+
 TEST(Catalogue, RefreshWithAnEmptyStoreKeepsTheCells)
 {
     Catalogue c = tableOf(2);
