@@ -50,12 +50,32 @@ void expectStoresEqualTable(const Catalogue &c)
     }
 }
 
-// Rows 1 to n of a sorted table against those the placing loop gave; `what` names the case.
-void expectRowsOfPlacingLoop(const Catalogue &fast, const Catalogue &reference, int n,
+enum class Outcome { MustSucceed, EitherWay };
+
+// Sorts two copies of the table, with the sort and with the placing loop, and expects the
+// same of both: the result and its message, then rows 1 to n of the table as given, the
+// row store, the mark store and the stored count. `what` names the case.
+void expectSortOfPlacingLoop(const Catalogue &table, SortCommand command, Outcome outcome,
                              const std::string &what)
 {
-    for (int r = 1; r <= n; ++r)
-        ASSERT_EQ(fast.row(r), reference.row(r)) << what << " row " << r;
+    const std::string name = what + " " + sortCommandName(command).toStdString();
+    Catalogue fast = table;
+    Catalogue reference = table;
+    const SortResult a = sortCatalogue(fast, command);
+    const SortResult b = reference::referenceSort(reference, command);
+    if (outcome == Outcome::MustSucceed) {
+        ASSERT_TRUE(a.ok) << name;
+        ASSERT_TRUE(b.ok) << name;
+    }
+    ASSERT_EQ(a.ok, b.ok) << name;
+    EXPECT_EQ(a.message, b.message) << name;
+    if (!a.ok)
+        return;
+    for (int r = 1; r <= table.rowCount(); ++r)
+        ASSERT_EQ(fast.row(r), reference.row(r)) << name << " row " << r;
+    EXPECT_EQ(fast.rowStore(), reference.rowStore()) << name;
+    EXPECT_EQ(fast.markStore(), reference.markStore()) << name;
+    EXPECT_EQ(fast.storedCount(), reference.storedCount()) << name;
 }
 
 struct OrderCase {
@@ -351,21 +371,8 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
         const int n = int(rng.bounded(60));
         const Catalogue table = randomTable(rng, n, round % 4 == 3, round < 300);
         for (SortCommand command : kSortCommands) {
-            Catalogue fast = table;
-            Catalogue reference = table;
-            const SortResult a = sortCatalogue(fast, command);
-            const SortResult b = reference::referenceSort(reference, command);
-            ASSERT_EQ(a.ok, b.ok) << "round " << round << " "
-                                  << sortCommandName(command).toStdString();
-            EXPECT_EQ(a.message, b.message);
-            if (!a.ok)
-                continue;
-            ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
-                fast, reference, n,
-                "round " + std::to_string(round) + " " + sortCommandName(command).toStdString()));
-            EXPECT_EQ(fast.rowStore(), reference.rowStore());
-            EXPECT_EQ(fast.markStore(), reference.markStore());
-            EXPECT_EQ(fast.storedCount(), reference.storedCount());
+            ASSERT_NO_FATAL_FAILURE(expectSortOfPlacingLoop(table, command, Outcome::EitherWay,
+                                                            "round " + std::to_string(round)));
         }
     }
 }
@@ -386,16 +393,9 @@ TEST(Sort, EqualsThePlacingLoopWithOneRowChangedAfterTheStore)
                               sameText ? QString(text.constData(), text.size())
                                        : QStringLiteral("Zz changed"));
                 for (SortCommand command : kSortCommands) {
-                    Catalogue fast = table;
-                    Catalogue reference = table;
-                    ASSERT_TRUE(sortCatalogue(fast, command).ok);
-                    ASSERT_TRUE(reference::referenceSort(reference, command).ok);
-                    ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
-                        fast, reference, n,
-                        "n " + std::to_string(n) + " changed " + std::to_string(changed) + " "
-                            + sortCommandName(command).toStdString()));
-                    EXPECT_EQ(fast.rowStore(), reference.rowStore());
-                    EXPECT_EQ(fast.markStore(), reference.markStore());
+                    ASSERT_NO_FATAL_FAILURE(expectSortOfPlacingLoop(
+                        table, command, Outcome::MustSucceed,
+                        "n " + std::to_string(n) + " changed " + std::to_string(changed)));
                 }
             }
         }
@@ -440,13 +440,8 @@ TEST(Sort, EqualsThePlacingLoopOnLongTexts)
         }
         table.StoreTable();
         for (SortCommand command : kSortCommands) {
-            Catalogue fast = table;
-            Catalogue reference = table;
-            ASSERT_TRUE(sortCatalogue(fast, command).ok);
-            ASSERT_TRUE(reference::referenceSort(reference, command).ok);
-            ASSERT_NO_FATAL_FAILURE(expectRowsOfPlacingLoop(
-                fast, reference, n,
-                "round " + std::to_string(round) + " " + sortCommandName(command).toStdString()));
+            ASSERT_NO_FATAL_FAILURE(expectSortOfPlacingLoop(table, command, Outcome::MustSucceed,
+                                                            "round " + std::to_string(round)));
         }
     }
 }
