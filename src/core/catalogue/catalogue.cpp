@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -200,15 +199,6 @@ bool isNumberText(const QString &text, int r)
         value = value * 10 + digit;
     }
     return value == quint64(unsigned(r));
-}
-
-// True when the stored row and the table row's texts are the very same, bit for bit: after a
-// StoreTable most rows are, until a cell is edited.
-bool holdsTheSameTexts(const StoredRow &stored, const TableRow &row)
-{
-    return std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&row[1]),
-                       sizeof(stored))
-        == 0;
 }
 
 } // namespace

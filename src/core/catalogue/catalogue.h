@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -73,6 +74,15 @@ inline bool sameTextData(const QString &a, const QString &b)
     if (a.isEmpty() && b.isEmpty())
         return a.isNull() == b.isNull();
     return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
+// True when the stored row and columns 1 to 9 of the table row hold the very same texts, bit
+// for bit: after a StoreTable most rows do, until a cell is edited.
+inline bool holdsTheSameTexts(const StoredRow &stored, const TableRow &row)
+{
+    return std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&row[1]),
+                       sizeof(stored))
+        == 0;
 }
 
 // The one table of the program: a header row, n data rows of ten text cells, and the two

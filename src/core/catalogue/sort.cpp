@@ -487,9 +487,7 @@ void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
             if (!storeHeldRows)
                 continue;
             const StoredRow &stored = store[static_cast<size_t>(r - 1)];
-            if (std::memcmp(static_cast<const void *>(stored.data()),
-                            static_cast<const void *>(&row[1]), kRowTextBytes)
-                == 0)
+            if (holdsTheSameTexts(stored, row))
                 continue;
             for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
                 if (!sameTextData(stored[i], row[i + 1])) {

@@ -67,7 +67,6 @@ void FontTextMeasure::setFont(const QFont &font)
     m_metrics.emplace(font);
     m_entries.assign(0x10000, kNotSeen);
     m_characters.clear();
-    m_advances.clear();
     m_pairCosts.assign(256 * 256, -1);
     m_plainPairs.assign(256 * 4, 0);
 }
@@ -81,12 +80,11 @@ quint32 FontTextMeasure::learn(char16_t c)
     entry = kNoBound;
     if (!plainShaping(QChar(c)) || m_characters.size() >= kCharacters)
         return entry;
-    const qint32 advance = sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c))));
-    if (advance < 0 || advance > kLargestAdvance)
+    const qint32 width = sixtyFourths(m_metrics->horizontalAdvance(QString(QChar(c))));
+    if (width < 0 || width > kLargestAdvance)
         return entry;
-    entry = quint32(advance) << 8 | quint32(m_characters.size());
+    entry = quint32(width) << 8 | quint32(m_characters.size());
     m_characters.push_back(c);
-    m_advances.push_back(advance);
     return entry;
 }
 
@@ -94,15 +92,15 @@ qint32 FontTextMeasure::pairExtra(unsigned left, unsigned right) const
 {
     const QChar pair[] = {QChar(m_characters[left]), QChar(m_characters[right])};
     const qint32 together = sixtyFourths(m_metrics->horizontalAdvance(QString(pair, 2)));
-    return std::max(0, together - m_advances[left] - m_advances[right]);
+    return std::max(0, together - advance(left) - advance(right));
 }
 
 qint32 FontTextMeasure::pairCost(unsigned left, unsigned right)
 {
     qint32 &cost = m_pairCosts[left * 256 + right];
     if (cost < 0) {
-        cost = m_advances[right] + (left == kCharacters ? 0 : pairExtra(left, right));
-        if (cost == m_advances[right])
+        cost = advance(right) + (left == kCharacters ? 0 : pairExtra(left, right));
+        if (cost == advance(right))
             m_plainPairs[left * 4 + right / 64] |= quint64(1) << (right % 64);
     }
     return cost;

@@ -38,6 +38,8 @@ private:
     // The character's entry (see m_entries), learning its advance when it is new; index
     // kNoBound when a text holding it gets no bound.
     quint32 learn(char16_t c);
+    // The advance of the character at index i, in 1/64 pixel.
+    qint32 advance(unsigned i) const { return qint32(m_entries[m_characters[i]] >> 8); }
     // What the two characters take together beyond their advances, when it is more.
     qint32 pairExtra(unsigned left, unsigned right) const;
     // What the character at index right adds after the one at left (kCharacters: after
@@ -51,7 +53,6 @@ private:
     // byte, or kNotSeen or kNoBound there, so that one read gives both.
     std::vector<quint32> m_entries;
     std::vector<char16_t> m_characters;
-    std::vector<qint32> m_advances;  // 1/64 pixel
     std::vector<qint32> m_pairCosts; // pairCost by left * 256 + right; -1 not yet known
     // Bit right of row left: the pair is known to take just its two advances, so that the
     // common case reads only this and the entry, both small enough to stay in the cache.
