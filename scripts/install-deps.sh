@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libxlsxwriter-dev libzip-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth openbox xdotool imagemagick x11-utils
   libreoffice-calc-nogui libreoffice-writer-nogui
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -11,6 +11,9 @@ jobs=$(nproc)
 scripts/install-deps.sh
 scripts/start-services.sh
 
+echo "== layout of the sources"
+scripts/check-format.sh
+
 echo "== build and test"
 BUILD_DIR=build scripts/build.sh -DSONGROVE_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE x11

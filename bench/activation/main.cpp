@@ -208,8 +208,9 @@ void BM_ActivationStep(benchmark::State &state)
 {
     activationSteps(state, loadedProgram(int(state.range(1))));
 }
-BENCHMARK(BM_ActivationStep)->Apply([](auto *b) { eachMode(b, kSmall); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ActivationStep)->Apply([](auto *b) { eachMode(b, kLarge); })->Apply(repeatedFive);
+BENCHMARK(BM_ActivationStep)
+    ->Apply([](auto *b) { eachMode(b, kSmall); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActivationStep)->Apply([](auto *b) { eachMode(b, kLarge); }) -> Apply(repeatedFive);
 
 void BM_RefreshTableOnlyAfterOpen(benchmark::State &state)
 {
@@ -223,11 +224,9 @@ void BM_ActivationStepAfterOpen(benchmark::State &state)
     activationSteps(state, listProgram(int(state.range(1))));
 }
 BENCHMARK(BM_ActivationStepAfterOpen)
-    ->Apply([](auto *b) { eachMode(b, kSmall); })
-    ->Unit(benchmark::kMillisecond);
+    ->Apply([](auto *b) { eachMode(b, kSmall); }) -> Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivationStepAfterOpen)
-    ->Apply([](auto *b) { eachMode(b, kLarge); })
-    ->Apply(repeatedFive);
+    ->Apply([](auto *b) { eachMode(b, kLarge); }) -> Apply(repeatedFive);
 
 // The real window's Open list file on a generated list, with the activation step in the
 // list's width mode that follows it when the window is active again, into the window that
@@ -326,7 +325,10 @@ public:
     {
         return parent.isValid() ? 0 : m_rows;
     }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 9; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 9;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole)
@@ -407,7 +409,8 @@ void BM_GuiPeakMemory(benchmark::State &state)
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChild), list});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kPeakChild), list});
         child.waitForFinished(-1);
         numbers = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(' ');
     }
@@ -420,11 +423,7 @@ void BM_GuiPeakMemory(benchmark::State &state)
     state.counters["after_open_MB"] = numbers[2].toDouble();
     state.counters["peak_MB"] = numbers[3].toDouble();
 }
-BENCHMARK(BM_GuiPeakMemory)
-    ->Arg(kSmall)
-    ->Arg(kLarge)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuiPeakMemory)->Arg(kSmall)->Arg(kLarge)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ShowBareMainWindow(benchmark::State &state)
 {

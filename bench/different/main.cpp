@@ -242,10 +242,14 @@ void BM_Run(benchmark::State &state)
 BENCHMARK(BM_Direct3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Indexed3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoresOnly75000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WorkingTexts)->Arg(75'000)->Arg(1'000'000)->UseManualTime()->Iterations(1)
+BENCHMARK(BM_WorkingTexts)
+    ->Arg(75'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Run)->Arg(75'000)->Arg(1'000'000)->UseManualTime()->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)->Arg(75'000)->Arg(1'000'000)->UseManualTime()->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -47,7 +47,7 @@ struct TreeShape {
 
 // One walk of each kind per repetition; the smaller tree runs more of them.
 constexpr TreeShape kShapes[] = {
-    {20000, 20, 24, 31},  // 20 + 20 * 24 = 500 folders
+    {20000, 20, 24, 31},   // 20 + 20 * 24 = 500 folders
     {200000, 40, 124, 11}, // 40 + 40 * 124 = 5,000 folders
 };
 

@@ -200,15 +200,20 @@ BENCHMARK(BM_StableSortOfPrecomputedKeys)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(repeated);
-BENCHMARK(BM_StableSortOfPrecomputedKeys)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StableSortOfPrecomputedKeys)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 75000); }) -> Unit(benchmark::kMillisecond)
     -> UseRealTime() -> Apply(repeated);
 BENCHMARK(BM_Sort)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
     -> Unit(benchmark::kMillisecond) -> UseRealTime();
-BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 75000); })
-    -> Unit(benchmark::kMillisecond) -> UseRealTime() -> Apply(repeated);
-BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) { allCommands(b, 1000000); }) -> Iterations(3)
-    -> Unit(benchmark::kMillisecond) -> UseRealTime();
+BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) {
+                               allCommands(b, 75000);
+                           }) -> Unit(benchmark::kMillisecond) -> UseRealTime() -> Apply(repeated);
+BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) {
+                               allCommands(b, 1000000);
+                           }) -> Iterations(3) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_Sort)
     ->Args({int(SortCommand::N38), 3000})
     ->Args({int(SortCommand::N43), 3000})

@@ -22,7 +22,8 @@ QStringList wholeTextLines(const QByteArray &bytes, Encoding encoding)
     const QByteArray text = encoding == Encoding::Utf8 ? bytes.mid(3) : bytes;
     if (text.isEmpty())
         return {};
-    QStringList lines = (encoding == Encoding::Utf8 ? QString::fromUtf8(text) : cp1251::decode(text))
+    QStringList lines = (encoding == Encoding::Utf8 ? QString::fromUtf8(text)
+                                                    : cp1251::decode(text))
                             .split(QLatin1Char('\n'));
     if (text.endsWith('\n'))
         lines.removeLast();
@@ -41,7 +42,8 @@ bool cellsAreTheWholeTextLines(const QByteArray &bytes, const ReadResult &read)
     const int columns = std::max(read.declaredColumns, 0);
     for (const TableRow &row : read.rows) {
         if (next >= lines.size())
-            return std::all_of(row.begin(), row.end(), [](const QString &cell) { return cell.isEmpty(); });
+            return std::all_of(row.begin(), row.end(),
+                               [](const QString &cell) { return cell.isEmpty(); });
         for (int c = 0; c < kColumnCount; ++c) {
             if (row[size_t(c)] != (c < columns ? at(next + c) : QString()))
                 return false;

@@ -484,15 +484,17 @@ Written encodeList(const Catalogue &catalogue, QByteArrayView head, QByteArrayVi
 bool writeList(const Catalogue &catalogue, SaveSink &sink)
 {
     const QByteArray head = QByteArray(kIdentification) + "\r\n"
-        + QByteArray::number(catalogue.rowCount() + 1) + "\r\n"
-        + QByteArray::number(kColumnCount) + "\r\n";
+        + QByteArray::number(catalogue.rowCount() + 1) + "\r\n" + QByteArray::number(kColumnCount)
+        + "\r\n";
     const QByteArray tail = QByteArray(kClosingLine) + "\r\n";
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     // Windows-1251 unless a character lacks a code: one byte per character. Else UTF-8 with
     // its mark, from the start again: at most three bytes per character (a surrogate pair
     // takes four for two).
     // (Each encoder is handed over as a lambda of its own type, so that it is inlined.)
-    const auto cp1251Line = [](char *out, const QString &cell) { return appendCp1251Line(out, cell); };
+    const auto cp1251Line = [](char *out, const QString &cell) {
+        return appendCp1251Line(out, cell);
+    };
     switch (encodeList(catalogue, head, tail, 1, cp1251Line, piece, sink)) {
     case Written::Whole:
         return true;

@@ -13,8 +13,7 @@ PackedTexts::PackedTexts(qsizetype capacity)
     m_end = data + capacity;
 }
 
-PackedTexts::PackedTexts(TextArena &arena, qsizetype capacity)
-    : m_arena(&arena)
+PackedTexts::PackedTexts(TextArena &arena, qsizetype capacity) : m_arena(&arena)
 {
     m_next = arena.room(capacity);
     m_end = m_next + capacity;

@@ -330,10 +330,9 @@ DifferentResult runDifferent(const Catalogue &table, const DifferentOptions &opt
 {
     // The working texts are made one row at a time and kept only as distinct texts.
     const WorkingTextMaker maker(table, options, draw);
-    return decideCopies(
-        scoresOfRows(
-            maker.rowCount(), [&](size_t x) { return maker.row(x); }, progress),
-        options.significance);
+    return decideCopies(scoresOfRows(
+                            maker.rowCount(), [&](size_t x) { return maker.row(x); }, progress),
+                        options.significance);
 }
 
 } // namespace songrove

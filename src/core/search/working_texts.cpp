@@ -35,7 +35,9 @@ QString foldForComparison(QStringView text)
 
 WorkingTextMaker::WorkingTextMaker(const Catalogue &table, const DifferentOptions &options,
                                    const RandomDraw &draw, const CaseFold &fold)
-    : m_table(table), m_options(options), m_fold(fold),
+    : m_table(table),
+      m_options(options),
+      m_fold(fold),
       m_rows(static_cast<size_t>(std::max(0, table.rowCount())))
 {
     for (size_t i = 0; i < kComparedColumns.size(); ++i) {

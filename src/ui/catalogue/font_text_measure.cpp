@@ -123,7 +123,7 @@ int FontTextMeasure::upperBound(const QString &text)
                 return kUnbounded;
         }
         sum += (plain[previous * 4 + i / 64] >> (i % 64)) & 1 ? qint32(entry >> 8)
-                                                             : pairCost(previous, i);
+                                                              : pairCost(previous, i);
         previous = i;
     }
     // Rounded to whole pixels as the measured width is: rounding keeps the order.

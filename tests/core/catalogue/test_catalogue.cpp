@@ -193,12 +193,21 @@ TEST(Catalogue, RefreshWithAnEmptyStoreKeepsTheCells)
 TEST(Catalogue, RenumberingReplacesEveryTextButTheRowsOwnNumber)
 {
     // Number cells that read like their row's number in some way but are not its text.
-    const QStringList cells = {
-        QStringLiteral("01"), QStringLiteral("2"), QStringLiteral(" 3"), QStringLiteral("4 "),
-        QString(), QStringLiteral("66"), QStringLiteral("\u0667"), QStringLiteral("8.0"),
-        QStringLiteral("+9"), QStringLiteral("10"), QStringLiteral("0011"),
-        QStringLiteral("4294967308"), // 2^32 + 12: equal to 12 in 32 bits
-        QStringLiteral("99999999913"), QStringLiteral("1\u00004"), QStringLiteral("V 15")};
+    const QStringList cells = {QStringLiteral("01"),
+                               QStringLiteral("2"),
+                               QStringLiteral(" 3"),
+                               QStringLiteral("4 "),
+                               QString(),
+                               QStringLiteral("66"),
+                               QStringLiteral("\u0667"),
+                               QStringLiteral("8.0"),
+                               QStringLiteral("+9"),
+                               QStringLiteral("10"),
+                               QStringLiteral("0011"),
+                               QStringLiteral("4294967308"), // 2^32 + 12: equal to 12 in 32 bits
+                               QStringLiteral("99999999913"),
+                               QStringLiteral("1\u00004"),
+                               QStringLiteral("V 15")};
     Catalogue c = tableOf(int(cells.size()));
     for (int r = 1; r <= int(cells.size()); ++r)
         c.setCell(0, r, cells[r - 1]);

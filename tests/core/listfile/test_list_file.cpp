@@ -319,9 +319,8 @@ TEST(ListFormat, EveryCharacterReadsAsTheWholeTextDecoded)
         utf8.cells << encoded << "a" + encoded + "b";
     }
     utf8.cells << "\xF0\x9F\x8E\xA4";
-    Case windows1251{"Songrove file..\r\n", {}, [](const QByteArray &b) {
-                         return cp1251::decode(b);
-                     }};
+    Case windows1251{
+        "Songrove file..\r\n", {}, [](const QByteArray &b) { return cp1251::decode(b); }};
     for (int code = 1; code < 256; ++code) {
         if (code == '\n')
             continue;
@@ -335,7 +334,8 @@ TEST(ListFormat, EveryCharacterReadsAsTheWholeTextDecoded)
     }
     for (int shift = 0; shift < 16; ++shift)
         windows1251.cells << allBytes.mid(shift) + allBytes.left(shift);
-    windows1251.cells << QByteArray(40, char(0xC0)) + QByteArray(24, char(0xFF)) + QByteArray(17, 'z');
+    windows1251.cells << QByteArray(40, char(0xC0)) + QByteArray(24, char(0xFF))
+            + QByteArray(17, 'z');
     for (const Case &tc : {utf8, windows1251}) {
         QByteArray bytes = tc.head + QByteArray::number(tc.cells.size() + 1) + "\r\n1\r\n";
         for (const QByteArray &cell : tc.cells)
@@ -348,7 +348,8 @@ TEST(ListFormat, EveryCharacterReadsAsTheWholeTextDecoded)
         ASSERT_EQ(read.stage, ReadResult::Stage::Complete);
         ASSERT_EQ(read.dataRows, tc.cells.size());
         for (int r = 1; r <= read.dataRows; ++r)
-            ASSERT_EQ(read.rows[size_t(r - 1)][0], lines[1 + 2 * r]) << tc.cells[r - 1].toHex().constData();
+            ASSERT_EQ(read.rows[size_t(r - 1)][0], lines[1 + 2 * r])
+                << tc.cells[r - 1].toHex().constData();
     }
 }
 

@@ -287,8 +287,8 @@ TEST(CollectionScanTest, BatchedReadsGiveWhatOneCallEachGives)
         for (int i = 0; i < 44; ++i)
             ASSERT_TRUE(tree.addFile(QStringLiteral("tail/t%1.txt").arg(i), {}));
         for (int i = 0; i < 100; ++i) {
-            ASSERT_TRUE(
-                tree.addFile(QString(i % 2 ? "tail/last/%1.kar" : "tail/last/%1.txt").arg(i), song));
+            ASSERT_TRUE(tree.addFile(
+                QString(i % 2 ? "tail/last/%1.kar" : "tail/last/%1.txt").arg(i), song));
         }
         ASSERT_TRUE(tree.addFile("..dots.kar", song));
         ASSERT_TRUE(tree.addLink("linked.kar", tree.filePath("song 1.kar")));

@@ -371,10 +371,10 @@ TEST(ExtractionTest, StampTextsThroughOffsetChanges)
         int year;
     };
     const ZoneYear cases[] = {
-        {"Europe/Berlin", 2023},      {"Australia/Lord_Howe", 2023}, // 30-minute shifts
-        {"America/St_Johns", 2023},   {"Asia/Kolkata", 2023}, // midnight inside an hour of UTC
-        {"Africa/Monrovia", 1972},    // from -0:44:30 to UTC
-        {"right/UTC", 2016},          // a leap second at the end of the year
+        {"Europe/Berlin", 2023},    {"Australia/Lord_Howe", 2023}, // 30-minute shifts
+        {"America/St_Johns", 2023}, {"Asia/Kolkata", 2023},        // midnight inside an hour of UTC
+        {"Africa/Monrovia", 1972},                                 // from -0:44:30 to UTC
+        {"right/UTC", 2016}, // a leap second at the end of the year
     };
     const QByteArray oldTz = qgetenv("TZ");
     const QLocale locale = QLocale::c();
@@ -424,8 +424,7 @@ TEST(ExtractionTest, ArenaRowsAreIndependentStrings)
     {
         TextArena arena;
         for (StoredRow &row : rows) {
-            cell(row, Column::Location) =
-                arena.repeated(TextArena::Repeated::Location, u"/music/");
+            cell(row, Column::Location) = arena.repeated(TextArena::Repeated::Location, u"/music/");
             fillScannedRow(row, name, texts, 1234, 86400 * 3, stamps, &arena);
         }
     }

@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTimeZone>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,8 +106,9 @@ TEST(ScanCliTest, ScansWithinASmallAddressSpace)
     ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(),
-              1 + 12);
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(),
+        1 + 12);
 }
 
 // The local time zone is the one the environment names even where the scan leaves no

@@ -399,14 +399,23 @@ private slots:
     {
         // Kerning and ligatures, equally wide digits, marks, controls, invisible formatting,
         // right-to-left and joining scripts, characters beyond the first plane.
-        const QStringList texts = {
-            QStringLiteral("AVAVAVAV"), QStringLiteral("Te To Ty"), QStringLiteral("\u00abÆ\u00ab"),
-            QStringLiteral("office affine"), QStringLiteral("Группа Ж"), QStringLiteral("0000"),
-            QStringLiteral("1111"), QStringLiteral("e\u0301e\u0301e\u0301"),
-            QStringLiteral("a\tb"), QStringLiteral("soft\u00adhyphen"),
-            QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("\u0633\u0644\u0627\u0645"),
-            QStringLiteral("\U0001F3B5 song"), QStringLiteral("WWWWWWWW"), QStringLiteral("iiiiiiiiiiii"),
-            QStringLiteral("Song title number 4999"), QStringLiteral("Song title number 4998")};
+        const QStringList texts = {QStringLiteral("AVAVAVAV"),
+                                   QStringLiteral("Te To Ty"),
+                                   QStringLiteral("\u00abÆ\u00ab"),
+                                   QStringLiteral("office affine"),
+                                   QStringLiteral("Группа Ж"),
+                                   QStringLiteral("0000"),
+                                   QStringLiteral("1111"),
+                                   QStringLiteral("e\u0301e\u0301e\u0301"),
+                                   QStringLiteral("a\tb"),
+                                   QStringLiteral("soft\u00adhyphen"),
+                                   QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),
+                                   QStringLiteral("\u0633\u0644\u0627\u0645"),
+                                   QStringLiteral("\U0001F3B5 song"),
+                                   QStringLiteral("WWWWWWWW"),
+                                   QStringLiteral("iiiiiiiiiiii"),
+                                   QStringLiteral("Song title number 4999"),
+                                   QStringLiteral("Song title number 4998")};
         Catalogue cat;
         CatalogueModel model(cat);
         CatalogueView view(&model);
