@@ -8,18 +8,24 @@ if(SONGROVE_WERROR)
   list(APPEND SONGROVE_WARNINGS -Werror)
 endif()
 
-# songrove_core_module(NAME [DEPS mod...] [LIBS target...])
-# One static library per folder of src/core, named songrove_core_NAME, built from every
-# .cpp of that folder. DEPS names other core modules, LIBS further link targets.
+# Qt's strict string rules for the program's own sources: no implicit conversion between
+# QString, 8-bit strings and QUrl, and nothing Qt deprecated before 6.4.
+set(SONGROVE_QT_STRICT
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+# songrove_core_module(NAME SOURCES src... [DEPS mod...] [LIBS target...])
+# One static library per folder of src/core, named songrove_core_NAME, built from the
+# sources listed. DEPS names other core modules, LIBS further link targets.
 function(songrove_core_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    return() # a module folder that has no code yet
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "songrove_core_module(${name}) lists no SOURCES")
   endif()
-  add_library(songrove_core_${name} STATIC ${sources})
+  add_library(songrove_core_${name} STATIC ${ARG_SOURCES})
   target_include_directories(songrove_core_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(songrove_core_${name} PRIVATE ${SONGROVE_WARNINGS})
+  target_compile_definitions(songrove_core_${name} PRIVATE ${SONGROVE_QT_STRICT})
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
     list(APPEND deps songrove_core_${dep})
@@ -94,13 +100,3 @@ function(songrove_fuzz name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# Adds every direct subfolder of DIR that holds a CMakeLists.txt, in name order.
-function(songrove_add_subfolders dir)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${dir}/${child} AND EXISTS ${dir}/${child}/CMakeLists.txt)
-      add_subdirectory(${dir}/${child})
-    endif()
-  endforeach()
-endfunction()

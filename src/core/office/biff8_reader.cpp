@@ -394,7 +394,8 @@ private:
             if (take == 0)
                 return false; // half a character at a record's end
             for (int i = 0; i < take; ++i)
-                out->append(wide ? QChar(u16(p + 2 * i)) : QChar(static_cast<unsigned char>(p[i])));
+                out->append(wide ? QChar(u16(p + 2 * i))
+                                 : QChar(char16_t(static_cast<unsigned char>(p[i]))));
             m_at += take * width;
         }
         return true;

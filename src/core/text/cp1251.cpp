@@ -50,7 +50,7 @@ const Reverse &reverse()
 QChar charOf(unsigned char code)
 {
     if (code < 0x80)
-        return QChar(code);
+        return QChar(char16_t(code));
     if (code < 0xC0)
         return QChar(kHigh[code - 0x80]);
     return QChar(char16_t(0x0410 + (code - 0xC0)));

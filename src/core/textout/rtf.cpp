@@ -159,8 +159,8 @@ ByteTable tableForCodePage(long codePage)
     }
     for (int b = 0; b < 256; ++b)
         table[b] = static_cast<char16_t>(b); // Latin-1 unless the code page is known
-    QStringDecoder decoder(QByteArray("windows-")
-                           + QByteArray::number(static_cast<qlonglong>(codePage)));
+    const QByteArray name = "windows-" + QByteArray::number(static_cast<qlonglong>(codePage));
+    QStringDecoder decoder(name.constData());
     if (!decoder.isValid() || codePage < 1250 || codePage > 1258)
         return table;
     for (int b = 0x80; b < 256; ++b) {
