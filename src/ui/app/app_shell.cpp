@@ -1,19 +1,27 @@
 #include "ui/app/app_shell.h"
 
-#include "core/settings/settings_file.h"
 #include "ui/app/command_wiring.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
 
-#include <QRandomGenerator>
-
 namespace songrove {
 
-AppShell::AppShell(Options options) : m_options(std::move(options))
+namespace {
+
+app::SongroveApp::Options appOptions(const AppShell::Options &options)
+{
+    app::SongroveApp::Options o;
+    o.settingsPath = options.settingsPath;
+    o.random = options.random;
+    o.now = options.now;
+    return o;
+}
+
+} // namespace
+
+AppShell::AppShell(Options options) : m_options(std::move(options)), m_app(appOptions(m_options))
 {
     Q_ASSERT(m_options.dialogs);
-    m_settingsPath = m_options.settingsPath.isEmpty() ? settingsfile::settingsFilePath()
-                                                      : m_options.settingsPath;
     if (m_options.factories.empty())
         m_options.factories = windowFactories();
 }
@@ -64,47 +72,34 @@ bool AppShell::isOwnWindow(const QWidget *widget) const
     return type == Qt::Window || type == Qt::Dialog;
 }
 
-int AppShell::random(int bound) const
-{
-    if (bound <= 0)
-        return 0;
-    if (m_options.random)
-        return m_options.random(bound);
-    return int(QRandomGenerator::global()->bounded(bound));
-}
-
 void AppShell::bindSettings(std::function<void(const Settings &)> apply,
                             std::function<void(Settings &)> collect)
 {
     m_bindings.emplace_back(std::move(apply), std::move(collect));
-    if (m_loaded && m_bindings.back().first)
-        m_bindings.back().first(m_settings);
+    if (m_app.settingsLoaded() && m_bindings.back().first)
+        m_bindings.back().first(m_app.settings());
 }
 
 void AppShell::loadSettingsOnce()
 {
-    if (m_loaded)
+    if (m_app.settingsLoaded())
         return;
-    m_loaded = true;
-    const settingsfile::ReadResult read = settingsfile::loadSettings(m_settingsPath, m_settings);
-    m_settings = read.settings;
+    const std::optional<app::Message> message = m_app.loadSettingsOnce();
     for (const auto &binding : m_bindings) {
         if (binding.first)
-            binding.first(m_settings);
+            binding.first(m_app.settings());
     }
-    if (read.message)
-        dialogs().message(m_main, read.message->text, QString(), QMessageBox::Ok,
-                          MessageIcon::Critical);
+    if (message)
+        dialogs().message(m_main, message->text, QString(), QMessageBox::Ok, MessageIcon::Critical);
 }
 
 bool AppShell::saveSettings()
 {
     for (const auto &binding : m_bindings) {
         if (binding.second)
-            binding.second(m_settings);
+            binding.second(m_app.settings());
     }
-    const QDateTime now = m_options.now ? m_options.now() : QDateTime::currentDateTime();
-    if (const auto failure = settingsfile::saveSettings(m_settingsPath, m_settings, now)) {
+    if (const auto failure = m_app.saveSettings()) {
         dialogs().message(m_main, failure->text, QString(), QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/songrove_app.h"
 #include "core/catalogue/catalogue.h"
 #include "core/settings/settings.h"
 
@@ -30,8 +31,8 @@ struct WindowFactory {
 // adds its window here, at its place in the order.
 const std::vector<WindowFactory> &windowFactories();
 
-// What the windows of the program share: the catalogue, the settings model, the dialogs,
-// the random source, and the windows themselves.
+// What the windows of the program share: the use cases with the catalogue and the settings
+// model they own, the dialogs, and the windows themselves.
 class AppShell
 {
 public:
@@ -68,11 +69,12 @@ public:
     // True for a top-level window of the program other than the main window.
     bool isOwnWindow(const QWidget *widget) const;
 
-    Catalogue &catalogue() { return m_catalogue; }
-    Settings &settings() { return m_settings; }
+    app::SongroveApp &app() { return m_app; }
+    Catalogue &catalogue() { return m_app.catalogue(); }
+    Settings &settings() { return m_app.settings(); }
     Dialogs &dialogs() { return *m_options.dialogs; }
-    int random(int bound) const;
-    QString settingsPath() const { return m_settingsPath; }
+    int random(int bound) const { return m_app.random(bound); }
+    QString settingsPath() const { return m_app.settingsPath(); }
 
     // A window that shows settings: `apply` puts the model's values into its controls
     // (after loading), `collect` takes them back (before writing).
@@ -82,17 +84,14 @@ public:
     // Loads prop.dat once per process and applies it to every bound window; reports a
     // damaged or unreadable file with a message box. Later calls do nothing.
     void loadSettingsOnce();
-    bool settingsLoaded() const { return m_loaded; }
+    bool settingsLoaded() const { return m_app.settingsLoaded(); }
     // Collects every bound window's values and writes prop.dat; on failure shows
     // "Can't write files on disc. It is full or protect of record." and returns false.
     bool saveSettings();
 
 private:
     Options m_options;
-    QString m_settingsPath;
-    Catalogue m_catalogue;
-    Settings m_settings;
-    bool m_loaded = false;
+    app::SongroveApp m_app;
     TForm4 *m_main = nullptr;
     QList<QPointer<QWidget>> m_windows;
     std::vector<std::pair<QString, QPointer<QWidget>>> m_named;

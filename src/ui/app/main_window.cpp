@@ -58,6 +58,8 @@ TForm4::TForm4(AppShell &shell, QWidget *parent) : QMainWindow(parent), m_shell(
     m_actions->applyCommandState(false);
     m_shell.bindSettings([this](const Settings &) { applySettings(); },
                          [this](Settings &) { collectSettings(); });
+    // The use cases that run the activation step midway run this window's.
+    m_shell.app().setActivationStep([this] { FormActivate(); });
     // Windows of the program shown and hidden: store the table, run the activation step.
     qApp->installEventFilter(this);
     HintSwitch::instance().installOn(qApp);
@@ -177,13 +179,10 @@ void TForm4::FormActivate()
 
     // 5. Rebuild the table from the stores, unless the complex rename asked to keep it.
     m_table->commitPendingEdit();
-    if (cat.skipReload)
-        cat.skipReload = false;
-    else
-        cat.RefreshTable();
+    m_shell.app().rebuildTable();
     m_table->reloadKeepingCursor();
     // 6. Column widths and the widest-cell lengths.
-    cat.applyWidthsAndRecordWidest(m_table->textMeasure());
+    m_shell.app().measureColumns(m_table->textMeasure());
     m_table->finishMeasuring();
     ColumnWidths shown = cat.widths;
     if (cat.widthMode == WidthMode::Widest) {

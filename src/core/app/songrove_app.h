@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/app/outcome.h"
+#include "core/app/progress.h"
+#include "core/catalogue/catalogue.h"
+#include "core/settings/settings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The program's use cases in one object, for the window and the command line alike: it owns
+// the catalogue, the settings and the activation step, and runs each command from its first
+// step to its result. A front end asks the user what a use case needs to know midway, shows
+// the result's messages and draws the progress; the rules themselves live in the modules
+// below this one.
+namespace songrove::app {
+
+class SongroveApp
+{
+public:
+    // Uniform random number in [0, bound).
+    using Random = std::function<int(int bound)>;
+
+    struct Options {
+        QString settingsPath;           // empty: the user's prop.dat
+        Random random;                  // empty: the system's generator
+        std::function<QDateTime()> now; // empty: the current local time
+    };
+
+    SongroveApp();
+    explicit SongroveApp(Options options);
+    SongroveApp(const SongroveApp &) = delete;
+    SongroveApp &operator=(const SongroveApp &) = delete;
+
+    Catalogue &catalogue() { return m_catalogue; }
+    const Catalogue &catalogue() const { return m_catalogue; }
+    Settings &settings() { return m_settings; }
+    const Settings &settings() const { return m_settings; }
+    QString settingsPath() const { return m_settingsPath; }
+    int random(int bound) const;
+    QDateTime now() const;
+
+    // --- the settings file ---
+    // Reads prop.dat into the settings once per run (later calls do nothing and return
+    // nothing); a damaged or unreadable file gives the message to show, and what could be
+    // read is used.
+    std::optional<Message> loadSettingsOnce();
+    bool settingsLoaded() const { return m_settingsLoaded; }
+    // Writes the settings to prop.dat; the message on failure.
+    std::optional<Message> saveSettings();
+
+    // --- the activation step ---
+    // The whole step as the front end runs it: the window rebuilds its table view, measures
+    // the columns and sets the status bar around rebuildTable(). Without one, the step is
+    // rebuildTable() alone. The use cases that run the step midway (a sort, the
+    // different-files filter, Open list file) call activate().
+    void setActivationStep(std::function<void()> step) { m_activationStep = std::move(step); }
+    void activate();
+    // The step's work on the catalogue: the table rebuilt from the stores, unless the
+    // skip-reload marker asks to keep the cells once; then whether the table is shown.
+    void rebuildTable();
+    // The step's column widths and widest-cell lengths, measured with the table's font.
+    void measureColumns(TextMeasure &measure);
+    void measureColumns(const MeasureText &measure);
+    // Whether the table is shown: it holds data rows at the last activation step or Open
+    // list file.
+    bool tableShown() const { return m_tableShown; }
+
+    // --- changes the user makes ---
+    // A key typed into the table or the table entered: the catalogue holds unsaved changes.
+    void tableEdited() { m_catalogue.modified = true; }
+    // The Confirm dialog's "No" before a New scan: the changes are given up.
+    void discardChanges() { m_catalogue.modified = false; }
+    // The close question: true when the program may close without asking (nothing unsaved,
+    // or no table shown, whose changes are then forgotten).
+    bool mayCloseWithoutAsking();
+
+private:
+    Options m_options;
+    QString m_settingsPath;
+    Catalogue m_catalogue;
+    Settings m_settings;
+    bool m_settingsLoaded = false;
+    bool m_tableShown = false;
+    std::function<void()> m_activationStep;
+};
+
+} // namespace songrove::app
