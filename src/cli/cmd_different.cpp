@@ -2,8 +2,7 @@
 // and says which rows the filter copies; with --copy-to it copies their files there.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
+#include "core/app/songrove_app.h"
 #include "core/search/different_copy.h"
 #include "core/search/different_scores.h"
 
@@ -98,12 +97,10 @@ int runDifferent(const QStringList &args, Io &io)
         return usageError(kCommand, error, io);
     parsed.options.significance = *parsed.significance;
 
-    Catalogue catalogue;
-    const listfile::Outcome opened = listfile::openListFile(catalogue, parsed.listFile);
-    if (!opened.ok()) {
-        io.err << "songrove-cli " << kCommand << ": " << opened.failure.message << "\n";
+    app::SongroveApp app;
+    if (!openList(app, parsed.listFile, io, kCommand))
         return kExitFailure;
-    }
+    Catalogue &catalogue = app.catalogue();
 
     QRandomGenerator random(parsed.seed ? *parsed.seed : QRandomGenerator::system()->generate());
     const DifferentResult result = songrove::runDifferent(catalogue, parsed.options,

@@ -2,8 +2,7 @@
 // text, the count message, and optionally the list with those rows marked.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
+#include "core/app/songrove_app.h"
 #include "core/search/messages.h"
 #include "core/search/text_finder.h"
 
@@ -27,12 +26,10 @@ int runFind(const QStringList &args, Io &io)
     if (out && out->isEmpty())
         return usageError(kCommand, QStringLiteral("--out needs a file name"), io);
 
-    Catalogue catalogue;
-    const listfile::Outcome opened = listfile::openListFile(catalogue, a.positional[0]);
-    if (!opened.ok()) {
-        io.err << "songrove-cli " << kCommand << ": " << opened.failure.message << "\n";
+    app::SongroveApp app;
+    if (!openList(app, a.positional[0], io, kCommand))
         return kExitFailure;
-    }
+    Catalogue &catalogue = app.catalogue();
 
     TextFinder finder;
     finder.setMode(FindMode::FindAndCheck);
@@ -46,9 +43,8 @@ int runFind(const QStringList &args, Io &io)
 
     if (out) {
         catalogue.RenumberRows();
-        const listfile::Outcome saved = listfile::writeListFile(catalogue, *out);
-        if (!saved.ok()) {
-            io.err << "songrove-cli " << kCommand << ": " << saved.failure.message << "\n";
+        if (const app::ListOutcome saved = app.writeList(*out); !saved.ok()) {
+            print(saved, io, kCommand);
             return kExitFailure;
         }
     }

@@ -1,9 +1,8 @@
 // songrove-cli sort: opens a list file, sorts it by one of the sort commands, saves it.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
+#include "core/app/songrove_app.h"
 #include "core/catalogue/sort.h"
-#include "core/listfile/list_commands.h"
 
 namespace songrove::cli {
 
@@ -41,28 +40,23 @@ int runSort(const QStringList &args, Io &io)
 
     // What the program does: open the list, the activation step, the sort (which runs the
     // activation step itself), then Save list as.
-    // The catalogue lives until the process ends, reachable, and is never freed: freeing
+    // The use cases live until the process ends, reachable, and are never freed: freeing
     // the texts of a million sorted rows one by one, in an order that is no longer the
     // order they were made in, costs more than the sort; the system takes the memory back.
-    static Catalogue *const kept = new Catalogue;
-    Catalogue &catalogue = *kept;
-    const auto activate = [&catalogue] { catalogue.RefreshTable(); };
-    const listfile::Outcome opened = listfile::openListFile(catalogue, parsed.in);
-    if (!opened.ok()) {
-        io.err << opened.failure.message << "\n";
+    static app::SongroveApp *const kept = new app::SongroveApp;
+    app::SongroveApp &app = *kept;
+    if (!openList(app, parsed.in, io))
         return kExitFailure;
-    }
-    activate();
 
-    const SortResult sorted = sortCatalogue(catalogue, *parsed.command, activate);
+    const SortResult sorted = sortCatalogue(app.catalogue(), *parsed.command,
+                                            [&app] { app.activate(); });
     if (!sorted.ok) {
         io.err << sorted.message << "\n";
         return kExitFailure;
     }
 
-    const listfile::Outcome saved = listfile::writeListFile(catalogue, parsed.out);
-    if (!saved.ok()) {
-        io.err << saved.failure.message << "\n";
+    if (const app::ListOutcome saved = app.writeList(parsed.out); !saved.ok()) {
+        print(saved, io);
         return kExitFailure;
     }
     return 0;

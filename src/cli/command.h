@@ -12,6 +12,10 @@
 namespace songrove {
 class Catalogue;
 }
+namespace songrove::app {
+class SongroveApp;
+struct Outcome;
+} // namespace songrove::app
 
 namespace songrove::cli {
 
@@ -64,9 +68,15 @@ inline int characterWidth(const QString &text)
     return static_cast<int>(text.size());
 }
 
-// Opens a list file and runs the activation step's rebuild of the table on it; prints the
-// failure and returns false.
+// Open list file, then the activation step that follows it in the program; prints the
+// failure (after "songrove-cli COMMAND: " when a command is named) and returns false.
+bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command = {});
+// The same on a catalogue of its own.
 bool openList(Catalogue &catalogue, const QString &path, Io &io);
+
+// Prints what a use case reports: errors and warnings on the error stream (after
+// "songrove-cli COMMAND: " when a command is named), every other text on the output.
+void print(const app::Outcome &outcome, Io &io, const QString &command = {});
 
 // Prints "songrove-cli COMMAND: error" and the command's usage; returns kExitFailure.
 int usageError(const QString &command, const QString &error, Io &io);

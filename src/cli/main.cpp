@@ -1,8 +1,8 @@
 #include "cli/command.h"
 
+#include "core/app/songrove_app.h"
 #include "core/catalogue/catalogue.h"
 #include "core/help/messages.h"
-#include "core/listfile/list_commands.h"
 
 #include <QCoreApplication>
 
@@ -56,14 +56,43 @@ int usageError(const QString &command, const QString &error, Io &io)
     return kExitFailure;
 }
 
-bool openList(Catalogue &catalogue, const QString &path, Io &io)
+void print(const app::Outcome &outcome, Io &io, const QString &command)
 {
-    const listfile::Outcome opened = listfile::openListFile(catalogue, path);
+    for (const app::Message &message : outcome.messages) {
+        switch (message.kind) {
+        case app::MessageKind::Error:
+        case app::MessageKind::Warning:
+        case app::MessageKind::Label:
+            if (!command.isEmpty())
+                io.err << "songrove-cli " << command << ": ";
+            io.err << message.text << "\n";
+            break;
+        case app::MessageKind::Information:
+        case app::MessageKind::Result:
+        case app::MessageKind::StatusLine:
+            io.out << message.text << "\n";
+            break;
+        }
+    }
+}
+
+bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command)
+{
+    const app::ListOutcome opened = app.openList(path);
     if (!opened.ok()) {
-        io.err << opened.failure.message << "\n";
+        print(opened, io, command);
         return false;
     }
-    catalogue.RefreshTable();
+    app.activate();
+    return true;
+}
+
+bool openList(Catalogue &catalogue, const QString &path, Io &io)
+{
+    app::SongroveApp app;
+    if (!openList(app, path, io))
+        return false;
+    std::swap(catalogue, app.catalogue());
     return true;
 }
 

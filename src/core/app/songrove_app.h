@@ -18,6 +18,14 @@
 // below this one.
 namespace songrove::app {
 
+// What a list-file command did: the file read or written when it was done.
+struct ListOutcome : Outcome {
+    QString fileName;
+};
+
+// Asks for the name Save list as writes to, proposing the known one; empty: cancelled.
+using AskListName = std::function<QString(const QString &proposed)>;
+
 class SongroveApp
 {
 public:
@@ -77,6 +85,21 @@ public:
     // The close question: true when the program may close without asking (nothing unsaved,
     // or no table shown, whose changes are then forgotten).
     bool mayCloseWithoutAsking();
+
+    // --- list files ---
+    // Open list file once the file is chosen: the table is stored first, so that nothing
+    // typed is lost; then the list is loaded into the table and its stores, with the list's
+    // own widths and headers, and shown. The next activation step rebuilds it from the
+    // stores. A file that cannot be loaded leaves the stores as they were: the activation
+    // step brings the catalogue back, and the error says why.
+    ListOutcome openList(const QString &fileName);
+    // Save list: to the known list file, or as Save list as when none is known.
+    ListOutcome saveList(const AskListName &askName);
+    // Save list as: asks for the name ("sgl" is added to a name without an extension),
+    // then writes; cancelled, nothing changes.
+    ListOutcome saveListAs(const AskListName &askName);
+    // Writes the table to a given file, which becomes the list file.
+    ListOutcome writeList(const QString &fileName);
 
 private:
     Options m_options;

@@ -93,7 +93,7 @@ QString TForm4::statusText() const
 
 bool TForm4::tableShown() const
 {
-    return !m_table->isHidden();
+    return m_shell.app().tableShown();
 }
 
 void TForm4::buildFrame()
@@ -207,7 +207,7 @@ void TForm4::FormActivate()
 void TForm4::applyStatusAndVisibility()
 {
     const int rows = catalogue().rowCount();
-    if (rows > 0) {
+    if (m_shell.app().tableShown()) {
         m_table->show();
         if (m_renamedCount)
             showStatus(appmsg::statusRenamed(*m_renamedCount));
@@ -217,7 +217,7 @@ void TForm4::applyStatusAndVisibility()
         m_table->hide();
         showStatus(m_scanCounter == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
     }
-    m_actions->applyCommandState(rows > 0);
+    m_actions->applyCommandState(m_shell.app().tableShown());
 }
 
 void TForm4::showStatus(const QString &text)
@@ -346,6 +346,41 @@ void TForm4::showResultText(const QString &text)
     m_label3->setText(text);
     m_label3->setVisible(!text.isEmpty());
     placeLabel3();
+}
+
+void TForm4::showOutcome(const app::Outcome &outcome)
+{
+    showOutcome(outcome, this, windowTitle());
+}
+
+void TForm4::showOutcome(const app::Outcome &outcome, QWidget *parent, const QString &caption)
+{
+    for (const app::Message &message : outcome.messages) {
+        switch (message.kind) {
+        case app::MessageKind::Error:
+            dialogs().message(parent, message.text, caption, QMessageBox::Ok,
+                              MessageIcon::Critical);
+            break;
+        case app::MessageKind::Warning:
+            dialogs().message(parent, message.text, caption, QMessageBox::Ok, MessageIcon::Warning);
+            break;
+        case app::MessageKind::Information:
+            dialogs().message(parent, message.text, caption, QMessageBox::Ok,
+                              MessageIcon::Information);
+            break;
+        case app::MessageKind::Label:
+            m_label1->setText(message.text);
+            m_label1->show();
+            placeLabel3();
+            break;
+        case app::MessageKind::Result:
+            showResultText(message.text);
+            break;
+        case app::MessageKind::StatusLine:
+            showStatus(statusText() + QLatin1Char('\n') + message.text);
+            break;
+        }
+    }
 }
 
 void TForm4::leaveEvent(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/outcome.h"
 #include "core/catalogue/catalogue.h"
 #include "ui/app/pending_action.h"
 
@@ -54,6 +55,10 @@ public:
     void showResultText(const QString &text);
     QString statusText() const;
     bool tableShown() const;
+    // Shows what a use case reports: message boxes over the main window (or over `parent`,
+    // with `caption`), the labels and the status bar of this window.
+    void showOutcome(const app::Outcome &outcome);
+    void showOutcome(const app::Outcome &outcome, QWidget *parent, const QString &caption);
 
     // --- the activation step and the stores ---
     // Runs the activation step now (what the window does whenever it becomes active).

@@ -1,7 +1,6 @@
 // The main window's list-file commands: Open list file, Save list, Save list as.
 #include "ui/app/main_window.h"
 
-#include "core/listfile/list_commands.h"
 #include "core/listfile/messages.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/confirm_dialog.h"
@@ -19,10 +18,8 @@ namespace {
 
 QString askSaveName(Dialogs &dialogs, QWidget *parent, const QString &proposed)
 {
-    const QString name = dialogs.saveFileName(parent, QStringLiteral("Save list as"), proposed,
-                                              listfile::kSaveFilter, nullptr,
-                                              listfile::kDefaultSuffix);
-    return name.isEmpty() ? name : listfile::withDefaultSuffix(name);
+    return dialogs.saveFileName(parent, QStringLiteral("Save list as"), proposed,
+                                listfile::kSaveFilter, nullptr, listfile::kDefaultSuffix);
 }
 
 } // namespace
@@ -38,14 +35,10 @@ void TForm4::OpenListFile()
 void TForm4::openList(const QString &name)
 {
     // What was typed since the last store is kept if the file cannot be loaded.
-    StoreTable();
-    const listfile::Outcome outcome = listfile::openListFile(catalogue(), name);
-    if (outcome.status == listfile::Outcome::Status::Failed) {
-        // A damaged or foreign file loses nothing: the catalogue comes back from the
-        // stores, which the load has not touched, before the message tells why.
-        FormActivate();
-        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
-                          MessageIcon::Critical);
+    m_table->commitPendingEdit();
+    const app::ListOutcome outcome = m_shell.app().openList(name);
+    if (!outcome.ok()) {
+        showOutcome(outcome);
         return;
     }
     // The table as loaded, with the list's own widths and headers; the next activation
@@ -60,26 +53,18 @@ void TForm4::openList(const QString &name)
 void TForm4::SaveListAs()
 {
     m_table->commitPendingEdit();
-    const QString proposed = catalogue().listFileName.value_or(QString());
-    const listfile::Outcome outcome = listfile::saveListAs(
-        catalogue(), [&] { return askSaveName(dialogs(), this, proposed); });
-    if (outcome.status == listfile::Outcome::Status::Failed)
-        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
-                          MessageIcon::Critical);
+    showOutcome(m_shell.app().saveListAs(
+        [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); }));
 }
 
 void TForm4::SaveList()
 {
     m_table->commitPendingEdit();
-    const QString proposed = catalogue().listFileName.value_or(QString());
-    const listfile::Outcome outcome = listfile::saveList(
-        catalogue(), [&] { return askSaveName(dialogs(), this, proposed); });
-    if (outcome.status == listfile::Outcome::Status::Failed)
-        dialogs().message(this, outcome.failure.message, windowTitle(), QMessageBox::Ok,
-                          MessageIcon::Critical);
+    const app::ListOutcome outcome = m_shell.app().saveList(
+        [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); });
+    showOutcome(outcome);
     // Then what the Confirm dialog left waiting (nothing after a failed save).
-    carryOn(
-        m_pending.afterSave(outcome.ok(), outcome.status == listfile::Outcome::Status::Cancelled));
+    carryOn(m_pending.afterSave(outcome.ok(), outcome.status == app::Status::Cancelled));
 }
 
 void TForm4::OfScan()

@@ -134,8 +134,8 @@ TEST(SongroveApp, TheCloseQuestionAsksOnlyForAShownTableWithChanges)
         bool closes;
         bool modifiedAfter;
     };
-    for (const Case c : {Case{0, true, true, false}, Case{2, false, true, false},
-                         Case{2, true, false, true}}) {
+    for (const Case c :
+         {Case{0, true, true, false}, Case{2, false, true, false}, Case{2, true, false, true}}) {
         SongroveApp app;
         storeRows(app.catalogue(), c.rows);
         app.activate();
