@@ -16,6 +16,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   midicsv
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+  dpkg-dev file appstream lintian
   fonts-dejavu-core
 )
 

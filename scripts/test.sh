@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Songrove and runs every test: the whole suite offscreen, the UI tests once more
-# on a real X server (Xvfb with openbox), the suite again under AddressSanitizer and
+# Builds Songrove and runs every test: the whole suite offscreen, the Debian package
+# (built, checked, installed and removed again), the UI tests once more on a real X server
+# (Xvfb with openbox), the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
 # Installs what it needs first. Set QUICK=1 to run only the first pass.
 set -euo pipefail
@@ -19,6 +20,9 @@ BUILD_DIR=build scripts/build.sh -DSONGROVE_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE x11
 
 [ "${QUICK:-0}" = 1 ] && exit 0
+
+echo "== the Debian package: built, checked, installed, run and removed"
+BUILD_DIR=build scripts/check-package.sh
 
 echo "== UI tests on a real X server"
 display=:$((90 + RANDOM % 9))

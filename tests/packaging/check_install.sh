@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Stages the installation (cmake --install BUILD --prefix STAGE) and checks it as a desktop
-# would see it: the programs, the launcher (desktop-file-validate), the icons, and the type
-# of list files (update-mime-database, then xdg-mime on a list file named .sgl and on the
-# same list under another name, which only the magic match can tell).
+# would see it: the programs, the launcher (desktop-file-validate), the icons, the AppStream
+# metadata (appstreamcli), the manual pages, and the type of list files
+# (update-mime-database, then xdg-mime on a list file named .sgl and on the same list under
+# another name, which only the magic match can tell).
 #   check_install.sh BUILD_DIR
 # Exits 77 (skipped) when a desktop tool is missing, unless CI is set.
 set -euo pipefail
 build=$1
-for tool in desktop-file-validate update-mime-database xdg-mime mimetype; do
+for tool in desktop-file-validate update-mime-database xdg-mime mimetype appstreamcli; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "missing $tool (scripts/install-deps.sh installs it)"
     [ -n "${CI:-}" ] && exit 1
@@ -41,6 +42,21 @@ for size in 16 32 48 64 128 256; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
   want=$(printf '%d %d %d %d %d %d %d %d' 0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255)))
   [ "$(echo $dims)" = "$want" ] || fail "${size}x${size} icon is $dims"
+done
+
+metainfo=$stage/share/metainfo/org.example.songrove.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metadata"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 \
+  || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+# The metadata names the launcher that is installed and the type of list files.
+grep -q '<launchable type="desktop-id">songrove.desktop</launchable>' "$metainfo" \
+  || fail "the metadata names another launcher"
+grep -q '<mediatype>application/x-songrove-list</mediatype>' "$metainfo" \
+  || fail "the metadata does not name the type of list files"
+version=$("$stage/bin/songrove-cli" --version | cut -d' ' -f2)
+grep -q "<release version=\"$version\"" "$metainfo" || fail "no release entry for $version"
+for page in songrove songrove-cli; do
+  gzip -t "$stage/share/man/man1/$page.1.gz" 2>/dev/null || fail "no manual page for $page"
 done
 
 [ -f "$stage/share/mime/packages/songrove.xml" ] || fail "no MIME type"
