@@ -1,10 +1,7 @@
 // songrove-cli scan: catalogues a folder tree and prints the table.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
-#include "core/scan/collection_scan.h"
-#include "core/settings/settings.h"
+#include "core/app/songrove_app.h"
 
 namespace songrove::cli {
 
@@ -27,7 +24,7 @@ QString parseArgs(const QStringList &args, ScanArgs &parsed)
                                          {QStringLiteral("--plenty")}, a);
         !error.isEmpty())
         return error;
-    if (a.positional.isEmpty())
+    if (a.positional.isEmpty() || a.positional[0].isEmpty())
         return QStringLiteral("no folder given");
     if (a.positional.size() > 1)
         return QStringLiteral("more than one folder given");
@@ -82,20 +79,20 @@ int runScan(const QStringList &args, Io &io)
     if (const QString error = parseArgs(args, parsed); !error.isEmpty())
         return usageError(QStringLiteral("scan"), error, io);
 
-    Settings settings;
-    settings.scan.plentyOfFiles = parsed.plentyOfFiles;
-    Catalogue catalogue;
-    const ScanResult result = runNewScan(catalogue, parsed.folder, scanOptionsFrom(settings));
+    app::SongroveApp app;
+    app.settings().scan.plentyOfFiles = parsed.plentyOfFiles;
+    app::ScanQuestions ask;
+    ask.chooseFolder = [&parsed](const QString &) { return parsed.folder; };
+    const app::ScanOutcome scanned = app.newScan(ask);
+    const ScanResult &result = scanned.scan;
     if (result.end == ScanEnd::MissingFolder) {
         io.err << "songrove-cli scan: " << result.message->text << "\n";
         return kExitFailure;
     }
-    catalogue.RefreshTable();
     if (parsed.out.isEmpty()) {
-        printTable(catalogue, io.out);
-    } else if (const listfile::Outcome saved = listfile::writeListFile(catalogue, parsed.out);
-               !saved.ok()) {
-        io.err << saved.failure.message << "\n";
+        printTable(app.catalogue(), io.out);
+    } else if (const app::ListOutcome saved = app.writeList(parsed.out); !saved.ok()) {
+        print(saved, io);
         return kExitFailure;
     }
 

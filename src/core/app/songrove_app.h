@@ -3,6 +3,7 @@
 #include "core/app/outcome.h"
 #include "core/app/progress.h"
 #include "core/catalogue/catalogue.h"
+#include "core/scan/collection_scan.h"
 #include "core/settings/settings.h"
 
 #include <QDateTime>
@@ -25,6 +26,21 @@ struct ListOutcome : Outcome {
 
 // Asks for the name Save list as writes to, proposing the known one; empty: cancelled.
 using AskListName = std::function<QString(const QString &proposed)>;
+
+// What New scan asks midway.
+struct ScanQuestions {
+    // The table shown holds unsaved changes: true to scan now; false while the question is
+    // open, and its answer runs New scan again.
+    std::function<bool()> goOnWithChanges;
+    // The folder to scan, asked starting at the folder last chosen; empty: cancelled.
+    std::function<QString(const QString &lastFolder)> chooseFolder;
+};
+
+// What New scan did. Waiting: the question about unsaved changes is open.
+struct ScanOutcome : Outcome {
+    bool walked = false; // a folder was walked
+    ScanResult scan;     // the walk's own result (ScanEnd::MissingFolder: nothing walked)
+};
 
 class SongroveApp
 {
@@ -101,6 +117,22 @@ public:
     // Writes the table to a given file, which becomes the list file.
     ListOutcome writeList(const QString &fileName);
 
+    // --- New scan ---
+    // The table is stored (a cancelled scan leaves it as it was); unsaved changes of a
+    // shown table are asked about first. Then the folder is asked for and walked, and the
+    // activation step shows what was found. The progress is the scan's bar: begun before
+    // the folder is asked for, at 0 when the walk starts, its position every
+    // kProgressEvery file entries, ended before the activation step. A folder that is not
+    // there walks nothing and leaves the catalogue as it was; scan.end tells it.
+    ScanOutcome newScan(const ScanQuestions &ask, Progress &progress = noProgress());
+    // New scans started in this run; the status bar tells a first start from an empty scan.
+    int scanCounter() const { return m_scanCounter; }
+
+    // After a complex or clever renaming, its count stands in the status bar until the next
+    // New scan.
+    std::optional<int> renamedCount() const { return m_renamedCount; }
+    void setRenamedCount(int count) { m_renamedCount = count; }
+
 private:
     Options m_options;
     QString m_settingsPath;
@@ -108,6 +140,8 @@ private:
     Settings m_settings;
     bool m_settingsLoaded = false;
     bool m_tableShown = false;
+    int m_scanCounter = 0;
+    std::optional<int> m_renamedCount;
     std::function<void()> m_activationStep;
 };
 

@@ -206,16 +206,16 @@ void TForm4::FormActivate()
 
 void TForm4::applyStatusAndVisibility()
 {
-    const int rows = catalogue().rowCount();
-    if (m_shell.app().tableShown()) {
+    const app::SongroveApp &app = m_shell.app();
+    if (app.tableShown()) {
         m_table->show();
-        if (m_renamedCount)
-            showStatus(appmsg::statusRenamed(*m_renamedCount));
+        if (const std::optional<int> renamed = app.renamedCount())
+            showStatus(appmsg::statusRenamed(*renamed));
         else
-            showStatus(appmsg::statusProcessed(rows));
+            showStatus(appmsg::statusProcessed(catalogue().rowCount()));
     } else {
         m_table->hide();
-        showStatus(m_scanCounter == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
+        showStatus(app.scanCounter() == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
     }
     m_actions->applyCommandState(m_shell.app().tableShown());
 }
@@ -400,12 +400,7 @@ void TForm4::contextMenuEvent(QContextMenuEvent *event)
 bool TForm4::closeQuestion()
 {
     StoreTable();
-    Catalogue &cat = catalogue();
-    if (!tableShown()) {
-        cat.modified = false;
-        return true;
-    }
-    if (!cat.modified)
+    if (m_shell.app().mayCloseWithoutAsking())
         return true;
     askConfirm(ConfirmMode::Closing);
     return false;
@@ -429,7 +424,7 @@ void TForm4::confirmAnswered(ConfirmAnswer answer)
 {
     const PendingAction::Next next = m_pending.answer(answer);
     if (next == PendingAction::Next::DiscardAndNewScan)
-        catalogue().modified = false;
+        m_shell.app().discardChanges();
     // The save dialog takes the dialog's place.
     m_confirm->hide();
     carryOn(next);
@@ -500,6 +495,16 @@ QString TForm4::lastScanFolder() const
 void TForm4::setLastScanFolder(const QString &folder)
 {
     m_shell.settings().lastScanFolder = folder;
+}
+
+int TForm4::scanCounter() const
+{
+    return m_shell.app().scanCounter();
+}
+
+void TForm4::setRenamedCount(int count)
+{
+    m_shell.app().setRenamedCount(count);
 }
 
 bool TForm4::plentyOfFiles() const

@@ -67,11 +67,11 @@ public:
     void StoreTable();
     // After a complex or clever renaming: the activation steps report this count until the
     // next New scan.
-    void setRenamedCount(int count) { m_renamedCount = count; }
+    void setRenamedCount(int count);
     int activationCount() const { return m_activations; }
 
     // --- frame state ---
-    int scanCounter() const { return m_scanCounter; }
+    int scanCounter() const;
     ConfirmMode confirmMode() const { return m_pending.mode(); }
     // Takes the Confirm dialog's answers (once all windows exist).
     void attachConfirm(TConfirmForm &confirm);
@@ -127,6 +127,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class ScanBar;
     void askConfirm(ConfirmMode mode);
     void confirmAnswered(ConfirmAnswer answer);
     void carryOn(PendingAction::Next next);
@@ -151,14 +152,12 @@ private:
     HintWindow *m_tableHint = nullptr;
     QWidget *m_client = nullptr;
 
-    int m_scanCounter = 0;
     bool m_firstActivationDone = false;
     bool m_inActivation = false;
     bool m_needsActivation = false;
     bool m_closingForGood = false;
     bool m_closeAllowed = false;
     int m_activations = 0;
-    std::optional<int> m_renamedCount;
     PendingAction m_pending;
     TConfirmForm *m_confirm = nullptr;
     qint64 m_hintCounter = 0;

@@ -2,6 +2,7 @@
 #include "ui/app/main_window.h"
 
 #include "core/catalogue/sort.h"
+#include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
@@ -36,9 +37,9 @@ void TForm4::wireTable()
             cat.userWidths[static_cast<size_t>(column)] = width;
     });
     connect(m_table, &CatalogueView::keyReleased, this, [this] { m_model->ClearSortMarks(); });
-    connect(m_table, &CatalogueView::characterTyped, this, [this] { catalogue().modified = true; });
+    connect(m_table, &CatalogueView::characterTyped, this, [this] { m_shell.app().tableEdited(); });
     connect(m_table, &CatalogueView::focusEntered, this, [this] {
-        catalogue().modified = true;
+        m_shell.app().tableEdited();
         m_model->ClearSortMarks();
         // The activation step rebuilds the table from the stores: what was typed since
         // the last store goes there first.

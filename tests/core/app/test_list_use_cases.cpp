@@ -4,8 +4,8 @@
 #include "core/app/songrove_app.h"
 
 #include "core/listfile/list_commands.h"
-#include "core/listfile/messages.h"
 #include "core/listfile/list_fixtures.h"
+#include "core/listfile/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,8 @@ TEST_F(ListUseCases, AFileThatCannotBeLoadedBringsTheCatalogueBack)
     // Typed, not yet stored: the open stores it first.
     app.catalogue().setCell(Column::SongName, 2, QStringLiteral("typed"));
 
-    for (const auto &[file, text] :
-         {std::pair{path("foreign.sgl"), listfile::kNotListFile},
-          std::pair{path("missing.sgl"), QString()}}) {
+    for (const auto &[file, text] : {std::pair{path("foreign.sgl"), listfile::kNotListFile},
+                                     std::pair{path("missing.sgl"), QString()}}) {
         const ListOutcome failed = app.openList(file);
         EXPECT_EQ(failed.status, Status::Failed);
         ASSERT_EQ(failed.messages.size(), 1u);
