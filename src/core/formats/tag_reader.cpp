@@ -1,0 +1,164 @@
+#include "core/formats/tag_reader.h"
+
+#include "core/formats/text_decoding.h"
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/tdebuglistener.h>
+#include <taglib/tiostream.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <mutex>
+
+namespace songrove::formats {
+
+namespace {
+
+QString toQString(const TagLib::String &text)
+{
+    const std::string utf8 = text.to8Bit(true);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+}
+
+TagLib::String fromQString(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return TagLib::String(utf8.constData(), TagLib::String::UTF8);
+}
+
+QString decodeField(const TagLib::ByteVector &data)
+{
+    QByteArrayView bytes(data.data(), qsizetype(data.size()));
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes = bytes.first(nul);
+    return decodeUndeclared(bytes).trimmed();
+}
+
+class Id3v1Texts : public TagLib::ID3v1::StringHandler
+{
+public:
+    TagLib::String parse(const TagLib::ByteVector &data) const override
+    {
+        return fromQString(decodeField(data));
+    }
+};
+
+class Id3v2Latin1Texts : public TagLib::ID3v2::Latin1StringHandler
+{
+public:
+    TagLib::String parse(const TagLib::ByteVector &data) const override
+    {
+        return fromQString(decodeField(data));
+    }
+};
+
+// What TagLib says of a damaged file is of no use to the user: the row shows what was read.
+class Silence : public TagLib::DebugListener
+{
+public:
+    void printMessage(const TagLib::String &) override {}
+};
+
+// TagLib keeps one handler of each kind for the whole process.
+void installTextHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const Id3v1Texts id3v1;
+        static const Id3v2Latin1Texts id3v2;
+        static Silence silence;
+        TagLib::setDebugListener(&silence);
+        TagLib::ID3v1::Tag::setStringHandler(&id3v1);
+        TagLib::ID3v2::Tag::setLatin1StringHandler(&id3v2);
+    });
+}
+
+// A read-only TagLib stream over a byte source that stops giving bytes once its budget is
+// spent, so that no damaged length makes TagLib read a whole large file.
+class SourceStream : public TagLib::IOStream
+{
+public:
+    SourceStream(ByteSource &source, qint64 budget) : m_source(source), m_budget(budget) {}
+
+    TagLib::FileName name() const override { return ""; }
+
+    TagLib::ByteVector readBlock(unsigned long length) override
+    {
+        const qint64 size = m_source.size();
+        qint64 wanted = std::min<qint64>(qint64(length), std::max<qint64>(size - m_position, 0));
+        wanted = std::min(wanted, m_budget);
+        if (wanted <= 0)
+            return TagLib::ByteVector();
+        TagLib::ByteVector block(static_cast<unsigned int>(wanted), '\0');
+        const qint64 got = m_source.readAt(m_position, block.data(), wanted);
+        if (got <= 0)
+            return TagLib::ByteVector();
+        block.resize(static_cast<unsigned int>(got));
+        m_position += got;
+        m_budget -= got;
+        return block;
+    }
+
+    void writeBlock(const TagLib::ByteVector &) override {}
+    void insert(const TagLib::ByteVector &, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return true; }
+
+    void seek(long offset, Position from) override
+    {
+        qint64 base = 0;
+        if (from == Current)
+            base = m_position;
+        else if (from == End)
+            base = m_source.size();
+        m_position = std::max<qint64>(0, base + offset);
+    }
+    long tell() const override { return long(m_position); }
+    long length() override { return long(m_source.size()); }
+    void truncate(long) override {}
+
+private:
+    ByteSource &m_source;
+    qint64 m_budget;
+    qint64 m_position = 0;
+};
+
+TagTexts textsOf(const TagLib::Tag *tag)
+{
+    TagTexts texts;
+    if (!tag)
+        return texts;
+    texts.title = toQString(tag->title());
+    texts.artist = toQString(tag->artist());
+    texts.album = toQString(tag->album());
+    texts.comment = toQString(tag->comment());
+    return texts;
+}
+
+} // namespace
+
+TagTexts readTags(ByteSource &source, TaggedKind kind)
+{
+    installTextHandlers();
+    SourceStream stream(source, kTagReadBudget);
+    switch (kind) {
+    case TaggedKind::Mpeg: {
+        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+        return file.isValid() ? textsOf(file.tag()) : TagTexts{};
+    }
+    case TaggedKind::Mp4: {
+        TagLib::MP4::File file(&stream, false);
+        return file.isValid() ? textsOf(file.tag()) : TagTexts{};
+    }
+    }
+    return {};
+}
+
+} // namespace songrove::formats
