@@ -2,6 +2,7 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
+#include "core/formats/song_formats.h"
 
 namespace songrove::cli {
 
@@ -14,14 +15,18 @@ struct ScanArgs {
     QString folder;
     QString out; // a list file to write instead of printing the table
     bool plentyOfFiles = false;
+    formats::FormatOptions formats;
 };
 
-// Parses "scan [--plenty] DIR [--out FILE.sgl]"; returns an error text on bad usage.
+// Parses "scan [--plenty] DIR [--out FILE.sgl] [--formats LIST] [--pattern P]"; returns an
+// error text on bad usage.
 QString parseArgs(const QStringList &args, ScanArgs &parsed)
 {
     Arguments a;
-    if (QString error = sortOutArguments(args, {QStringLiteral("--out")},
-                                         {QStringLiteral("--plenty")}, a);
+    if (QString error = sortOutArguments(
+            args,
+            {QStringLiteral("--out"), QStringLiteral("--formats"), QStringLiteral("--pattern")},
+            {QStringLiteral("--plenty")}, a);
         !error.isEmpty())
         return error;
     if (a.positional.isEmpty() || a.positional[0].isEmpty())
@@ -31,6 +36,17 @@ QString parseArgs(const QStringList &args, ScanArgs &parsed)
     parsed.folder = a.positional[0];
     parsed.out = a.value(QStringLiteral("--out")).value_or(QString());
     parsed.plentyOfFiles = a.has(QStringLiteral("--plenty"));
+    if (const std::optional<QString> list = a.value(QStringLiteral("--formats"))) {
+        QString bad;
+        const auto enabled = formats::parseFormatList(*list, &bad);
+        if (!enabled) {
+            return bad.isEmpty() ? QStringLiteral("no format given to --formats")
+                                 : QStringLiteral("unknown format \"%1\"").arg(bad);
+        }
+        parsed.formats.enabled = *enabled;
+    }
+    if (const std::optional<QString> pattern = a.value(QStringLiteral("--pattern")))
+        parsed.formats.namePattern = *pattern;
     return {};
 }
 
@@ -81,6 +97,7 @@ int runScan(const QStringList &args, Io &io)
 
     app::SongroveApp app;
     app.settings().scan.plentyOfFiles = parsed.plentyOfFiles;
+    app.settings().formats = parsed.formats;
     app::ScanQuestions ask;
     ask.chooseFolder = [&parsed](const QString &) { return parsed.folder; };
     const app::ScanOutcome scanned = app.newScan(ask);
@@ -109,8 +126,11 @@ int runScan(const QStringList &args, Io &io)
 
 const bool registered = registerCommand(
     QStringLiteral("scan"),
-    {QStringLiteral("scan [--plenty] DIR [--out FILE.sgl]   catalogue the karaoke files below DIR, "
-                    "print the table as tab-separated lines or write it as a list file"),
+    {QStringLiteral("scan [--plenty] DIR [--out FILE.sgl] [--formats all|kar,mid,mp3g,zip,"
+                    "ultrastar,video] [--pattern P]   catalogue the karaoke files below DIR (or "
+                    "the songs of the formats listed, their names taken apart by the pattern "
+                    "P of %song%, %singer% and %id%), print the table as tab-separated lines "
+                    "or write it as a list file"),
      runScan});
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/scan/collection_scan.h"
 
 #include "core/scan/file_batch.h"
+#include "core/scan/other_formats.h"
 #include "core/scan/packed_texts.h"
 #include "core/text/file_names.h"
 #include "core/text/text_arena.h"
@@ -78,6 +79,9 @@ public:
           m_extractor(options.extraction),
           m_stamps(options.locale, options.timeZone),
           m_dotDotLimit(options.effectiveDotDotLimit()),
+          m_karRule(options.formats.has(formats::SongFormat::Kar)),
+          m_otherFormats(options.formats.anyOther()),
+          m_pattern(options.formats.namePattern),
           m_batch(options.batchedReads),
           m_blocks(std::make_unique<char[]>(size_t(m_batch.ready() ? kBatchFiles : 1) * kBlockSize))
     {
@@ -138,6 +142,13 @@ private:
         const bool folderHasDotDot = folder.contains("/..");
         QString location; // made when the first karaoke file of the folder needs it
         bool ok = true;
+        if (m_otherFormats) {
+            ok = passWithFormats(dirFd, folder, folderHasDotDot, location);
+            closeFiles();
+            keepHandle(folder, dirFd);
+            close(dirFd);
+            return ok;
+        }
         // The entries come a buffer at a time, straight from the system.
         for (bool more = true; more && ok;) {
             const ssize_t got = getdents64(dirFd, m_entries, sizeof m_entries);
@@ -153,7 +164,7 @@ private:
                 if (isDotOrDotDot(name))
                     continue;
                 const size_t length = std::strlen(name);
-                if (isFolder(dirFd, entry)) {
+                if (isFolder(dirFd, name, entry->d_type)) {
                     QByteArray path;
                     path.reserve(folder.size() + 1 + qsizetype(length));
                     path.append(folder).append('/').append(name);
@@ -167,7 +178,7 @@ private:
                     ++m_owedProgress;
                 if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
                     ++m_dotDotCount;
-                } else if (isKaraokeName(name, length)) {
+                } else if (m_karRule && isKaraokeName(name, length)) {
                     m_dotDotCount = 0;
                     if (location.isEmpty())
                         location = locationOf(filenames::fromBytes(folder));
@@ -186,6 +197,60 @@ private:
         keepHandle(folder, dirFd);
         close(dirFd);
         return ok;
+    }
+
+    // The pass of a folder while other formats are on: the listing is read whole first, so
+    // that an .mp3 is known to have its .cdg, then each entry is taken in the listing's order.
+    bool passWithFormats(int dirFd, const QByteArray &folder, bool folderHasDotDot,
+                         QString &location)
+    {
+        FolderListing listing;
+        if (!listing.read(dirFd))
+            unread(folder, errno); // the entries read so far are walked
+        const std::vector<EntryPlan> plans = planFolder(listing, m_options.formats);
+        for (int i = 0; i < listing.count(); ++i) {
+            const char *name = listing.name(i);
+            const size_t length = size_t(listing.nameView(i).size());
+            if (isFolder(dirFd, name, listing.type(i))) {
+                m_queue.push_back(folder + '/' + name);
+                continue;
+            }
+            if (m_pending.empty())
+                countProgress();
+            else
+                ++m_owedProgress;
+            if (folderHasDotDot || (name[0] == '.' && name[1] == '.')) {
+                ++m_dotDotCount;
+                continue;
+            }
+            const EntryPlan plan = plans[size_t(i)];
+            if (plan.role == EntryRole::CdgPartner)
+                continue;
+            if (location.isEmpty())
+                location = locationOf(filenames::fromBytes(folder));
+            if (plan.role == EntryRole::Candidate) {
+                // The karaoke files before it become rows first.
+                if (!finishBatch(dirFd, folder, location))
+                    return false;
+                const CandidateRead read = readCandidate(dirFd, name, plan.format, m_pattern);
+                if (read.song) {
+                    m_dotDotCount = 0;
+                    StoredRow &row = newRow();
+                    row[size_t(col(Column::Location) - 1)] = m_texts.repeated(
+                        TextArena::Repeated::Location, location);
+                    fillFormatRow(row, QByteArrayView(name, qsizetype(length)), *read.texts,
+                                  read.size, read.modifiedSecs, m_stamps);
+                    ++m_result.filesAdded;
+                    continue;
+                }
+            }
+            if (m_karRule && isKaraokeName(name, length)) {
+                m_dotDotCount = 0;
+                if (!takeFile(dirFd, folder, name, length, location))
+                    return false;
+            }
+        }
+        return finishBatch(dirFd, folder, location);
     }
 
     void unread(const QByteArray &folder, int error)
@@ -230,15 +295,15 @@ private:
         m_keptPath = folder;
     }
 
-    static bool isFolder(int dirFd, const struct dirent64 *entry)
+    static bool isFolder(int dirFd, const char *name, unsigned char type)
     {
-        switch (entry->d_type) {
+        switch (type) {
         case DT_DIR:
             return true;
         case DT_LNK:
         case DT_UNKNOWN: {
             struct stat st;
-            return fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            return fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         default:
             return false;
@@ -463,6 +528,9 @@ private:
     StampTexts m_stamps;
     TextArena m_texts; // settled when the walk ends
     const int m_dotDotLimit;
+    const bool m_karRule;      // files named "kar" or "KAR" are songs
+    const bool m_otherFormats; // other kinds of song are looked for too
+    const formats::NamePattern m_pattern;
     std::deque<QByteArray> m_queue;
     std::set<std::pair<dev_t, ino_t>> m_seen;
     int m_kept = -1; // see keepHandle

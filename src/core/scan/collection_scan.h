@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/formats/song_formats.h"
 #include "core/scan/extraction.h"
 #include "core/scan/messages.h"
 
@@ -28,6 +29,8 @@ inline constexpr int kProgressMaximum = 100;
 struct ScanOptions {
     bool plentyOfFiles = false; // "Processing of a plenty of files"
     ExtractionOptions extraction;
+    // The kinds of song looked for: by default the karaoke files alone.
+    formats::FormatOptions formats;
     QString supportAddress = scanmsg::defaultSupportAddress();
     QLocale locale = QLocale::system();
     std::optional<QTimeZone> timeZone; // none: local time
@@ -83,7 +86,8 @@ struct ScanResult {
 // Sets modified and mainStore. When folder is an existing folder: forgets the list file
 // name, empties the number cells, the mark store and the row store (m = 0), then walks
 // the folder and its subfolders breadth-first, one listing open at a time, appending one
-// row for every file entry whose name contains "kar" or "KAR". Folders are opened through
+// row for every file entry whose name contains "kar" or "KAR" (while that rule is on) and
+// for every song of the other formats that are on, in the folder's listing order. Folders are opened through
 // the handle of their parent where their path is longer than the system takes, so the
 // depth of the tree is not bounded by the path length. A missing folder leaves the rows
 // as they are.

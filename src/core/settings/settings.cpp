@@ -94,6 +94,7 @@ ScanOptions scanOptionsFrom(const Settings &settings)
 {
     ScanOptions options;
     options.plentyOfFiles = settings.scan.plentyOfFiles;
+    options.formats = settings.formats;
     options.supportAddress = settings.supportAddress;
     options.extraction.karMakerSignature = settings.karMakerSignature;
     options.extraction.makedBySignature = settings.makedBySignature;

@@ -138,6 +138,8 @@ struct Settings {
     CleverRenameOptions cleverRename;
     CopyFilesOptions copyFiles;
     DifferentFilesOptions differentFiles;
+    // The kinds of song a scan looks for, kept in a file of their own (formats_file.h).
+    formats::FormatOptions formats;
 
     // The program's own values.
     qint64 hintCounter = 0;    // hints shown on the table over all runs

@@ -1,5 +1,9 @@
 #include "support/cli_run.h"
 
+#include "fixtures/fixture_tree.h"
+#include "fixtures/kar_builder.h"
+#include "fixtures/song_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -146,6 +150,43 @@ TEST(ScanCliTest, LocalTimesWithFewDescriptorsFree)
     ASSERT_TRUE(local.contains("08:00:00"));
     EXPECT_EQ(scan("America/New_York", 12), local);
     EXPECT_EQ(scan("America/New_York", 9), local);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScanCliTest, OtherFormatsByTheListGivenAndThePattern)
+{
+    songrove::fixtures::FixtureTree tree;
+    using namespace songrove::fixtures;
+    ASSERT_TRUE(tree.addFile("a.kar", plainKar("Song A", "Group A")));
+    ASSERT_TRUE(tree.addFile("SF101-05 - Abba - Waterloo.mp3", mpegFrames()));
+    ASSERT_TRUE(tree.addFile("SF101-05 - Abba - Waterloo.cdg", cdgPackets()));
+    ASSERT_TRUE(tree.addFile("song.txt", ultraStarSong({"#TITLE:Volare", "#ARTIST:Gipsy Kings"})));
+
+    const CliRun pairs = runCli(
+        {"scan", tree.path(), "--formats", "mp3g", "--pattern", "%id% - %singer% - %song%"});
+    ASSERT_EQ(pairs.exitCode, 0) << pairs.err.toStdString();
+    const QStringList lines = pairs.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << pairs.out.toStdString();
+    const QStringList cells = lines[1].split('\t');
+    ASSERT_EQ(cells.size(), 10);
+    EXPECT_EQ(cells.mid(1, 1) + cells.mid(3, 4),
+              QStringList({"SF101-05 - Abba - Waterloo.mp3", "Waterloo", "Abba", "", "SF101-05"}));
+
+    const CliRun all = runCli({"scan", tree.path(), "--formats=all"});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_EQ(all.out.count('\n'), 1 + 3);
+    EXPECT_TRUE(all.out.contains("\tVolare\tGipsy Kings\t"));
+
+    // Without the option the scan is the karaoke files' alone.
+    EXPECT_EQ(runCli({"scan", tree.path()}).out.count('\n'), 1 + 1);
+
+    const CliRun bad = runCli({"scan", tree.path(), "--formats", "kar,cdg"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("unknown format \"cdg\"")) << bad.err.toStdString();
+    EXPECT_EQ(runCli({"scan", tree.path(), "--formats", ""}).exitCode, 2);
 }
 
 } // namespace
