@@ -1,5 +1,6 @@
 #include "core/app/songrove_app.h"
 
+#include "core/settings/formats_file.h"
 #include "core/settings/settings_file.h"
 
 #include <QRandomGenerator>
@@ -35,14 +36,23 @@ std::optional<Message> SongroveApp::loadSettingsOnce()
     m_settingsLoaded = true;
     const settingsfile::ReadResult read = settingsfile::loadSettings(m_settingsPath, m_settings);
     m_settings = read.settings;
-    if (!read.message)
-        return std::nullopt;
-    return Message{MessageKind::Error, read.message->text};
+    const formatsfile::LoadResult formats = formatsfile::loadFormats(
+        formatsfile::formatsFilePath(m_settingsPath), m_settings.formats);
+    m_settings.formats = formats.options;
+    for (const auto &message : {read.message, formats.message}) {
+        if (message)
+            return Message{MessageKind::Error, message->text};
+    }
+    return std::nullopt;
 }
 
 std::optional<Message> SongroveApp::saveSettings()
 {
-    if (const auto failure = settingsfile::saveSettings(m_settingsPath, m_settings, now()))
+    auto failure = settingsfile::saveSettings(m_settingsPath, m_settings, now());
+    if (!failure)
+        failure = formatsfile::saveFormats(formatsfile::formatsFilePath(m_settingsPath),
+                                           m_settings.formats);
+    if (failure)
         return Message{MessageKind::Error, failure->text};
     return std::nullopt;
 }

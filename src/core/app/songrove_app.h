@@ -68,12 +68,12 @@ public:
     QDateTime now() const;
 
     // --- the settings file ---
-    // Reads prop.dat into the settings once per run (later calls do nothing and return
-    // nothing); a damaged or unreadable file gives the message to show, and what could be
-    // read is used.
+    // Reads prop.dat and formats.conf beside it into the settings once per run (later calls
+    // do nothing and return nothing); a damaged or unreadable file gives the message to
+    // show, and what could be read is used.
     std::optional<Message> loadSettingsOnce();
     bool settingsLoaded() const { return m_settingsLoaded; }
-    // Writes the settings to prop.dat; the message on failure.
+    // Writes the settings to prop.dat and formats.conf; the message on failure.
     std::optional<Message> saveSettings();
 
     // --- the activation step ---
