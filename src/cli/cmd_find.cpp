@@ -3,8 +3,6 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
-#include "core/search/messages.h"
-#include "core/search/text_finder.h"
 
 namespace songrove::cli {
 
@@ -29,20 +27,20 @@ int runFind(const QStringList &args, Io &io)
     app::SongroveApp app;
     if (!openList(app, a.positional[0], io, kCommand))
         return kExitFailure;
-    Catalogue &catalogue = app.catalogue();
 
-    TextFinder finder;
+    TextFinder &finder = app.finder();
     finder.setMode(FindMode::FindAndCheck);
     finder.setCaseSensitive(a.has(QStringLiteral("--case-sensitive")));
     finder.setCleanMarks(a.has(QStringLiteral("--clean-marks")));
     finder.setText(a.positional[1]);
-    const CheckAllResult found = finder.checkAll(catalogue);
-    for (const int row : found.rows)
-        io.out << row << '\t' << catalogue.cell(Column::Name, row) << '\n';
-    io.out << searchmsg::foundAndMarked(found.count) << '\n';
+    const app::CheckAllOutcome checked = app.checkAll();
+    for (const int row : checked.found.rows)
+        io.out << row << '\t' << app.catalogue().cell(Column::Name, row) << '\n';
+    print(checked, io, kCommand);
 
     if (out) {
-        catalogue.RenumberRows();
+        // The table as the activation step after the dialog shows it, marks included.
+        app.activate();
         if (const app::ListOutcome saved = app.writeList(*out); !saved.ok()) {
             print(saved, io, kCommand);
             return kExitFailure;

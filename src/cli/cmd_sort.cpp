@@ -2,7 +2,6 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
-#include "core/catalogue/sort.h"
 
 namespace songrove::cli {
 
@@ -48,10 +47,8 @@ int runSort(const QStringList &args, Io &io)
     if (!openList(app, parsed.in, io))
         return kExitFailure;
 
-    const SortResult sorted = sortCatalogue(app.catalogue(), *parsed.command,
-                                            [&app] { app.activate(); });
-    if (!sorted.ok) {
-        io.err << sorted.message << "\n";
+    if (const app::Outcome sorted = app.sort(*parsed.command); !sorted.ok()) {
+        print(sorted, io);
         return kExitFailure;
     }
 

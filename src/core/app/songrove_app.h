@@ -3,7 +3,9 @@
 #include "core/app/outcome.h"
 #include "core/app/progress.h"
 #include "core/catalogue/catalogue.h"
+#include "core/catalogue/sort.h"
 #include "core/scan/collection_scan.h"
+#include "core/search/text_finder.h"
 #include "core/settings/settings.h"
 
 #include <QDateTime>
@@ -40,6 +42,16 @@ struct ScanQuestions {
 struct ScanOutcome : Outcome {
     bool walked = false; // a folder was walked
     ScanResult scan;     // the walk's own result (ScanEnd::MissingFolder: nothing walked)
+};
+
+// One step of Find or Find and check.
+struct FindStepOutcome : Outcome {
+    FindStep step;
+};
+
+// Check all of Find and check.
+struct CheckAllOutcome : Outcome {
+    CheckAllResult found;
 };
 
 class SongroveApp
@@ -133,6 +145,23 @@ public:
     std::optional<int> renamedCount() const { return m_renamedCount; }
     void setRenamedCount(int count) { m_renamedCount = count; }
 
+    // --- the table's order and search ---
+    // A sort command: the table in the command's order, which becomes the stores, and the
+    // activation step run as the sort's rule says. A size that is no integer fails with the
+    // error and changes nothing.
+    Outcome sort(SortCommand command);
+
+    // The rules of find and find-and-check with the state they keep for the whole run; the
+    // find dialog's controls set their options.
+    TextFinder &finder() { return m_finder; }
+    // One step from the table's current cell: the table is stored first (a step's marks go
+    // into the mark store, which the activation step shows). What was not found is told.
+    FindStepOutcome find(TableCell current, FindButton button);
+    // A wrap question answered "No": the search gives up and says so.
+    Outcome declineWrap() const;
+    // Check all: every row holding the text marked (or unmarked), and the count told.
+    CheckAllOutcome checkAll();
+
 private:
     Options m_options;
     QString m_settingsPath;
@@ -143,6 +172,7 @@ private:
     int m_scanCounter = 0;
     std::optional<int> m_renamedCount;
     std::function<void()> m_activationStep;
+    TextFinder m_finder;
 };
 
 } // namespace songrove::app

@@ -97,11 +97,9 @@ void TForm4::runSort(const QString &commandName)
     if (!command)
         return;
     m_table->commitPendingEdit();
-    const SortResult result = sortCatalogue(catalogue(), *command, [this] { FormActivate(); });
+    const app::Outcome sorted = m_shell.app().sort(*command);
     m_model->headersChanged();
-    if (!result.ok)
-        dialogs().message(this, result.message, windowTitle(), QMessageBox::Ok,
-                          MessageIcon::Critical);
+    showOutcome(sorted);
 }
 
 } // namespace songrove

@@ -1,7 +1,9 @@
 #include "ui/search/find_dialog.h"
 
+#include "core/app/songrove_app.h"
 #include "core/search/dialog_placement.h"
 #include "core/search/messages.h"
+#include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -26,6 +28,8 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
     : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_main(main),
       m_dialogs(dialogs),
+      m_app(main.shell().app()),
+      m_finder(m_app.finder()),
       m_edit1(new QLineEdit(this)),
       m_radioGroup1(new QGroupBox(QStringLiteral("Direction"), this)),
       m_directions(new QButtonGroup(this)),
@@ -181,10 +185,10 @@ void TForm19::setCurrentCell(TableCell cell)
     m_main.table()->setCursorCell(cell.column, cell.row);
 }
 
-void TForm19::tell(const QString &text)
+void TForm19::tell(const app::Outcome &told)
 {
-    m_dialogs.message(isVisible() ? static_cast<QWidget *>(this) : &m_main, text,
-                      m_main.windowTitle(), QMessageBox::Ok, MessageIcon::Information);
+    m_main.showOutcome(told, isVisible() ? static_cast<QWidget *>(this) : &m_main,
+                       m_main.windowTitle());
 }
 
 void TForm19::Button1Click()
@@ -206,10 +210,10 @@ void TForm19::step(FindButton button)
 {
     if (!m_finder.canSearch())
         return;
-    // What the user typed into the table since it was last stored goes to the stores first:
-    // the activation step that shows the marks rebuilds the table from them.
-    m_main.StoreTable();
-    const FindStep result = m_finder.search(m_main.catalogue(), currentCell(), button);
+    // What the user typed into the table since it was last stored goes to the stores first.
+    m_main.table()->commitPendingEdit();
+    const app::FindStepOutcome found = m_app.find(currentCell(), button);
+    const FindStep &result = found.step;
     // The table's cursor is where the step left the current cell (a search from the
     // beginning moves it to the first cell even when it finds nothing); back at the start
     // cell, only after the message.
@@ -238,15 +242,13 @@ void TForm19::step(FindButton button)
             m_fromEnd->ask();
         break;
     case FindOutcome::NotFoundAtStart:
-        tell(searchmsg::kNotFound);
+        tell(found);
         setCurrentCell(result.current);
         hide();
         break;
     case FindOutcome::NotFoundAtEnd:
-        tell(searchmsg::kNotFound);
-        break;
     case FindOutcome::NotFoundRussian:
-        tell(searchmsg::kNotFoundRussian);
+        tell(found);
         break;
     }
 }
@@ -260,7 +262,7 @@ void TForm19::resume(TableCell cell)
 void TForm19::declined(SearchAgainQuestion *question)
 {
     question->hide();
-    tell(searchmsg::kNotFoundRussian);
+    tell(m_app.declineWrap());
     hide();
 }
 
@@ -268,14 +270,14 @@ void TForm19::Button4Click()
 {
     if (!m_finder.canSearch())
         return;
-    m_main.StoreTable();
-    const CheckAllResult result = m_finder.checkAll(m_main.catalogue());
+    m_main.table()->commitPendingEdit();
+    const app::CheckAllOutcome checked = m_app.checkAll();
     // Hiding runs the activation step, which shows the marks before the message is shown.
     if (isVisible())
         hide();
     else
         m_main.FormActivate();
-    tell(searchmsg::foundAndMarked(result.count));
+    tell(checked);
 }
 
 void TForm19::placeClearOf(TableCell cell)

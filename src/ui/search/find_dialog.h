@@ -17,6 +17,10 @@ namespace songrove {
 
 class Dialogs;
 class SearchAgainQuestion;
+namespace app {
+class SongroveApp;
+struct Outcome;
+} // namespace app
 class TForm4;
 
 // TForm19: "Find text", the find dialog in its two modes, "Find" and "Find and check". It
@@ -70,12 +74,14 @@ private:
     TableCell currentCell() const;
     void setCurrentCell(TableCell cell);
     void placeClearOf(TableCell cell);
-    void tell(const QString &text);
+    void tell(const app::Outcome &told);
     void updateButtons();
 
     TForm4 &m_main;
     Dialogs &m_dialogs;
-    TextFinder m_finder;
+    app::SongroveApp &m_app;
+    // The find rules and their state, kept by the use cases for the whole run.
+    TextFinder &m_finder;
     QPointer<SearchAgainQuestion> m_fromBeginning;
     QPointer<SearchAgainQuestion> m_fromEnd;
 
