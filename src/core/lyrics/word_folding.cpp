@@ -1,0 +1,87 @@
+#include "core/lyrics/word_folding.h"
+
+#include <algorithm>
+
+namespace songrove::lyrics {
+
+namespace {
+
+constexpr char32_t kSmallIo = 0x0451; // ё
+constexpr char32_t kSmallIe = 0x0435; // е
+
+// Calls word(folded) for each run of letters and digits, folded character by character.
+template <class Word>
+void forEachWord(QStringView text, Word &&word)
+{
+    QString current;
+    auto append = [&current](char32_t c) {
+        c = QChar::toLower(c);
+        if (c == kSmallIo)
+            c = kSmallIe;
+        if (QChar::requiresSurrogates(c)) {
+            current += QChar(QChar::highSurrogate(c));
+            current += QChar(QChar::lowSurrogate(c));
+        } else {
+            current += QChar(char16_t(c));
+        }
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        if (QChar::isLetterOrNumber(c)) {
+            append(c);
+        } else if (!current.isEmpty()) {
+            word(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        word(current);
+}
+
+} // namespace
+
+QStringList foldWords(QStringView text)
+{
+    QStringList words;
+    forEachWord(text, [&words](const QString &word) { words << word; });
+    return words;
+}
+
+QString foldedText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    forEachWord(text, [&out](const QString &word) {
+        if (!out.isEmpty())
+            out += u' ';
+        out += word;
+    });
+    return out;
+}
+
+bool holdsPhrase(const QStringList &words, const QStringList &phrase)
+{
+    if (phrase.isEmpty())
+        return false;
+    return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+}
+
+QString phraseExpression(const QStringList &phrase)
+{
+    QString out;
+    for (const QString &word : phrase) {
+        if (!out.isEmpty())
+            out += QStringLiteral(" + ");
+        out += u'"';
+        out += QString(word).replace(u'"', QStringLiteral("\"\""));
+        out += u'"';
+    }
+    return out;
+}
+
+} // namespace songrove::lyrics
