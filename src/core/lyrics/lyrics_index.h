@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/lyrics/lyrics_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// The full-text index of the songs' lyrics: an SQLite database with an FTS5 table of each
+// file's folded words (word_folding.h), one entry per file, keyed by its path, size and
+// modification time. It lives in the user's cache folder and is only ever a copy of what
+// the files say: a missing, damaged or foreign file is built anew, and one that cannot be
+// used (locked by another program beyond the wait, unwritable) is replaced for the session
+// by an index in memory, filled from the files. Two programs may use one index at once
+// (write-ahead log, a wait for the other's write). One object is one connection: use it
+// on one thread.
+namespace songrove::lyrics {
+
+// $XDG_CACHE_HOME/songrove/lyrics.sqlite (~/.cache/songrove/lyrics.sqlite).
+QString defaultIndexPath();
+
+class LyricsIndex
+{
+public:
+    enum class Where {
+        Closed,
+        File,     // the index file
+        InMemory, // a bypass for this session
+    };
+
+    LyricsIndex();
+    ~LyricsIndex();
+    LyricsIndex(const LyricsIndex &) = delete;
+    LyricsIndex &operator=(const LyricsIndex &) = delete;
+
+    // Opens the index file, creating it (and its folder) when missing. A damaged file is
+    // built anew; one that cannot be used is bypassed. Returns what the user should be told
+    // of either; nothing for a plain opening.
+    std::optional<QString> open(const QString &path);
+    // An index in memory only (a bypass, and for tests).
+    void openInMemory();
+    Where where() const { return m_where; }
+
+    // How long a write waits for another program's write before the index is bypassed.
+    void setBusyTimeoutMs(int ms);
+
+    struct SyncProgress {
+        int done = 0;
+        int total = 0;
+    };
+    struct SyncResult {
+        int read = 0;       // files read (new or changed)
+        int kept = 0;       // files whose entry was up to date
+        int unreadable = 0; // files that could not be read (they have no entry)
+        int dropped = 0;    // entries of vanished files removed
+        bool cancelled = false;
+        std::optional<QString> message; // a rebuild or bypass on the way
+    };
+    using Progress = std::function<void(SyncProgress)>;
+    using Cancelled = std::function<bool()>;
+
+    // Makes the index hold every path's lyrics as its file is now: new and changed files
+    // are read, the entries of files that no longer exist are dropped (those of other
+    // paths as well). Progress is reported now and then; a cancelled sync keeps what it
+    // wrote.
+    SyncResult sync(const QStringList &paths, const Progress &progress = {},
+                    const Cancelled &cancelled = {});
+
+    struct FindResult {
+        QStringList paths; // the indexed files whose lyrics hold the phrase
+        std::optional<QString> message;
+    };
+    // The files whose folded words hold the phrase (folded words, one after the other).
+    FindResult find(const QStringList &phrase);
+
+    // The folded text the index holds for a path, if any (for tests and checks).
+    std::optional<QString> wordsOf(const QString &path);
+    int entryCount();
+
+private:
+    struct Impl;
+    std::optional<QString> openFile(const QString &path, bool secondTry);
+    void openFresh(const QString &path);
+    void close();
+    std::optional<QString> recover(int code);
+    SyncResult syncOnce(const QStringList &paths, const Progress &progress,
+                        const Cancelled &cancelled);
+
+    std::unique_ptr<Impl> m_impl;
+    Where m_where = Where::Closed;
+    QString m_path;
+    int m_busyTimeoutMs = 5000;
+};
+
+} // namespace songrove::lyrics

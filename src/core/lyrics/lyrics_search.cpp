@@ -1,0 +1,36 @@
+#include "core/lyrics/lyrics_search.h"
+
+#include <QSet>
+
+namespace songrove::lyrics {
+
+SearchResult searchLyrics(LyricsIndex &index, const QStringList &files, const QStringList &phrase,
+                          const LyricsIndex::Progress &progress,
+                          const LyricsIndex::Cancelled &cancelled)
+{
+    SearchResult result;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const LyricsIndex::SyncResult synced = index.sync(files, progress, cancelled);
+        if (synced.message)
+            result.messages << *synced.message;
+        if (synced.cancelled) {
+            result.cancelled = true;
+            return result;
+        }
+        result.readable = synced.read + synced.kept;
+        LyricsIndex::FindResult found = index.find(phrase);
+        if (!found.message) {
+            // The index may hold other lists' files too: only the files given count.
+            const QSet<QString> given(files.begin(), files.end());
+            for (const QString &path : std::as_const(found.paths)) {
+                if (given.contains(path))
+                    result.paths << path;
+            }
+            return result;
+        }
+        result.messages << *found.message;
+    }
+    return result;
+}
+
+} // namespace songrove::lyrics
