@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/catalogue/catalogue.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// Find in lyrics over the catalogue: the rows' files go to the lyrics index, the files it
+// finds come back as rows, and those rows are marked as find-and-check marks them.
+namespace songrove {
+
+// The file of every data row, in row order (row r at index r - 1).
+QStringList cataloguePaths(const Catalogue &table);
+
+// The data rows whose file is one of the paths, in table order.
+std::vector<int> rowsOfFiles(const Catalogue &table, const QStringList &paths);
+
+// Marks the rows in the mark store as find-and-check does: a row whose mark cell holds no
+// check mark gets "V " in front; a marked row stays marked. The table shows the marks
+// after its activation step.
+void markFoundRows(Catalogue &table, const std::vector<int> &rows);
+
+} // namespace songrove
