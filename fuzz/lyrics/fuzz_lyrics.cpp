@@ -1,0 +1,33 @@
+// Arbitrary bytes as a whole karaoke file: its lyrics, and the words the index would hold.
+#include "core/lyrics/lyrics_reader.h"
+#include "core/lyrics/word_folding.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace songrove::lyrics;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView file(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Lyrics lyrics = readLyrics(file);
+    const QString &text = lyrics.text;
+    // The cheap question answers as the text does.
+    if (hasLyrics(file) == text.isEmpty())
+        __builtin_trap();
+    // The layout rules: no empty line at either end, never two in a row, no trailing space.
+    if (text.startsWith(u'\n') || text.endsWith(u'\n') || text.contains(QStringLiteral("\n\n\n"))
+        || text.contains(QStringLiteral(" \n")) || text.endsWith(u' '))
+        __builtin_trap();
+    if (lyrics.status == ReadStatus::NotMidi && !text.isEmpty())
+        __builtin_trap();
+    // The index's words part where the folding parts them.
+    const QStringList words = foldWords(text);
+    if (foldedText(text) != words.join(u' '))
+        __builtin_trap();
+    for (const QString &word : words) {
+        if (word.isEmpty() || word.contains(u' '))
+            __builtin_trap();
+    }
+    return 0;
+}
