@@ -54,6 +54,8 @@ public:
     void showWaitText(const QString &text);
     void showResultText(const QString &text);
     QString statusText() const;
+    // The status bar's text, until the next activation step sets its own.
+    void showStatus(const QString &text);
     bool tableShown() const;
     // Shows what a use case reports: message boxes over the main window (or over `parent`,
     // with `caption`), the labels and the status bar of this window.
@@ -116,6 +118,8 @@ signals:
     void activated();
     // The window is closing for good (the settings were written).
     void closingForGood();
+    // A New scan or Open list file put another set of files into the table.
+    void catalogueReplaced();
 
 protected:
     bool event(QEvent *event) override;
@@ -134,7 +138,6 @@ private:
     void buildFrame();
     void wireTable();
     void placeLabel3();
-    void showStatus(const QString &text);
     void applyStatusAndVisibility();
     bool tableHintEvent(QHelpEvent *event);
     void applySettings();

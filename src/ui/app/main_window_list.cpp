@@ -48,6 +48,7 @@ void TForm4::openList(const QString &name)
         m_table->setCursorCell(1, 1);
     m_table->showWidths(catalogue().widths);
     applyStatusAndVisibility();
+    emit catalogueReplaced();
 }
 
 void TForm4::SaveListAs()

@@ -74,9 +74,12 @@ void TForm4::NewScan()
         return dialogs().existingDirectory(this, appmsg::kScanFolderPrompt, lastFolder);
     };
     ScanBar bar(*this);
+    const app::ScanOutcome outcome = m_shell.app().newScan(ask, bar);
+    if (outcome.walked)
+        emit catalogueReplaced();
     // The messages come once the rows found so far are in the table and its stores: a
     // message box takes the window's activation, which stores the table as it is on screen.
-    showOutcome(m_shell.app().newScan(ask, bar));
+    showOutcome(outcome);
 }
 
 } // namespace songrove
