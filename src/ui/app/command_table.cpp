@@ -74,6 +74,8 @@ constexpr CommandSpec kCommands[] = {
      .followsTable = true},
     {.id = kFindAndCheckAgain, .parent = kSearchMenu, .caption = "Find and check a&gain",
      .key = Qt::CTRL | Qt::Key_F3, .startsDisabled = true},
+    {.id = kFindInLyrics, .parent = kSearchMenu, .caption = "Find in lyrics...",
+     .key = Qt::CTRL | Qt::SHIFT | Qt::Key_F, .followsTable = true},
     {.id = kFindDifferent, .parent = kSearchMenu, .caption = "Find &different files...",
      .key = Qt::CTRL | Qt::Key_R, .icon = "different",
      .hint = "Find different (not the same) files in your collection", .followsTable = true,
@@ -96,6 +98,8 @@ constexpr CommandSpec kCommands[] = {
     {.id = kExportToTextView, .parent = kTableMenu, .caption = "&Export to text",
      .showsKeyOf = kExportTextFile, .separatorBefore = true},
     {.id = kTablePlayFile, .parent = kTableMenu, .caption = "&Play file", .showsKeyOf = kPrintText},
+    {.id = kShowLyrics, .parent = kTableMenu, .caption = "Lyrics", .key = Qt::CTRL | Qt::Key_L,
+     .checkable = true, .separatorBefore = true},
 
     // "&Sort"
     {.id = kSortMenu, .kind = K::Menu, .caption = "&Sort", .followsTable = true},

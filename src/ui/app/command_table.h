@@ -64,6 +64,7 @@ inline constexpr QLatin1String kFind{"N52"};
 inline constexpr QLatin1String kSearchAgain{"N53"};
 inline constexpr QLatin1String kFindAndCheck{"N54"};
 inline constexpr QLatin1String kFindAndCheckAgain{"N55"};
+inline constexpr QLatin1String kFindInLyrics{"FindInLyrics"}; // added: no item of the old program
 inline constexpr QLatin1String kFindDifferent{"N49"};
 // "&Options"
 inline constexpr QLatin1String kScanOptions{"N15"};
@@ -74,6 +75,7 @@ inline constexpr QLatin1String kInvertSelection{"N56"};
 inline constexpr QLatin1String kAddRow{"N19"};
 inline constexpr QLatin1String kExportToTextView{"N20"};
 inline constexpr QLatin1String kTablePlayFile{"N58"};
+inline constexpr QLatin1String kShowLyrics{"ShowLyrics"}; // added: no item of the old program
 // "&Sort"
 inline constexpr QLatin1String kSortName{"N38"};
 inline constexpr QLatin1String kSortLocation{"N39"};

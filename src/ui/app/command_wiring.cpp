@@ -6,6 +6,7 @@
 #include "ui/fileops/fileops_commands.h"
 #include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
+#include "ui/lyrics/lyrics_commands.h"
 #include "ui/office/office_commands.h"
 #include "ui/search/search_commands.h"
 #include "ui/settings/settings_commands.h"
@@ -27,6 +28,7 @@ void wireAllCommands(AppShell &shell)
     wireSearchCommands(shell, actions);   // ui/search
     wireOfficeCommands(shell, actions);   // ui/office
     wireRenameCommands(shell, actions);   // ui/fileops: the renamings and their undo
+    wireLyricsCommands(shell, actions);   // ui/lyrics: the lyrics pane, find in lyrics
 }
 
 } // namespace songrove

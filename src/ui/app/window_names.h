@@ -25,6 +25,7 @@ inline constexpr QLatin1String kFindText{"TForm19"};
 inline constexpr QLatin1String kSearchAgain1{"TForm20"};
 inline constexpr QLatin1String kSearchAgain2{"TForm21"};
 inline constexpr QLatin1String kWhereToFind{"TForm22"};
+inline constexpr QLatin1String kFindInLyrics{"LyricsFindDialog"};
 inline constexpr QLatin1String kSplash{"TSplashForm"};
 
 } // namespace songrove::wnd

@@ -9,6 +9,7 @@
 #include "ui/fileops/fileops_commands.h"
 #include "ui/fileops/rename_commands.h"
 #include "ui/help/help_commands.h"
+#include "ui/lyrics/lyrics_commands.h"
 #include "ui/search/search_commands.h"
 #include "ui/settings/settings_commands.h"
 #include "ui/textout/text_commands.h"
@@ -56,6 +57,8 @@ const std::vector<WindowFactory> &windowFactories()
         {wnd::kSearchAgain2, createFromEndQuestion},
         // 19. where to find karaoke files
         {wnd::kWhereToFind, [](AppShell &shell) { return createWhereToFindPopup(shell); }},
+        // 20. find in lyrics
+        {wnd::kFindInLyrics, createLyricsFindDialog},
     };
     return factories;
 }

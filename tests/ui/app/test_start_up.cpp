@@ -50,7 +50,7 @@ private slots:
         const QStringList order = {"TForm4",  "TForm1",  "TForm5",  "TForm3",  "TForm6",
                                    "TForm8",  "TForm9",  "TForm10", "THelp",   "Confirm",
                                    "TForm14", "TForm15", "TForm16", "TForm17", "TForm18",
-                                   "TForm19", "TForm20", "TForm21", "TForm22"};
+                                   "TForm19", "TForm20", "TForm21", "TForm22", "LyricsFindDialog"};
         int last = -1;
         int created = 0;
         for (const QString &name : order) {
