@@ -4,17 +4,9 @@
 // plain text (UTF-8).
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/office/docx_writer.h"
-#include "core/office/excel_export.h"
-#include "core/office/office_commands.h"
-#include "core/settings/settings_file.h"
-#include "core/text/save_file.h"
-#include "core/textout/messages.h"
-#include "core/textout/render.h"
+#include "core/app/songrove_app.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <functional>
 
 namespace songrove::cli {
 
@@ -41,101 +33,61 @@ QString parseArgs(const QStringList &args, ExportArgs &parsed)
     return {};
 }
 
-// The settings file, or the shipped defaults where it has nothing. A damaged file is
-// reported and what could be read is used, as at the program's start.
-Settings loadOptions(const ExportArgs &args, Io &io)
+// Without a window there is no table font: a row number is six pixels a character.
+int rowNumberWidth(const QString &number)
 {
-    const QString path = args.settingsFile.isEmpty() ? settingsfile::settingsFilePath()
-                                                     : args.settingsFile;
-    const settingsfile::ReadResult read = settingsfile::loadSettings(path);
-    if (read.message)
-        io.err << read.message->text << "\n";
-    return read.settings;
+    return characterWidth(number) * 6;
 }
 
-// What both exports start with: the arguments, the options and the opened list. Returns
-// the exit status when that fails.
-std::optional<int> prepareExport(const QString &command, const QStringList &args, Io &io,
-                                 ExportArgs &parsed, Settings &settings, Catalogue &catalogue)
+// One export: the arguments, the options of the settings file (or the shipped defaults
+// where it has nothing), the opened list measured as the activation step measures it, and
+// then the writing itself.
+using WriteFn = std::function<app::WrittenOutcome(app::SongroveApp &app, const QString &out)>;
+int runExport(const QString &command, const QStringList &args, Io &io, const WriteFn &write)
 {
+    ExportArgs parsed;
     if (const QString error = parseArgs(args, parsed); !error.isEmpty())
         return usageError(command, error, io);
-    settings = loadOptions(parsed, io);
-    if (!openList(catalogue, parsed.list, io))
+    app::SongroveApp::Options options;
+    options.settingsPath = parsed.settingsFile;
+    app::SongroveApp app(options);
+    // A damaged file is reported and what could be read is used, as at the program's start.
+    if (const std::optional<app::Message> damaged = app.loadSettingsOnce())
+        io.err << damaged->text << "\n";
+    if (!openList(app, parsed.list, io))
         return kExitFailure;
-    catalogue.applyWidthsAndRecordWidest(characterWidth);
-    return std::nullopt;
-}
-
-// The text window's rendering context from the settings; without a window, a row number
-// is six pixels a character.
-textout::RenderContext textContext(const Settings &settings)
-{
-    return textout::renderContextFor(
-        settings.textFormat, [](const QString &number) { return characterWidth(number) * 6; },
-        QDateTime::currentDateTime());
+    app.measureColumns(characterWidth);
+    const app::WrittenOutcome written = write(app, parsed.out);
+    if (written.status == app::Status::Cancelled) {
+        io.err << officemsg::nothingToExport() << "\n";
+        return kExitFailure;
+    }
+    print(written, io);
+    return written.ok() ? 0 : kExitFailure;
 }
 
 int runExportXlsx(const QStringList &args, Io &io)
 {
-    ExportArgs parsed;
-    Settings settings;
-    Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-xlsx"), args, io, parsed, settings,
-                                          catalogue))
-        return *status;
-
-    const office::Written written = office::exportWorkbook(
-        catalogue,
-        office::exportInputFor(settings, catalogue, QDateTime::currentDateTime(),
-                               QLocale::system()),
-        parsed.out);
-    switch (written.status) {
-    case office::Written::Status::Written:
-        return 0;
-    case office::Written::Status::Nothing:
-        io.err << officemsg::nothingToExport() << "\n";
-        return kExitFailure;
-    case office::Written::Status::Failed:
-        break;
-    }
-    io.err << written.error.message << "\n";
-    return kExitFailure;
+    return runExport(
+        QStringLiteral("export-xlsx"), args, io,
+        [](app::SongroveApp &app, const QString &out) { return app.exportWorkbook(out); });
 }
 
 int runExportDocx(const QStringList &args, Io &io)
 {
-    ExportArgs parsed;
-    Settings settings;
-    Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-docx"), args, io, parsed, settings,
-                                          catalogue))
-        return *status;
-
     // The text window in its export view.
-    const QString text = textout::exportViewText(catalogue, textContext(settings));
-    const OfficeResult written = writeDocx(text, parsed.out);
-    if (!written.ok()) {
-        io.err << written.message << "\n";
-        return kExitFailure;
-    }
-    return 0;
+    return runExport(QStringLiteral("export-docx"), args, io,
+                     [](app::SongroveApp &app, const QString &out) {
+                         return app.exportDocument(app.exportViewText(rowNumberWidth), out);
+                     });
 }
 
 int runExportText(const QStringList &args, Io &io)
 {
-    ExportArgs parsed;
-    Settings settings;
-    Catalogue catalogue;
-    if (const auto status = prepareExport(QStringLiteral("export-text"), args, io, parsed, settings,
-                                          catalogue))
-        return *status;
-    const QString text = textout::exportViewText(catalogue, textContext(settings));
-    if (const auto failure = saveFileAtomically(parsed.out, (text + QLatin1Char('\n')).toUtf8())) {
-        io.err << parsed.out << ": " << failure->reason << "\n";
-        return kExitFailure;
-    }
-    return 0;
+    return runExport(QStringLiteral("export-text"), args, io,
+                     [](app::SongroveApp &app, const QString &out) {
+                         return app.exportText(out, rowNumberWidth);
+                     });
 }
 
 const bool registeredXlsx = registerCommand(

@@ -2,10 +2,7 @@
 // import does, then writes it as a list file and/or prints it as tab-separated text.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
-#include "core/office/excel_import.h"
-#include "core/office/import_messages.h"
+#include "core/app/songrove_app.h"
 
 namespace songrove::cli {
 
@@ -52,21 +49,17 @@ int runImport(const QStringList &args, Io &io)
         return usageError(QStringLiteral("import"), error, io);
 
     // Without a window there is no table font: a character counts as one unit of width.
-    const MeasureText measure = characterWidth;
-    Catalogue catalogue;
-    const ImportResult result = importWorkbook(parsed.workbook, catalogue, QLocale::system(),
-                                               measure);
-    if (!result.ok()) {
-        io.err << result.error->message << "\n";
+    app::SongroveApp app;
+    const app::ImportOutcome imported = app.importWorkbook(parsed.workbook, characterWidth);
+    if (!imported.ok()) {
+        print(imported, io);
         return kExitFailure;
     }
-    // The main window's activation step that follows the import.
-    catalogue.RefreshTable();
+    const Catalogue &catalogue = app.catalogue();
 
     if (!parsed.out.isEmpty()) {
-        const listfile::Outcome saved = listfile::writeListFile(catalogue, parsed.out);
-        if (!saved.ok()) {
-            io.err << saved.failure.message << "\n";
+        if (const app::ListOutcome saved = app.writeList(parsed.out); !saved.ok()) {
+            print(saved, io);
             return kExitFailure;
         }
     }
@@ -78,7 +71,7 @@ int runImport(const QStringList &args, Io &io)
             io.out << cells.join(u'\t') << "\n";
         }
     } else {
-        io.out << importmsg::imported(result.records) << "\n";
+        print(imported, io);
     }
     return 0;
 }

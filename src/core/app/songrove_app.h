@@ -4,9 +4,12 @@
 #include "core/app/progress.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/sort.h"
+#include "core/office/excel_import.h"
+#include "core/office/office_commands.h"
 #include "core/scan/collection_scan.h"
 #include "core/search/text_finder.h"
 #include "core/settings/settings.h"
+#include "core/textout/render.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,6 +55,16 @@ struct FindStepOutcome : Outcome {
 // Check all of Find and check.
 struct CheckAllOutcome : Outcome {
     CheckAllResult found;
+};
+
+// A file an export wrote: the workbook or document, or the text file.
+struct WrittenOutcome : Outcome {
+    office::Written written;
+};
+
+// What the import read.
+struct ImportOutcome : Outcome {
+    ImportResult import;
 };
 
 class SongroveApp
@@ -161,6 +174,30 @@ public:
     Outcome declineWrap() const;
     // Check all: every row holding the text marked (or unmarked), and the count told.
     CheckAllOutcome checkAll();
+
+    // --- office interchange and text ---
+    // The Excel export with the options of the settings and the widest-cell lengths of the
+    // last activation step: into `path`, or, without one, as a new workbook in a folder of
+    // its own for the desktop's spreadsheet application. A table without a first data row
+    // exports nothing (Cancelled, nothing said).
+    WrittenOutcome exportWorkbook(const QString &path = {});
+    // A text as a document of plain paragraphs: into `path`, or as a new document for the
+    // desktop's word processor.
+    WrittenOutcome exportDocument(const QString &text, const QString &path = {});
+    // The export view of the text window as plain text, rendered with the text format of
+    // the settings; `measure` gives a row number's width in the window's font.
+    QString exportViewText(const textout::MeasureWidth &measure) const;
+    // That text, with a closing line break, written in UTF-8 to `path`.
+    WrittenOutcome exportText(const QString &path, const textout::MeasureWidth &measure) const;
+
+    // Import from an Excel workbook once the file is chosen: the table is stored, the
+    // workbook's first worksheet replaces it, and the activation step shows it with the
+    // count of rows read. A workbook that cannot be read leaves the catalogue as it was; an
+    // error value in the cells leaves the rows read before it in the table (not in the
+    // stores) until the next activation step. `measure` gives a text's width in the table's
+    // font, for the widest-cell lengths.
+    ImportOutcome importWorkbook(const QString &path, const MeasureText &measure,
+                                 Progress &progress = noProgress());
 
 private:
     Options m_options;

@@ -1,5 +1,6 @@
 #include "ui/office/office_commands.h"
 
+#include "core/app/songrove_app.h"
 #include "core/office/excel_import.h"
 #include "core/office/import_messages.h"
 #include "core/office/office_commands.h"
@@ -40,6 +41,30 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The import's wait: the hourglass over the table and the whole program, and the wait text
+// under the table, while the workbook is read.
+class ImportWait final : public app::Progress
+{
+public:
+    explicit ImportWait(TForm4 &main) : m_main(main) {}
+    void begin(qint64) override
+    {
+        m_main.table()->setCursor(Qt::WaitCursor);
+        m_main.showWaitText(importmsg::waiting());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    bool step(const app::ProgressStep &) override { return true; }
+    void end() override
+    {
+        QApplication::restoreOverrideCursor();
+        m_main.table()->unsetCursor();
+        m_main.showWaitText(QString());
+    }
+
+private:
+    TForm4 &m_main;
 };
 
 // Hands a new file to the desktop's application for it; when none takes it, says where
@@ -102,9 +127,7 @@ QString documentFileName(AppShell &shell, QWidget *parent)
 
 void saveDocument(AppShell &shell, QWidget *parent, const QString &text, const QString &path)
 {
-    const office::Written written = office::writeDocument(text, path);
-    if (written.status == office::Written::Status::Failed)
-        showError(shell, parent, written.error.message);
+    shell.mainWindow()->showOutcome(shell.app().exportDocument(text, path), parent, QString());
 }
 
 } // namespace
@@ -120,14 +143,10 @@ void exportToExcel(AppShell &shell)
 {
     TForm4 *main = shell.mainWindow();
     main->table()->commitPendingEdit();
-    const Catalogue &catalogue = shell.catalogue();
     office::Written written;
     {
         WaitCursor wait;
-        written = office::exportToNewWorkbook(catalogue,
-                                              office::exportInputFor(shell.settings(), catalogue,
-                                                                     QDateTime::currentDateTime(),
-                                                                     QLocale::system()));
+        written = shell.app().exportWorkbook().written;
     }
     openNewFile(shell, main, written);
 }
@@ -140,29 +159,14 @@ void importFromExcel(AppShell &shell)
     if (path.isEmpty())
         return;
     CatalogueView *table = main->table();
-    table->setCursor(Qt::WaitCursor);
-    main->showWaitText(importmsg::waiting());
-    main->StoreTable();
-    ImportResult result;
-    {
-        WaitCursor wait;
-        result = importWorkbook(
-            path, shell.catalogue(), QLocale::system(),
-            [table](const QString &text) { return table->measuredWidth(text); });
-    }
-    table->unsetCursor();
-    main->showWaitText(QString());
-    if (!result.ok()) {
-        // The rows an error value stopped in stand in the table until its next activation.
-        if (result.error->kind == ImportErrorKind::ErrorValue)
-            table->reloadKeepingCursor();
-        showError(shell, main, result.error->message);
-        return;
-    }
-    // The main window becomes active again after the workbook was read: the table shows
-    // what was imported.
-    main->FormActivate();
-    main->showResultText(importmsg::imported(result.records));
+    table->commitPendingEdit();
+    ImportWait wait(*main);
+    const app::ImportOutcome imported = shell.app().importWorkbook(
+        path, [table](const QString &text) { return table->measuredWidth(text); }, wait);
+    // The rows an error value stopped in stand in the table until its next activation.
+    if (!imported.ok() && imported.import.error->kind == ImportErrorKind::ErrorValue)
+        table->reloadKeepingCursor();
+    main->showOutcome(imported, main, QString());
 }
 
 void showInWord(AppShell &shell)
@@ -171,7 +175,7 @@ void showInWord(AppShell &shell)
     office::Written written;
     {
         WaitCursor wait;
-        written = office::writeNewDocument(text);
+        written = shell.app().exportDocument(text).written;
     }
     openNewFile(shell, shell.mainWindow(), written);
 }
