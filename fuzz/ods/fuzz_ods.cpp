@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     ReadLimits limits;
     limits.maxCells = 1 << 20;
-    limits.maxXmlBytes = 16 << 20;
+    limits.inflate.freeBytes = 16 << 20;
     const SheetResult sheet = readOds(archive, QStringLiteral("fuzz.ods"), limits);
     fuzzing::checkBoundedSheetAndImport(sheet, limits);
     return 0;

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     ReadLimits limits;
     limits.maxCells = 1 << 20;
-    limits.maxXmlBytes = 16 << 20;
+    limits.inflate.freeBytes = 16 << 20;
     const SheetResult sheet = readXlsx(archive, QStringLiteral("fuzz.xlsx"), limits);
     // The fast worksheet scanner and the full XML reader read every worksheet alike.
     ZipArchive again;

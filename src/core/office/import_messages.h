@@ -39,9 +39,14 @@ inline QString cellTextTooLong(const QString &cell, qint64 limit)
         .arg(cell)
         .arg(limit);
 }
-inline QString xmlTooLarge(qint64 bytes)
+inline QString unpacksTooFar(qint64 ratio)
 {
-    return QStringLiteral("a part of the workbook unpacks to more than %1 bytes").arg(bytes);
+    return QStringLiteral("a part of the workbook unpacks to more than %1 times its packed size")
+        .arg(ratio);
+}
+inline QString fileTooLarge(qint64 bytes)
+{
+    return QStringLiteral("the file is larger than %1 bytes").arg(bytes);
 }
 inline QString singleCell()
 {

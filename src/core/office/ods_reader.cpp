@@ -347,7 +347,7 @@ SheetResult OdsReader::read()
 {
     SheetResult result;
     const QString part = QStringLiteral("content.xml");
-    auto device = m_archive.openEntry(part, m_limits.maxXmlBytes);
+    auto device = m_archive.openEntry(part, m_limits.inflate);
     if (!device) {
         damaged(QStringLiteral("missing part %1").arg(part));
     } else {
@@ -363,7 +363,7 @@ SheetResult OdsReader::read()
         }
         if (!m_error) {
             if (device->exceededLimit())
-                fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)),
+                fail(importmsg::damaged(m_path, importmsg::unpacksTooFar(m_limits.inflate.ratio)),
                      ImportErrorKind::TooLarge);
             else if (device->failed())
                 damaged(QStringLiteral("%1: %2").arg(part, device->errorString()));

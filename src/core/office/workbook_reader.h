@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/office/zip_archive.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -38,14 +40,17 @@ double serialOfDateTime(const QDateTime &dateTime);
 // "A1" notation of a cell; row and column from 1.
 QString cellName(int row, int column);
 
-// Largest sheet that any reader accepts, and the memory caps against hostile files.
+// Largest sheet that any reader accepts, and the caps against hostile files.
 struct ReadLimits {
     int maxRows = 1048576;
     int maxColumns = 16384;
     // Cells held in memory (the used cells and the empty ones left of them in their row).
     qint64 maxCells = 16 * 1024 * 1024;
-    // Uncompressed bytes read from any one part of a zipped workbook.
-    qint64 maxXmlBytes = qint64(512) * 1024 * 1024;
+    // How far a part of a zipped workbook may unpack. Parts are read as a stream and never
+    // held whole, so their size is bounded by their packing, not by a number of bytes.
+    InflateGuard inflate;
+    // Bytes of a .xls file, which is read whole (its sheets hold at most 65,536 rows).
+    qint64 maxXlsBytes = qint64(512) << 20;
     // Characters of one cell's text: Excel's 32,767 and room to spare. A file whose
     // compact markup unfolds into more (runs of spaces) is refused.
     qsizetype maxCellText = 65536;

@@ -32,11 +32,11 @@ SheetResult readXlsHere(const QString &path, const ReadLimits &limits)
         result.error = ImportError{ImportErrorKind::CannotOpen, importmsg::cannotOpen(path)};
         return result;
     }
-    if (st.st_size > limits.maxXmlBytes) {
+    if (st.st_size > limits.maxXlsBytes) {
         ::close(fd);
         result.error = ImportError{
             ImportErrorKind::TooLarge,
-            importmsg::damaged(path, importmsg::xmlTooLarge(limits.maxXmlBytes))};
+            importmsg::damaged(path, importmsg::fileTooLarge(limits.maxXlsBytes))};
         return result;
     }
     QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);

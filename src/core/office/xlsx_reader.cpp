@@ -36,7 +36,7 @@ private:
     bool readSharedStrings();
     bool readStyles();
     bool readSheet(SheetResult &result);
-    bool readSheetXml(const QByteArray &bytes, ValueArray &values);
+    bool readSheetXml(ZipEntryDevice &device, ValueArray &values);
 
     // Where the next cell without a reference goes.
     struct SheetCursor {
@@ -221,7 +221,7 @@ bool XlsxReader::fail(const QString &detail, ImportErrorKind kind)
 
 std::unique_ptr<ZipEntryDevice> XlsxReader::openPart(const QString &name)
 {
-    auto device = m_archive.openEntry(name, m_limits.maxXmlBytes);
+    auto device = m_archive.openEntry(name, m_limits.inflate);
     if (!device)
         fail(QStringLiteral("missing part %1").arg(name));
     return device;
@@ -233,7 +233,7 @@ bool XlsxReader::finishPart(const QXmlStreamReader &xml, const ZipEntryDevice &d
     if (m_error)
         return false;
     if (device.exceededLimit())
-        return fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)),
+        return fail(importmsg::damaged(m_path, importmsg::unpacksTooFar(m_limits.inflate.ratio)),
                     ImportErrorKind::TooLarge);
     if (device.failed())
         return fail(QStringLiteral("%1: %2").arg(name, device.errorString()));
@@ -446,9 +446,9 @@ bool XlsxReader::addCell(const CellContent &cell, SheetCursor &at, ValueArray &v
     return true;
 }
 
-bool XlsxReader::readSheetXml(const QByteArray &bytes, ValueArray &values)
+bool XlsxReader::readSheetXml(ZipEntryDevice &device, ValueArray &values)
 {
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(&device);
     SheetCursor at;
     bool inSheetData = false;
     while (!xml.atEnd()) {
@@ -497,46 +497,37 @@ bool XlsxReader::readSheetXml(const QByteArray &bytes, ValueArray &values)
         if (!addCell(cell, at, values))
             return false;
     }
-    if (xml.hasError())
-        return fail(QStringLiteral("%1, line %2: %3")
-                        .arg(m_sheetPart)
-                        .arg(xml.lineNumber())
-                        .arg(xml.errorString()));
-    return true;
+    // What follows the sheet data is not read, but a part that is damaged or unpacks too
+    // far there is refused all the same.
+    char buffer[65536];
+    while (device.read(buffer, sizeof buffer) > 0) {
+    }
+    return finishPart(xml, device, m_sheetPart);
 }
 
 bool XlsxReader::readSheet(SheetResult &result)
 {
-    auto device = openPart(m_sheetPart);
-    if (!device)
-        return false;
-    QByteArray bytes;
-    char buffer[65536];
-    for (qint64 got; (got = device->read(buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, got);
-    if (device->exceededLimit())
-        return fail(importmsg::damaged(m_path, importmsg::xmlTooLarge(m_limits.maxXmlBytes)),
-                    ImportErrorKind::TooLarge);
-    if (device->failed())
-        return fail(QStringLiteral("%1: %2").arg(m_sheetPart, device->errorString()));
-
     // The plain shape that spreadsheet programs write is read by the fast scanner; any
-    // other goes through the full XML reader, which also words what is wrong with it.
-    SheetCursor at;
-    CellContent content;
-    const SheetScanHandler handler{
-        [&](QByteArrayView r) { return startRow(QString::fromUtf8(r), at); },
-        [&](ScannedCell &cell) {
-            content.ref = QString::fromUtf8(cell.ref);
-            content.type = QString::fromUtf8(cell.type);
-            content.style = QString::fromUtf8(cell.style);
-            content.haveV = cell.haveV;
-            content.v = std::move(cell.v);
-            content.inlineText = std::move(cell.inlineText);
-            return addCell(content, at, result.values);
-        }};
+    // other goes through the full XML reader, which also words what is wrong with it. Both
+    // read the part as a stream: it is never held whole.
     if (m_scan == XlsxSheetScan::Fast) {
-        switch (scanSheetCells(bytes, handler)) {
+        auto device = openPart(m_sheetPart);
+        if (!device)
+            return false;
+        SheetCursor at;
+        CellContent content;
+        const SheetScanHandler handler{
+            [&](QByteArrayView r) { return startRow(QString::fromUtf8(r), at); },
+            [&](ScannedCell &cell) {
+                content.ref = QString::fromUtf8(cell.ref);
+                content.type = QString::fromUtf8(cell.type);
+                content.style = QString::fromUtf8(cell.style);
+                content.haveV = cell.haveV;
+                content.v = std::move(cell.v);
+                content.inlineText = std::move(cell.inlineText);
+                return addCell(content, at, result.values);
+            }};
+        switch (scanSheetCells(*device, handler)) {
         case SheetScan::Complete:
             return true;
         case SheetScan::Stopped:
@@ -546,7 +537,10 @@ bool XlsxReader::readSheet(SheetResult &result)
         }
         result.values = ValueArray();
     }
-    return readSheetXml(bytes, result.values);
+    auto device = openPart(m_sheetPart);
+    if (!device)
+        return false;
+    return readSheetXml(*device, result.values);
 }
 
 SheetResult XlsxReader::read()

@@ -1,5 +1,6 @@
 #include "core/office/xlsx_sheet_scan.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <cstring>
@@ -103,14 +104,57 @@ bool appendCodePoint(QByteArray &out, char32_t u)
     return true;
 }
 
+// Checks bytes that come a piece at a time for UTF-8 as Qt reads it: a character cut
+// between two pieces waits for the rest.
+class Utf8Check
+{
+public:
+    bool feed(QByteArrayView bytes)
+    {
+        if (!m_ok)
+            return false;
+        QByteArray joined;
+        if (!m_carry.isEmpty()) {
+            joined = m_carry + bytes.toByteArray();
+            bytes = joined;
+        }
+        // Where the last character begins, when it is not complete yet.
+        qsizetype cut = bytes.size();
+        for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (length > back)
+                cut = bytes.size() - back;
+            break;
+        }
+        m_ok = bytes.first(cut).isValidUtf8();
+        m_carry = bytes.sliced(cut).toByteArray();
+        return m_ok;
+    }
+    bool ok() const { return m_ok; }
+    bool complete() const { return m_ok && m_carry.isEmpty(); }
+
+private:
+    QByteArray m_carry;
+    bool m_ok = true;
+};
+
+// The full reader (QXmlStreamReader) decodes its input 8 KB at a time and refuses damaged
+// UTF-8 as soon as it decodes it, before it reads the cells in front of it. A row is
+// handed over only once the bytes this far beyond it are known to be sound: where the full
+// reader might stop at damage ahead, the part is left to it.
+constexpr qsizetype kEncodingLookAhead = qsizetype(64) << 10;
+
+// Parts are read a chunk at a time and rows are read whole: a row that runs past the bytes
+// read so far is read again once more of the part is in. Nothing but the row being read
+// and the bytes after it up to the next chunk is held.
 class Scanner
 {
 public:
-    Scanner(const QByteArray &xml, const SheetScanHandler &handler)
-        : m_p(xml.constData()),
-          m_end(xml.constData() + xml.size()),
-          m_begin(xml.constData()),
-          m_handler(handler)
+    Scanner(QIODevice &part, const SheetScanHandler &handler, qsizetype chunkBytes)
+        : m_part(part), m_handler(handler), m_chunk(std::max<qsizetype>(chunkBytes, 1))
     {
     }
 
@@ -126,8 +170,34 @@ private:
         QByteArrayView name;
         QByteArrayView value;
     };
+    // What one step of the sheet data holds: a row with its cells, or the end.
+    struct Step {
+        bool end = false; // </sheetData>
+        QByteArrayView r;
+    };
 
+    // The bytes from `keep` on stay, more of the part comes after them; false at the end of
+    // the part, when it cannot be read, or when the bytes held would grow beyond reason.
+    bool readMore(const char *keep);
+    bool readPrefix();
     bool prefixIsPlain(const char *sheetData) const;
+    // Reads the step at the position given, more of the part as it needs; false when the
+    // part cannot be read this way.
+    bool readStep(qsizetype at, Step &step);
+    bool readStepHere(Step &step);
+    bool drainTail();
+    // The two non-characters XML forbids are the full reader's to judge.
+    static bool withoutNonCharacters(const char *from, const char *to);
+
+    // True when the position lies at the end of the bytes read so far; notes that the
+    // piece being read runs on beyond them.
+    bool atEnd()
+    {
+        if (m_p < m_end)
+            return false;
+        m_short = true;
+        return true;
+    }
     void skipSpace()
     {
         while (m_p < m_end && isSpace(*m_p))
@@ -142,17 +212,88 @@ private:
     bool readInlineText(std::optional<QString> &text);    // content of <is>
     bool readCell(const std::vector<Attribute> &attributes, bool empty);
 
-    const char *m_p;
-    const char *m_end;
-    const char *m_begin;
+    QIODevice &m_part;
     const SheetScanHandler &m_handler;
+    const qsizetype m_chunk;
+    QByteArray m_buffer;
+    bool m_ended = false; // the part has no more bytes
+    Utf8Check m_encoding; // every byte read so far
+    const char *m_p = nullptr;
+    const char *m_end = nullptr;
+    bool m_short = false;
     std::vector<Attribute> m_attributes;
-    bool m_stopped = false;
+    std::vector<ScannedCell> m_cells; // the row's cells, handed over once it is read whole
+    qsizetype m_cellCount = 0;
 };
+
+// A row (or the part before the sheet data) that is larger than this is left to the full
+// reader, which holds one token at a time.
+constexpr qsizetype kMaxHeldBytes = qsizetype(64) << 20;
+
+bool Scanner::readMore(const char *keep)
+{
+    if (m_ended)
+        return false;
+    const qsizetype keepAt = keep - m_buffer.constData();
+    const qsizetype kept = m_buffer.size() - keepAt;
+    // At least as much again as is kept: a long row is read again only a few times.
+    const qsizetype want = std::max(m_chunk, kept);
+    if (kept + want > kMaxHeldBytes)
+        return false;
+    QByteArray next(kept + want, Qt::Uninitialized);
+    std::memcpy(next.data(), m_buffer.constData() + keepAt, static_cast<size_t>(kept));
+    const qint64 got = m_part.read(next.data() + kept, want);
+    if (got < 0)
+        return false; // damaged, or unpacking too far: the full reader says which
+    next.truncate(kept + got);
+    m_buffer = std::move(next);
+    m_p = m_buffer.constData();
+    m_end = m_p + m_buffer.size();
+    if (got == 0) {
+        m_ended = true;
+        return false;
+    }
+    return m_encoding.feed(QByteArrayView(m_end - got, got));
+}
+
+bool Scanner::withoutNonCharacters(const char *from, const char *to)
+{
+    const QByteArrayView bytes(from, to - from);
+    return !bytes.contains("\xEF\xBF\xBE") && !bytes.contains("\xEF\xBF\xBF");
+}
+
+bool Scanner::readPrefix()
+{
+    // Everything up to the sheet data element, whose name must be followed by what may
+    // follow a name in a tag.
+    m_p = m_end = m_buffer.constData();
+    qsizetype from = 0;
+    for (;;) {
+        const QByteArrayView all(m_buffer);
+        for (qsizetype at = all.indexOf("<sheetData", from); at >= 0;
+             at = all.indexOf("<sheetData", at + 1)) {
+            const qsizetype next = at + 10;
+            if (next >= all.size())
+                break; // read more to see what follows the name
+            if (isSpace(all[next]) || all[next] == '>' || all[next] == '/') {
+                const char *sheetData = m_buffer.constData() + at;
+                if (!withoutNonCharacters(m_buffer.constData(), sheetData)
+                    || !prefixIsPlain(sheetData))
+                    return false;
+                m_p = sheetData;
+                return true;
+            }
+        }
+        from = std::max<qsizetype>(0, all.size() - 10);
+        if (!readMore(m_buffer.constData()))
+            return false;
+    }
+}
 
 bool Scanner::prefixIsPlain(const char *sheetData) const
 {
-    const QByteArrayView prefix(m_begin, sheetData - m_begin);
+    const char *begin = m_buffer.constData();
+    const QByteArrayView prefix(begin, sheetData - begin);
     // Markup in which "<sheetData" could stand without being the element.
     if (prefix.indexOf("<!") >= 0 || prefix.lastIndexOf("<?") > 0)
         return false;
@@ -185,13 +326,17 @@ bool Scanner::prefixIsPlain(const char *sheetData) const
 bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
 {
     skipSpace();
-    if (m_p >= m_end || *m_p != '<')
+    if (atEnd() || *m_p != '<')
         return false;
     ++m_p;
-    tag.closing = m_p < m_end && *m_p == '/';
+    if (atEnd())
+        return false;
+    tag.closing = *m_p == '/';
     if (tag.closing)
         ++m_p;
     tag.name = readName(m_p, m_end);
+    if (atEnd()) // a name runs on to what follows it
+        return false;
     if (tag.name.isEmpty() || tag.name.contains(':'))
         return false;
     tag.selfClosing = false;
@@ -200,22 +345,27 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
     for (;;) {
         const char *before = m_p;
         skipSpace();
-        if (m_p >= m_end)
+        if (atEnd())
             return false;
         if (*m_p == '>') {
             ++m_p;
             return true;
         }
         if (*m_p == '/') {
-            if (tag.closing || m_p + 1 >= m_end || m_p[1] != '>')
+            if (tag.closing)
                 return false;
-            m_p += 2;
+            ++m_p;
+            if (atEnd() || *m_p != '>')
+                return false;
+            ++m_p;
             tag.selfClosing = true;
             return true;
         }
         if (tag.closing || before == m_p) // attributes need blanks before them
             return false;
         const QByteArrayView nameView = readName(m_p, m_end);
+        if (atEnd())
+            return false;
         if (nameView.isEmpty() || nameView.startsWith("xmlns"))
             return false;
         // Prefixed names need their declarations checked: only xml: is known to all.
@@ -225,11 +375,11 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
                 || colon + 1 == nameView.size()))
             return false;
         skipSpace();
-        if (m_p >= m_end || *m_p != '=')
+        if (atEnd() || *m_p != '=')
             return false;
         ++m_p;
         skipSpace();
-        if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+        if (atEnd() || (*m_p != '"' && *m_p != '\''))
             return false;
         const char quote = *m_p++;
         const char *value = m_p;
@@ -239,7 +389,7 @@ bool Scanner::readTag(Tag &tag, std::vector<Attribute> *attributes)
                 return false;
             ++m_p;
         }
-        if (m_p >= m_end)
+        if (atEnd())
             return false;
         const QByteArrayView valueView(value, m_p - value);
         ++m_p;
@@ -258,8 +408,10 @@ bool Scanner::readText(QString &text)
     const char *start = m_p;
     const char *stop = static_cast<const char *>(
         std::memchr(m_p, '<', static_cast<size_t>(m_end - m_p)));
-    if (!stop)
+    if (!stop) {
+        m_short = true;
         return false;
+    }
     bool plain = true;
     for (const char *q = start; q < stop; ++q) {
         const unsigned char c = static_cast<unsigned char>(*q);
@@ -380,7 +532,10 @@ bool Scanner::readInlineText(std::optional<QString> &text)
 
 bool Scanner::readCell(const std::vector<Attribute> &attributes, bool empty)
 {
-    ScannedCell cell;
+    if (m_cellCount == static_cast<qsizetype>(m_cells.size()))
+        m_cells.emplace_back();
+    ScannedCell &cell = m_cells[static_cast<size_t>(m_cellCount)];
+    cell = ScannedCell();
     for (const Attribute &a : attributes) {
         if (a.name == "r")
             cell.ref = a.value;
@@ -416,73 +571,124 @@ bool Scanner::readCell(const std::vector<Attribute> &attributes, bool empty)
             return false;
         }
     }
-    if (!m_handler.cell(cell)) {
-        m_stopped = true;
-        return false;
-    }
+    ++m_cellCount;
     return true;
+}
+
+bool Scanner::readStepHere(Step &step)
+{
+    Tag tag;
+    m_cellCount = 0;
+    if (!readTag(tag, &m_attributes))
+        return false;
+    if (tag.closing) {
+        step.end = true;
+        return tag.name == "sheetData";
+    }
+    if (tag.name != "row")
+        return false;
+    step.end = false;
+    step.r = {};
+    for (const Attribute &a : m_attributes) {
+        if (a.name == "r")
+            step.r = a.value;
+    }
+    if (tag.selfClosing)
+        return true;
+    for (;;) {
+        if (!readTag(tag, &m_attributes))
+            return false;
+        if (tag.closing)
+            return tag.name == "row";
+        if (tag.name != "c" || !readCell(m_attributes, tag.selfClosing))
+            return false;
+    }
+}
+
+bool Scanner::readStep(qsizetype at, Step &step)
+{
+    for (;;) {
+        m_short = false;
+        m_p = m_buffer.constData() + at;
+        const char *start = m_p;
+        if (readStepHere(step)) {
+            if (m_ended || m_end - m_p >= kEncodingLookAhead)
+                return m_encoding.ok() && withoutNonCharacters(start, m_p);
+            // Read on before handing the row over, and read the row again in the new
+            // buffer: its cells point into the bytes.
+        } else if (!m_short || m_ended) {
+            return false;
+        }
+        if (!readMore(start) && !m_ended)
+            return false;
+        at = 0; // the bytes kept begin the buffer now
+    }
+}
+
+bool Scanner::drainTail()
+{
+    // What follows the sheet data is not read, but bytes the full reader would find
+    // damaged on the way there make it the full reader's part.
+    while (!m_ended) {
+        if (!readMore(m_end) && !m_ended)
+            return false;
+    }
+    return m_encoding.complete();
 }
 
 SheetScan Scanner::run()
 {
-    const QByteArrayView all(m_begin, m_end - m_begin);
-    // Bytes the full reader judges: damaged UTF-8 and the two non-characters XML forbids.
-    if (!all.isValidUtf8() || all.contains("\xEF\xBF\xBE") || all.contains("\xEF\xBF\xBF"))
+    if (!readPrefix())
         return SheetScan::Unsupported;
-    const char *sheetData = nullptr;
-    for (qsizetype at = all.indexOf("<sheetData"); at >= 0;
-         at = all.indexOf("<sheetData", at + 1)) {
-        const qsizetype next = at + 10;
-        if (next < all.size() && (isSpace(all[next]) || all[next] == '>' || all[next] == '/')) {
-            sheetData = m_begin + at;
-            break;
-        }
-    }
-    if (!sheetData || !prefixIsPlain(sheetData))
-        return SheetScan::Unsupported;
-    m_p = sheetData;
-    Tag tag;
-    if (!readTag(tag, &m_attributes) || tag.name != "sheetData")
-        return SheetScan::Unsupported;
-    if (tag.selfClosing)
-        return SheetScan::Complete;
-    for (;;) {
-        if (!readTag(tag, &m_attributes))
-            return SheetScan::Unsupported;
-        if (tag.closing)
-            return tag.name == "sheetData" ? SheetScan::Complete : SheetScan::Unsupported;
-        if (tag.name != "row")
-            return SheetScan::Unsupported;
-        QByteArrayView r;
-        for (const Attribute &a : m_attributes) {
-            if (a.name == "r")
-                r = a.value;
-        }
-        if (!m_handler.row(r))
-            return SheetScan::Stopped;
-        if (tag.selfClosing)
-            continue;
+    Step step;
+    {
+        // The sheet data element itself.
+        Tag tag;
+        qsizetype at = m_p - m_buffer.constData();
         for (;;) {
-            if (!readTag(tag, &m_attributes))
-                return SheetScan::Unsupported;
-            if (tag.closing) {
-                if (tag.name != "row")
+            m_short = false;
+            m_p = m_buffer.constData() + at;
+            const char *start = m_p;
+            if (readTag(tag, &m_attributes)) {
+                if (tag.name != "sheetData" || !withoutNonCharacters(start, m_p))
                     return SheetScan::Unsupported;
                 break;
             }
-            if (tag.name != "c")
+            if (!m_short || !readMore(start))
                 return SheetScan::Unsupported;
-            if (!readCell(m_attributes, tag.selfClosing))
-                return m_stopped ? SheetScan::Stopped : SheetScan::Unsupported;
+            at = 0;
+        }
+        if (tag.selfClosing)
+            return drainTail() ? SheetScan::Complete : SheetScan::Unsupported;
+    }
+    for (;;) {
+        if (!readStep(m_p - m_buffer.constData(), step))
+            return SheetScan::Unsupported;
+        if (step.end)
+            return drainTail() ? SheetScan::Complete : SheetScan::Unsupported;
+        if (!m_handler.row(step.r))
+            return SheetScan::Stopped;
+        for (qsizetype i = 0; i < m_cellCount; ++i) {
+            if (!m_handler.cell(m_cells[static_cast<size_t>(i)]))
+                return SheetScan::Stopped;
         }
     }
 }
 
 } // namespace
 
-SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler)
+SheetScan scanSheetCells(QIODevice &part, const SheetScanHandler &handler, qsizetype chunkBytes)
 {
-    return Scanner(xml, handler).run();
+    return Scanner(part, handler, chunkBytes).run();
+}
+
+SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler,
+                         qsizetype chunkBytes)
+{
+    QBuffer buffer;
+    buffer.setData(xml);
+    buffer.open(QIODevice::ReadOnly);
+    return scanSheetCells(buffer, handler, chunkBytes);
 }
 
 } // namespace songrove

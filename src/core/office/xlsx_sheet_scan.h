@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -29,14 +30,22 @@ struct SheetScanHandler {
     std::function<bool(ScannedCell &cell)> cell;
 };
 
+inline constexpr qsizetype kSheetScanChunk = qsizetype(256) << 10;
+
 enum class SheetScan {
     Complete,    // every cell up to </sheetData> was handed over
     Stopped,     // a handler returned false
     Unsupported, // the part needs the full XML reader; what was handed over is void
 };
 
-// The texts of inline strings come decoded (see decodeXlsxEscapes).
-SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler);
+// Reads the part from its device a chunk at a time; the handler gets each row once the
+// row has been read whole. The texts of inline strings come decoded (see
+// decodeXlsxEscapes). Any failure of the device makes the part Unsupported: the full
+// reader reads it again and reports what is wrong.
+SheetScan scanSheetCells(QIODevice &part, const SheetScanHandler &handler,
+                         qsizetype chunkBytes = kSheetScanChunk);
+SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler,
+                         qsizetype chunkBytes = kSheetScanChunk);
 
 // Texts of the format write a character that XML cannot carry as "_xHHHH_", and an
 // underscore that would begin such a sequence as "_x005F_". Decoded left to right, so

@@ -4,9 +4,20 @@
 
 #include <zip.h>
 
+#include <limits>
+
 namespace songrove {
 
-ZipEntryDevice::ZipEntryDevice(zip_file *file, qint64 maxBytes) : m_file(file), m_maxBytes(maxBytes)
+qint64 InflateGuard::limitFor(qint64 packedSize) const
+{
+    const qint64 packed = std::max<qint64>(packedSize, 0);
+    if (ratio > 0 && packed > (std::numeric_limits<qint64>::max() / 2) / ratio)
+        return std::numeric_limits<qint64>::max() / 2;
+    return std::max(freeBytes, packed * ratio);
+}
+
+ZipEntryDevice::ZipEntryDevice(zip_file *file, qint64 maxBytes, qint64 unpackedSize)
+    : m_file(file), m_maxBytes(maxBytes), m_unpackedSize(unpackedSize)
 {
     open(QIODevice::ReadOnly);
 }
@@ -105,6 +116,29 @@ std::unique_ptr<ZipEntryDevice> ZipArchive::openEntry(const QString &name, qint6
         return nullptr;
     }
     return std::make_unique<ZipEntryDevice>(file, maxBytes);
+}
+
+std::unique_ptr<ZipEntryDevice> ZipArchive::openEntry(const QString &name,
+                                                      const InflateGuard &guard)
+{
+    if (!m_zip)
+        return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(m_zip, utf8.constData(), 0, &st) != 0) {
+        m_error = QString::fromUtf8(zip_strerror(m_zip));
+        return nullptr;
+    }
+    // Without a packed size only the free allowance holds.
+    const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+    const qint64 unpacked = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+    zip_file_t *file = zip_fopen_index(m_zip, st.index, 0);
+    if (!file) {
+        m_error = QString::fromUtf8(zip_strerror(m_zip));
+        return nullptr;
+    }
+    return std::make_unique<ZipEntryDevice>(file, guard.limitFor(packed), unpacked);
 }
 
 QByteArray ZipArchive::readEntry(const QString &name, qint64 maxBytes, bool *ok)

@@ -11,16 +11,32 @@ struct zip_file;
 
 namespace songrove {
 
+// How far an entry may unpack: to `freeBytes` whatever its packing, and beyond that to at
+// most `ratio` times its packed size. Deflate packs at most about 1032 to 1, which is what
+// a zip bomb gets near; spreadsheet parts pack a few tens to 1.
+struct InflateGuard {
+    qint64 ratio = 100;
+    qint64 freeBytes = qint64(64) << 20;
+
+    qint64 limitFor(qint64 packedSize) const;
+};
+
 // A sequential device over one zip entry's uncompressed bytes. Reading fails once more
 // than the allowed number of bytes come out (a zip bomb), or when the data is damaged.
 class ZipEntryDevice : public QIODevice
 {
 public:
-    ZipEntryDevice(zip_file *file, qint64 maxBytes);
+    ZipEntryDevice(zip_file *file, qint64 maxBytes, qint64 unpackedSize = -1);
     ~ZipEntryDevice() override;
     bool isSequential() const override { return true; }
     bool exceededLimit() const { return m_exceeded; }
     bool failed() const { return m_failed; }
+    qint64 maxBytes() const { return m_maxBytes; }
+    // The size the archive gives for the unpacked entry; -1 when it names none. Damaged or
+    // hostile archives may name a wrong one: only for showing progress.
+    qint64 unpackedSize() const { return m_unpackedSize; }
+    // Bytes unpacked so far.
+    qint64 unpackedSoFar() const { return m_total; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -29,6 +45,7 @@ protected:
 private:
     zip_file *m_file;
     qint64 m_maxBytes;
+    qint64 m_unpackedSize;
     qint64 m_total = 0;
     bool m_exceeded = false;
     bool m_failed = false;
@@ -52,6 +69,8 @@ public:
 
     // The entry's bytes as a device, opened for reading; null when the entry is missing.
     std::unique_ptr<ZipEntryDevice> openEntry(const QString &name, qint64 maxBytes);
+    // The same, bounded by the entry's packed size.
+    std::unique_ptr<ZipEntryDevice> openEntry(const QString &name, const InflateGuard &guard);
     // The whole entry; *ok is false when it is missing, damaged or larger than maxBytes.
     QByteArray readEntry(const QString &name, qint64 maxBytes, bool *ok);
 

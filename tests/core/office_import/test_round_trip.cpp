@@ -3,6 +3,7 @@
 #include "core/office/excel_export.h"
 #include "core/office/excel_import.h"
 #include "core/office/xlsx_writer.h"
+#include "core/office/zip_archive.h"
 #include "support/office_suite.h"
 
 #include <gtest/gtest.h>
@@ -154,5 +155,76 @@ TEST(RoundTrip, WorkbooksLibreOfficeSavesFromOursComeBack)
         ASSERT_TRUE(result.ok()) << result.error->message.toStdString();
         EXPECT_EQ(result.records, catalogue.rowCount());
         expectRowsBack(catalogue, imported);
+    }
+}
+
+namespace {
+
+// The cell texts of the large round trip, made again for the comparison instead of being
+// kept: the exported catalogue is gone by then.
+QString largeCell(int column, int row)
+{
+    switch (static_cast<Column>(column)) {
+    case Column::Name:
+        return QStringLiteral("Artist %1 - Song number %2.kar").arg(row % 997).arg(row);
+    case Column::Location:
+        return QStringLiteral("/home/user/karaoke/Сборник %1/").arg(row % 300);
+    case Column::SongName:
+        return QStringLiteral("Song number %1").arg(row);
+    case Column::Singer:
+        return QStringLiteral("Artist %1").arg(row % 997);
+    case Column::MadeBy:
+        return QStringLiteral("Maker %1").arg(row % 50);
+    case Column::Comments:
+        return row % 3 ? QStringLiteral("Comment & <remark> %1").arg(row) : QString();
+    case Column::Size:
+        return QString::number(20000 + row * 7);
+    case Column::Date:
+        return QStringLiteral("%1.%2.2005").arg(row % 28 + 10).arg(row % 12 + 10);
+    default:
+        return QStringLiteral("12:%1:%2").arg(row % 50 + 10).arg(row % 49 + 10);
+    }
+}
+
+} // namespace
+
+// The worksheet part of this workbook unpacks to more than 512 MiB, where reading it once
+// stopped: parts are read as a stream, so the export's rows all come back.
+TEST(RoundTrip, WorksheetPastHalfAGigabyteComesBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "too large for a sanitizer build; the stream is read there in small tests";
+#endif
+    constexpr int kRows = 760000;
+    constexpr qint64 kOldLimit = qint64(512) << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    {
+        Catalogue catalogue;
+        catalogue.setRowCount(kRows);
+        for (int r = 1; r <= kRows; ++r) {
+            catalogue.setCell(Column::Number, r, QString::number(r));
+            for (int c = 1; c < kColumnCount; ++c)
+                catalogue.setCell(c, r, largeCell(c, r));
+        }
+        const ExcelExportResult built = buildExportSheet(catalogue, inputFor(kLayouts[0]));
+        ASSERT_TRUE(built.sheet.has_value());
+        ASSERT_TRUE(writeXlsx(*built.sheet, path).ok());
+    }
+    ZipArchive archive;
+    ASSERT_TRUE(archive.openFile(path));
+    const auto part = archive.openEntry(QStringLiteral("xl/worksheets/sheet1.xml"), InflateGuard{});
+    ASSERT_TRUE(part);
+    ASSERT_GT(part->unpackedSize(), kOldLimit);
+    EXPECT_LT(part->unpackedSize(), kOldLimit + kOldLimit / 16) << "no larger than it must be";
+
+    Catalogue imported;
+    const ImportResult result = importWorkbook(path, imported, QLocale::c(), measureChars);
+    ASSERT_TRUE(result.ok()) << result.error->message.toStdString();
+    ASSERT_EQ(result.records, kRows);
+    for (int r = 1; r <= kRows; ++r) {
+        ASSERT_EQ(imported.cell(Column::Number, r), QString::number(r));
+        for (int c = 1; c < kColumnCount; ++c)
+            ASSERT_EQ(imported.cell(c, r), largeCell(c, r)) << "row " << r << " column " << c;
     }
 }

@@ -10,6 +10,7 @@
 
 using namespace songrove;
 using namespace songrove::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,11 +29,29 @@ struct ScanCase {
     SheetScan expected;
 };
 
-SheetScan scan(const QByteArray &xml)
+// What the scanner hands over, as a log of rows and cells, and how it ends.
+struct Scanned {
+    SheetScan outcome;
+    QStringList log;
+};
+
+Scanned scan(const QByteArray &xml, qsizetype chunkBytes = kSheetScanChunk)
 {
-    const SheetScanHandler handler{[](QByteArrayView) { return true; },
-                                   [](ScannedCell &cell) { return !cell.ref.startsWith("1"); }};
-    return scanSheetCells(xml, handler);
+    Scanned scanned;
+    const SheetScanHandler handler{
+        [&](QByteArrayView r) {
+            scanned.log << u"row "_s + QString::fromUtf8(r);
+            return true;
+        },
+        [&](ScannedCell &cell) {
+            scanned.log << QStringList{QString::fromUtf8(cell.ref), QString::fromUtf8(cell.type),
+                                       QString::fromUtf8(cell.style), cell.haveV ? cell.v : u"-"_s,
+                                       cell.inlineText.value_or(u"-"_s)}
+                               .join(u'|');
+            return !cell.ref.startsWith("1");
+        }};
+    scanned.outcome = scanSheetCells(xml, handler, chunkBytes);
+    return scanned;
 }
 
 SheetResult read(const QByteArray &sheet, XlsxSheetScan how)
@@ -113,6 +132,20 @@ const ScanCase kCases[] = {
     {"cdata end in text", worksheet("<row><c t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>"),
      SheetScan::Unsupported},
     {"byte-order mark", "\xEF\xBB\xBF" + worksheet(kPlainCells), SheetScan::Unsupported},
+    {"damaged utf-8 after the sheet data",
+     QByteArray(worksheet(kPlainCells)).replace("</worksheet>", "<x>\xC3(</x></worksheet>"),
+     SheetScan::Unsupported},
+    {"damaged utf-8 just after a cell that stops the reading",
+     worksheet("<row><c r=\"1A\"><v>1</v></c></row><row><c t=\"inlineStr\"><is><t>a\xC3(b</t>"
+               "</is></c></row>"),
+     SheetScan::Unsupported},
+    {"cut character at the end", worksheet(kPlainCells) + "\xD0", SheetScan::Unsupported},
+    {"markup after the sheet data is not read",
+     QByteArray(worksheet(kPlainCells)).replace("</worksheet>", "<!-- \xD0\x9A --><x></y>"),
+     SheetScan::Complete},
+    {"unclosed row at the end",
+     worksheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c>", "").replace("</sheetData></worksheet>", ""),
+     SheetScan::Unsupported},
 };
 
 class SheetScanCases : public ::testing::TestWithParam<ScanCase>
@@ -124,7 +157,17 @@ class SheetScanCases : public ::testing::TestWithParam<ScanCase>
 TEST_P(SheetScanCases, FastAndFullReadersAgree)
 {
     const ScanCase &c = GetParam();
-    EXPECT_EQ(scan(c.sheet), c.expected);
+    const Scanned whole = scan(c.sheet);
+    EXPECT_EQ(whole.outcome, c.expected);
+    // Read a few bytes at a time, rows cut anywhere are read again once they are in: the
+    // same rows and cells come out, each once.
+    for (const qsizetype chunk : {1, 2, 7, 61}) {
+        const Scanned cut = scan(c.sheet, chunk);
+        EXPECT_EQ(cut.outcome, whole.outcome) << "chunks of " << chunk;
+        if (whole.outcome != SheetScan::Unsupported) {
+            EXPECT_EQ(cut.log, whole.log) << "chunks of " << chunk;
+        }
+    }
     const SheetResult fast = read(c.sheet, XlsxSheetScan::Fast);
     const SheetResult full = read(c.sheet, XlsxSheetScan::XmlReaderOnly);
     ASSERT_EQ(fast.ok(), full.ok()) << (fast.ok() ? full : fast).error->message.toStdString();

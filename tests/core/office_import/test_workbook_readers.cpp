@@ -204,10 +204,14 @@ TEST_F(Readers, PartsLargerThanOneBufferAreReadWhole)
               "office:value=\""
             + n + "\"/></table:table-row>";
     }
+    // A part may unpack far beyond the free allowance as long as it packs no tighter
+    // than a workbook does.
+    ReadLimits tight;
+    tight.inflate.freeBytes = 16 * 1024;
     for (const QString &path : {write("large.xlsx", xlsxParts(sheetData, strings)),
                                 write("large.ods", odsParts(table))}) {
         SCOPED_TRACE(path.toStdString());
-        const SheetResult r = readWorkbook(path);
+        const SheetResult r = readWorkbook(path, tight);
         ASSERT_TRUE(r.ok()) << r.error->message.toStdString();
         EXPECT_EQ(r.values.lastRow(), kRows);
         EXPECT_EQ(r.values.lastColumn(), 2);
@@ -221,7 +225,7 @@ TEST_F(Readers, HostileSizesFailClearly)
 {
     ReadLimits small;
     small.maxCells = 1000;
-    small.maxXmlBytes = 64 * 1024;
+    small.inflate.freeBytes = 64 * 1024;
     struct Case {
         const char *name;
         ZipEntries entries;
