@@ -4,8 +4,6 @@
 
 #include <zip.h>
 
-#include <QRegularExpression>
-
 #include <optional>
 
 namespace songrove {
@@ -31,44 +29,56 @@ const QByteArray kRelationships = QByteArrayLiteral(
     "Target=\"word/document.xml\"/>"
     "</Relationships>");
 
-// Characters XML cannot hold become U+FFFD; markup characters are escaped.
-void appendEscaped(QString &xml, QStringView text)
+// Appends text as UTF-8, markup characters escaped; characters XML cannot hold become
+// U+FFFD. Runs without either go over in one piece.
+void appendEscaped(QByteArray &xml, QStringView text)
 {
+    qsizetype run = 0; // the first character not yet appended
+    const auto flush = [&](qsizetype end) {
+        if (end > run)
+            xml += text.sliced(run, end - run).toUtf8();
+        run = end + 1;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         const char16_t u = ch.unicode();
+        if (u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && !ch.isSurrogate() && u != 0xFFFE
+            && u != 0xFFFF)
+            continue;
         if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            xml += ch;
-            xml += text[++i];
-        } else if (ch.isSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF) {
-            xml += QChar(QChar::ReplacementCharacter);
-        } else if (u == u'&') {
-            xml += QLatin1String("&amp;");
-        } else if (u == u'<') {
-            xml += QLatin1String("&lt;");
-        } else if (u == u'>') {
-            xml += QLatin1String("&gt;");
-        } else {
-            xml += ch;
+            ++i; // a pair stays in the run
+            continue;
         }
+        if (u == u'\t')
+            continue;
+        flush(i);
+        if (u == u'&')
+            xml += "&amp;";
+        else if (u == u'<')
+            xml += "&lt;";
+        else if (u == u'>')
+            xml += "&gt;";
+        else
+            xml += "\xEF\xBF\xBD"; // U+FFFD
     }
+    flush(text.size());
 }
 
 // One paragraph: runs of text, with tabs, line breaks (vertical tab) and page breaks
 // (form feed) as a word processor takes them from inserted text.
-void appendParagraph(QString &xml, QStringView line)
+void appendParagraph(QByteArray &xml, QStringView line)
 {
     if (line.isEmpty()) {
-        xml += QLatin1String("<w:p/>");
+        xml += "<w:p/>";
         return;
     }
-    xml += QLatin1String("<w:p><w:r>");
+    xml += "<w:p><w:r>";
     qsizetype start = 0;
     const auto flush = [&](qsizetype end) {
         if (end > start) {
-            xml += QLatin1String("<w:t xml:space=\"preserve\">");
-            appendEscaped(xml, line.mid(start, end - start));
-            xml += QLatin1String("</w:t>");
+            xml += "<w:t xml:space=\"preserve\">";
+            appendEscaped(xml, line.sliced(start, end - start));
+            xml += "</w:t>";
         }
     };
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -80,11 +90,28 @@ void appendParagraph(QString &xml, QStringView line)
         if (!mark)
             continue;
         flush(i);
-        xml += QLatin1String(mark);
+        xml += mark;
         start = i + 1;
     }
     flush(line.size());
-    xml += QLatin1String("</w:r></w:p>");
+    xml += "</w:r></w:p>";
+}
+
+// Calls `take` for each line of the text, split at CR LF, LF or CR.
+template <typename Take>
+void forEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u != u'\n' && u != u'\r')
+            continue;
+        take(text.sliced(start, i - start));
+        if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    take(text.sliced(start));
 }
 
 QString zipErrorText(zip_error_t *error)
@@ -96,24 +123,26 @@ QString zipErrorText(zip_error_t *error)
 
 QStringList documentLines(const QString &text)
 {
-    static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
-    return text.split(kLineEnd);
+    QStringList lines;
+    forEachLine(text, [&](QStringView line) { lines << line.toString(); });
+    return lines;
 }
 
 QByteArray documentXml(const QString &text)
 {
-    QString xml = QStringLiteral(
+    QByteArray xml(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<w:document "
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
     xml.reserve(text.size() + text.size() / 2 + 256);
-    for (const QString &line : documentLines(text))
-        appendParagraph(xml, line);
-    xml += QLatin1String("</w:body></w:document>");
-    return xml.toUtf8();
+    forEachLine(text, [&](QStringView line) { appendParagraph(xml, line); });
+    xml += "</w:body></w:document>";
+    return xml;
 }
 
 namespace {
+
+constexpr zip_uint32_t kDeflateLevel = 1;
 
 // The package in memory: the parts deflated into a zip archive.
 std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reason)
@@ -140,8 +169,15 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
     for (const auto &[name, data] : parts) {
         zip_source_t *source = zip_source_buffer(archive, data->constData(),
                                                  static_cast<zip_uint64_t>(data->size()), 0);
-        if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source)
+        const zip_int64_t index = source ? zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8)
+                                         : -1;
+        // The library's default packs tightest and slowest: a long list takes several times
+        // as long as writing its text, for a tenth off the file.
+        if (index < 0
+            || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                        kDeflateLevel)
+                < 0) {
+            if (source && index < 0) // once added, the archive owns it
                 zip_source_free(source);
             *reason = zipErrorText(zip_get_error(archive));
             zip_discard(archive);
