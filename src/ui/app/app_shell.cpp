@@ -3,6 +3,7 @@
 #include "ui/app/command_wiring.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/keyboard_focus.h"
 
 namespace songrove {
 
@@ -47,6 +48,7 @@ void AppShell::createWindows()
         adopt(factory.name, w);
     }
     wireAllCommands(*this);
+    keepKeyboardWithShownWindows();
 }
 
 void AppShell::adopt(const QString &name, QWidget *window)
