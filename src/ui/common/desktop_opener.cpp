@@ -2,6 +2,7 @@
 
 #include "core/text/file_names.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -34,12 +35,42 @@ bool hasDefaultApplication(const QString &path)
         || !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// How long a hand-off is watched: an opener that cannot start the application (a launcher
+// that names a missing program) ends with a failure well within it; one still running then
+// has started the application, which may run on in it until the user closes it.
+constexpr int kHandOffWatchMs = 1500;
+
+// Hands the file to xdg-open and watches it for a moment. True when it ended well or is
+// still running (the application started); false when it ended with a failure. Without
+// xdg-open, QDesktopServices hands the file on as well as it can.
+bool handOnThroughXdgOpen(const QString &path)
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(fileUrl(path));
+    auto *opener = new QProcess(qApp);
+    opener->setProgram(xdgOpen);
+    opener->setArguments({fileUrl(path).toString(QUrl::FullyEncoded)});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start();
+    if (!opener->waitForStarted()) {
+        opener->deleteLater();
+        return false;
+    }
+    if (!opener->waitForFinished(kHandOffWatchMs))
+        return true; // the application runs; the opener goes when it ends
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+}
+
 class SystemOpener final : public DesktopOpener
 {
 public:
     bool open(const QString &path) override
     {
-        return hasDefaultApplication(path) && QDesktopServices::openUrl(fileUrl(path));
+        return hasDefaultApplication(path) && handOnThroughXdgOpen(path);
     }
 };
 

@@ -14,15 +14,15 @@ class DesktopOpener
 public:
     virtual ~DesktopOpener() = default;
     // Opens the local file `path` with the desktop's application for it; false when
-    // nothing took it.
+    // nothing took it or the application could not be started.
     virtual bool open(const QString &path) = 0;
 };
 
 // The file: URL of a local path as the scan stores it (bytes that are not UTF-8 included).
 QUrl fileUrl(const QString &path);
 
-// The opener windows use: the real one (QDesktopServices::openUrl), unless a test has
-// installed its own.
+// The opener windows use: the real one (the desktop's opener, xdg-open, whose outcome is
+// watched), unless a test has installed its own.
 DesktopOpener &desktopOpener();
 // Installs `opener` (not owned) for tests; nullptr puts the real one back.
 void setDesktopOpener(DesktopOpener *opener);

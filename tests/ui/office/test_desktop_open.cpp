@@ -113,6 +113,33 @@ private slots:
         QCOMPARE(app.dialogs.messages().size(), 1);
         QVERIFY(app.dialogs.messages()[0].contains(QStringLiteral("List of Karaoke files.xlsx")));
         QCOMPARE(recorded().size(), 2);
+
+        // A default application whose launcher names a program that is not there: the
+        // desktop's opener fails to start it, and that is said as well.
+        QFile broken(
+            m_dir.filePath(QStringLiteral("data/applications/songrove-test-broken.desktop")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[Desktop Entry]\nType=Application\nName=Broken\n"
+                     "Exec=/nonexistent/songrove-test-office %f\n"
+                     "MimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;"
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.document;\n"
+                     "NoDisplay=true\n");
+        broken.close();
+        QFile brokenDefaults(m_dir.filePath(QStringLiteral("config/mimeapps.list")));
+        QVERIFY(brokenDefaults.open(QIODevice::WriteOnly));
+        brokenDefaults.write(
+            "[Default Applications]\n"
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet="
+            "songrove-test-broken.desktop\n"
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.document="
+            "songrove-test-broken.desktop\n");
+        brokenDefaults.close();
+        app.main->action(cmd::kExportExcel)->trigger();
+        QCOMPARE(app.dialogs.messages().size(), 2);
+        QVERIFY(app.dialogs.messages()[1].contains(QStringLiteral("List of Karaoke files.xlsx")));
+        app.main->action(cmd::kExportWord)->trigger();
+        QCOMPARE(app.dialogs.messages().size(), 3);
+        QVERIFY(app.dialogs.messages()[2].contains(QStringLiteral("Karaoke files.docx")));
     }
 };
 
