@@ -2,6 +2,10 @@
 
 #include <QHash>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace songrove {
 namespace {
 
@@ -56,6 +60,39 @@ unsigned char membershipOf(char32_t c)
     return c < kTableLimit ? kTables.membership[c] : 0;
 }
 
+#ifdef __SSE2__
+// Which units lie from `low` to `low + count - 1`.
+inline __m128i unitsIn(__m128i units, short low, short count)
+{
+    const __m128i bias = _mm_set1_epi16(short(0x8000));
+    const __m128i moved = _mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(low)), bias);
+    return _mm_cmplt_epi16(moved, _mm_xor_si128(_mm_set1_epi16(count), bias));
+}
+
+// Eight characters folded at once when each is printable ASCII or a basic Cyrillic letter
+// (U+0410 to U+044F), and, for variant B, no digit. Each of them classes the text (Latin
+// letters as Latin, the rest as Cyrillic), so what it gives does not depend on the class it
+// meets: its upper-case form, which the mapping gives too. False, writing nothing, when
+// the block holds another character.
+bool foldBlock(const QChar *from, char16_t *to, FoldVariant variant, CharClass &cls)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+    __m128i plain = _mm_or_si128(unitsIn(units, 0x20, 0x5F), unitsIn(units, 0x410, 0x40));
+    if (variant == FoldVariant::B)
+        plain = _mm_andnot_si128(unitsIn(units, '0', 10), plain);
+    if (_mm_movemask_epi8(plain) != 0xFFFF)
+        return false;
+    const __m128i lowerLatin = unitsIn(units, 'a', 26);
+    const __m128i lower = _mm_or_si128(lowerLatin, unitsIn(units, 0x430, 0x20));
+    const __m128i folded = _mm_sub_epi16(units, _mm_and_si128(lower, _mm_set1_epi16(0x20)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to), folded);
+    const char16_t last = from[7].unicode();
+    const bool latin = (last >= u'a' && last <= u'z') || (last >= u'A' && last <= u'Z');
+    cls = latin ? CharClass::Latin : CharClass::Cyrillic;
+    return true;
+}
+#endif
+
 } // namespace
 
 void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out)
@@ -69,7 +106,18 @@ void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out)
     CharClass cls = CharClass::None;
     const QChar *from = text.data();
     const qsizetype n = text.size();
+    qsizetype blockEnd = 0; // characters before it go one at a time
     for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        if (i >= blockEnd && i + 8 <= n) {
+            if (foldBlock(from + i, to, variant, cls)) {
+                to += 8;
+                i += 7;
+                continue;
+            }
+            blockEnd = i + 8;
+        }
+#endif
         // One character is one code point: a surrogate pair is folded as a whole.
         char32_t c = from[i].unicode();
         qsizetype units = 1;

@@ -1,6 +1,9 @@
 #include "core/fileops/case_folding.h"
+#include "reference_folding.h"
 
 #include <gtest/gtest.h>
+
+#include <QRandomGenerator>
 
 #include <ostream>
 
@@ -102,3 +105,39 @@ TEST(CaseFolding, MatchesAreCaseInsensitive)
 }
 
 } // namespace
+
+// Long texts are folded several characters at a time where they can be: whatever the text
+// and wherever a block begins, they come out as the plain definition folds them.
+TEST(CaseFolding, AsThePlainDefinitionForAnyText)
+{
+    const std::u16string pieces[] = {
+        u"a",          u"Z",      u"я",    u"Ж",      u"ё",      u"Ё",      u"№",
+        u"5",          u" ",      u"-",    u"\t",     u"~",      u"ü",      u"\u0000",
+        u"\U0001F3B5", u"\xD800", u"\x7F", u"\u0400", u"\u0450", u"\u040F",
+    };
+    QRandomGenerator random(1251);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = int(random.bounded(40));
+        for (int i = 0; i < length; ++i) {
+            // Runs of one kind, so that whole blocks of plain letters occur.
+            const auto &piece = pieces[random.bounded(int(std::size(pieces)))];
+            const int repeat = random.bounded(4) == 0 ? 1 + int(random.bounded(12)) : 1;
+            for (int k = 0; k < repeat; ++k)
+                text += QString::fromStdU16String(piece);
+        }
+        for (const FoldVariant v : {FoldVariant::A, FoldVariant::B}) {
+            ASSERT_EQ(UpCaseRus(text, v), songrove::reference::upCaseRus(text, v))
+                << text.toStdString() << (v == FoldVariant::A ? " (A)" : " (B)");
+        }
+    }
+    // Every character a block may take, behind each class.
+    for (char16_t u = 0x20; u < 0x450; u = u == 0x7E ? 0x410 : u + 1) {
+        for (const QString &before : {QString(), QStringLiteral("a"), QStringLiteral("я"),
+                                      QStringLiteral("a\t"), QStringLiteral("я\t")}) {
+            const QString text = before + QString(9, QChar(u));
+            for (const FoldVariant v : {FoldVariant::A, FoldVariant::B})
+                ASSERT_EQ(UpCaseRus(text, v), songrove::reference::upCaseRus(text, v)) << int(u);
+        }
+    }
+}
