@@ -3,6 +3,8 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
+#include "core/search/list_find.h"
+#include "core/search/messages.h"
 
 namespace songrove::cli {
 
@@ -24,15 +26,30 @@ int runFind(const QStringList &args, Io &io)
     if (out && out->isEmpty())
         return usageError(kCommand, QStringLiteral("--out needs a file name"), io);
 
+    const QString &text = a.positional[1];
+    const bool caseSensitive = a.has(QStringLiteral("--case-sensitive"));
+    if (!out) {
+        // Nothing is written back: the list is read row by row, without a table.
+        const ListFindOutcome found = findInListFile(
+            a.positional[0], text, caseSensitive,
+            [&](int row, const QString &name) { io.out << row << '\t' << name << '\n'; });
+        if (!found.read.ok()) {
+            io.err << "songrove-cli " << kCommand << ": " << found.read.failure.message << "\n";
+            return kExitFailure;
+        }
+        io.out << searchmsg::foundAndMarked(found.count) << '\n';
+        return 0;
+    }
+
     app::SongroveApp app;
     if (!openList(app, a.positional[0], io, kCommand))
         return kExitFailure;
 
     TextFinder &finder = app.finder();
     finder.setMode(FindMode::FindAndCheck);
-    finder.setCaseSensitive(a.has(QStringLiteral("--case-sensitive")));
+    finder.setCaseSensitive(caseSensitive);
     finder.setCleanMarks(a.has(QStringLiteral("--clean-marks")));
-    finder.setText(a.positional[1]);
+    finder.setText(text);
     const app::CheckAllOutcome checked = app.checkAll();
     for (const int row : checked.found.rows)
         io.out << row << '\t' << app.catalogue().cell(Column::Name, row) << '\n';

@@ -99,6 +99,30 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     return outcome;
 }
 
+Outcome readListRows(const QString &fileName, const RowSink &sink)
+{
+    QString reason;
+    std::optional<QByteArray> bytes = readRegularFile(fileName, &reason);
+    if (!bytes)
+        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
+    RowSink rows = sink;
+    if (!rows.begin)
+        rows.begin = [](int, int) {}; // else the rows would be kept in the result
+    const ReadResult read = parse(*bytes, rows);
+    switch (read.stage) {
+    case ReadResult::Stage::BadIdentification:
+        return failed(Failure::Kind::NotListFile, kNotListFile);
+    case ReadResult::Stage::BadRowCount:
+    case ReadResult::Stage::BadColumnCount:
+        return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
+    case ReadResult::Stage::Complete:
+        break;
+    }
+    Outcome outcome;
+    outcome.fileName = fileName;
+    return outcome;
+}
+
 Outcome writeListFile(Catalogue &catalogue, const QString &fileName)
 {
     const auto content = [&](SaveSink &sink) { return writeList(catalogue, sink); };

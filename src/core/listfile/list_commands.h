@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/listfile/list_file.h"
 
 #include <QString>
 
@@ -43,6 +44,10 @@ using AskFileName = std::function<QString()>;
 // list file name is forgotten. On a failure the table stays as far as the load got and
 // the stores keep the previous catalogue.
 Outcome openListFile(Catalogue &catalogue, const QString &fileName);
+
+// Reads a list file row by row into the sink, without a catalogue: each row's cells are
+// handed over and dropped. The failures are those of Open list file.
+Outcome readListRows(const QString &fileName, const RowSink &sink);
 
 // Writes the table to the file atomically; on success the file becomes the list file
 // name and modified goes false. On a failure nothing of the catalogue changes and the
