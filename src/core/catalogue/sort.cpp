@@ -31,7 +31,7 @@ constexpr std::array<CommandInfo, 8> kInfo = {{
 }};
 
 constexpr int kStartLength = 45;
-constexpr char16_t kLetterYa = u'я';
+constexpr char16_t kLetterYa = cp1251::kLastLetter;
 
 const CommandInfo &info(SortCommand command)
 {
@@ -105,8 +105,8 @@ private:
             *out++ = static_cast<unsigned char>(u);
             return out;
         }
-        if (u >= u'А' && u < kLetterYa) { // А to ю: C0 to FE
-            *out++ = static_cast<unsigned char>(0xC0 + (u - u'А'));
+        if (cp1251::isLetter(u) && u != kLetterYa) { // А to ю: C0 to FE
+            *out++ = cp1251::letterCode(u);
             return out;
         }
         char32_t point = u;

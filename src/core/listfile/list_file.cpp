@@ -24,20 +24,32 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr int kRowsAhead = 2;
-constexpr QLatin1StringView kLineEnd("\r\n");
 
-bool hasLineBreak(const QString &text)
+// A list writes a cell as one line: each line break in it, CR LF, CR or LF, becomes one
+// blank. The length of the break at in[i] (0 where there is none).
+inline qsizetype lineBreakAt(const QChar *in, qsizetype size, qsizetype i)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    const char16_t u = in[i].unicode();
+    if (u == u'\n')
+        return 1;
+    if (u != u'\r')
+        return 0;
+    return i + 1 < size && in[i + 1] == u'\n' ? 2 : 1;
 }
 
-// A cell as one line: CR LF, CR and LF each become one blank.
 QString asOneLine(const QString &text)
 {
-    QString line = text;
-    line.replace(kLineEnd, QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString line;
+    line.reserve(text.size());
+    const QChar *in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const qsizetype length = lineBreakAt(in, text.size(), i)) {
+            line += QLatin1Char(' ');
+            i += length - 1;
+        } else {
+            line += in[i];
+        }
+    }
     return line;
 }
 
@@ -288,8 +300,8 @@ char *encodeUtf8Block(const QChar *in, char *out)
 #endif
 }
 
-// Appends a cell as one line of Windows-1251 bytes: CR LF, CR and LF each become one
-// blank. Nothing (nullptr) when a character has no Windows-1251 code.
+// Appends a cell as one line of Windows-1251 bytes, its line breaks made blanks. Nothing
+// (nullptr) when a character has no Windows-1251 code.
 char *appendCp1251Line(char *out, const QString &cell)
 {
     const QChar *in = cell.constData();
@@ -310,18 +322,15 @@ char *appendCp1251Line(char *out, const QString &cell)
         // A block's worth one at a time before the next block is tried.
         for (const qsizetype stop = std::min(size, i + kBlock); i < stop; ++i) {
             const char16_t u = in[i].unicode();
-            if (u >= 0x410 && u <= 0x44F) { // А to я: C0 to FF
-                *out++ = static_cast<char>(0xC0 + (u - 0x410));
+            if (cp1251::isLetter(u)) {
+                *out++ = static_cast<char>(cp1251::letterCode(u));
             } else if (u >= 0x80) {
                 const auto code = cp1251::codeOf(in[i]);
                 if (!code)
                     return nullptr;
                 *out++ = static_cast<char>(*code);
-            } else if (u == u'\r') {
-                if (i + 1 < size && in[i + 1] == u'\n')
-                    ++i;
-                *out++ = ' ';
-            } else if (u == u'\n') {
+            } else if (const qsizetype length = lineBreakAt(in, size, i)) {
+                i += length - 1;
                 *out++ = ' ';
             } else {
                 *out++ = static_cast<char>(u);
@@ -333,7 +342,7 @@ char *appendCp1251Line(char *out, const QString &cell)
     return out;
 }
 
-// Appends a cell as one line of UTF-8, its line breaks made blanks as asOneLine does. A
+// Appends a cell as one line of UTF-8, its line breaks made blanks. A
 // cell with a surrogate code unit goes through Qt's encoder, for its handling of lone
 // ones; every other character is encoded here.
 char *appendUtf8Line(char *out, const QString &cell)
@@ -360,18 +369,17 @@ char *appendUtf8Line(char *out, const QString &cell)
         for (const qsizetype stop = std::min(size, i + kBlock); i < stop; ++i) {
             const char16_t u = in[i].unicode();
             if (u < 0x80) {
-                if (u == u'\r') {
-                    if (i + 1 < size && in[i + 1] == u'\n')
-                        ++i;
+                if (const qsizetype length = lineBreakAt(in, size, i)) {
+                    i += length - 1;
                     *out++ = ' ';
                 } else {
-                    *out++ = u == u'\n' ? ' ' : static_cast<char>(u);
+                    *out++ = static_cast<char>(u);
                 }
             } else if (u < 0x800) {
                 *out++ = static_cast<char>(0xC0 | (u >> 6));
                 *out++ = static_cast<char>(0x80 | (u & 0x3F));
             } else if (QChar::isSurrogate(u)) {
-                const QByteArray encoded = (hasLineBreak(cell) ? asOneLine(cell) : cell).toUtf8();
+                const QByteArray encoded = asOneLine(cell).toUtf8();
                 out = std::copy(encoded.begin(), encoded.end(), start);
                 *out++ = '\r';
                 *out++ = '\n';

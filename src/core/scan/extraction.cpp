@@ -26,10 +26,10 @@ constexpr ByteSet makeSegmentSet()
         set[c] = true;
     for (int c = 'a'; c <= 'z'; ++c)
         set[c] = true;
-    for (int c = 0xC0; c <= 0xFF; ++c)
+    for (int c = cp1251::kFirstLetterCode; c <= 0xFF; ++c)
         set[c] = true;
-    set[0xA8] = true;
-    set[0xB8] = true;
+    set[cp1251::kCapitalYoCode] = true;
+    set[cp1251::kSmallYoCode] = true;
     for (int c : {0x20, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C,
                   0x2D, 0x2E, 0x2F, 0x3A, 0x3B, 0x3D, 0x3F, 0x40, 0x5C, 0x5F, 0x60, 0x7C})
         set[c] = true;

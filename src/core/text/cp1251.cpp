@@ -9,18 +9,6 @@
 namespace songrove::cp1251 {
 namespace {
 
-// Characters of the codes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F in order.
-constexpr std::array<char16_t, 64> kHigh = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
-};
-
 struct Reverse {
     // Codes of the characters U+0080 to U+04FF and of the punctuation block U+2000 to U+21FF.
     std::array<unsigned char, 0x480> low{};
@@ -30,12 +18,12 @@ struct Reverse {
         for (int i = 0; i < 64; ++i) {
             const char16_t u = kHigh[i];
             if (u >= 0x80 && u < 0x500)
-                low[u - 0x80] = static_cast<unsigned char>(0x80 + i);
+                low[u - 0x80] = static_cast<unsigned char>(kHighCode + i);
             else if (u >= 0x2000 && u < 0x2200)
-                punct[u - 0x2000] = static_cast<unsigned char>(0x80 + i);
+                punct[u - 0x2000] = static_cast<unsigned char>(kHighCode + i);
         }
-        for (int i = 0; i < 64; ++i)
-            low[0x410 + i - 0x80] = static_cast<unsigned char>(0xC0 + i);
+        for (int i = 0; i < kLetterCount; ++i)
+            low[kFirstLetter + i - 0x80] = static_cast<unsigned char>(kFirstLetterCode + i);
     }
 };
 
@@ -51,9 +39,9 @@ QChar charOf(unsigned char code)
 {
     if (code < 0x80)
         return QChar(char16_t(code));
-    if (code < 0xC0)
-        return QChar(kHigh[code - 0x80]);
-    return QChar(char16_t(0x0410 + (code - 0xC0)));
+    if (code < kFirstLetterCode)
+        return QChar(kHigh[code - kHighCode]);
+    return QChar(char16_t(code + kLetterShift));
 }
 
 char16_t *decodeInto(char16_t *out, const char *data, qsizetype size)
@@ -68,11 +56,12 @@ char16_t *decodeInto(char16_t *out, const char *data, qsizetype size)
     qsizetype i = 0;
 #ifdef __SSE2__
     // Sixteen bytes at a time while each is ASCII or one of the letters А to я (C0 to FF):
-    // those decode by adding 0x350 to the letters.
+    // those decode by adding kLetterShift to the letters.
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= size; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
         // As signed bytes, 80 to BF are -128 to -65, the only ones at or below -65.
+        static_assert(kFirstLetterCode == 0xC0 && kFirstLetterCode + kLetterCount == 0x100);
         const __m128i plain = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65));
         if (_mm_movemask_epi8(plain) != 0xFFFF) {
             for (qsizetype k = i; k < i + 16; ++k)
@@ -80,7 +69,7 @@ char16_t *decodeInto(char16_t *out, const char *data, qsizetype size)
             continue;
         }
         const __m128i letter = _mm_cmplt_epi8(bytes, zero);
-        const __m128i shift = _mm_set1_epi16(0x350);
+        const __m128i shift = _mm_set1_epi16(short(kLetterShift));
         const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(bytes, zero),
                                           _mm_and_si128(_mm_unpacklo_epi8(letter, letter), shift));
         const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(bytes, zero),

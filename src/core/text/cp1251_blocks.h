@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/cp1251.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -39,17 +41,19 @@ inline bool encodeUnits(__m128i units, BlockRule rule, int laneMask, __m128i *by
     __m128i fits = unitsAtMost(units, 0x7F);
     __m128i encoded = units;
     if (rule.letters) {
-        const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(0x410));
-        const __m128i isLetter = unitsAtMost(letter, 0x3F);
-        const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x451));
-        const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(0x401));
+        const __m128i letter = _mm_sub_epi16(units, _mm_set1_epi16(short(kFirstLetter)));
+        const __m128i isLetter = unitsAtMost(letter, kLetterCount - 1);
+        const __m128i isYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(short(kSmallYo)));
+        const __m128i isCapitalYo = _mm_cmpeq_epi16(units, _mm_set1_epi16(short(kCapitalYo)));
         const __m128i anyYo = _mm_or_si128(isYo, isCapitalYo);
         fits = _mm_or_si128(_mm_or_si128(fits, isLetter), anyYo);
-        encoded = _mm_or_si128(_mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(0xC0))),
-                               _mm_andnot_si128(isLetter, units));
-        encoded = _mm_or_si128(_mm_andnot_si128(anyYo, encoded),
-                               _mm_or_si128(_mm_and_si128(isYo, _mm_set1_epi16(0xB8)),
-                                            _mm_and_si128(isCapitalYo, _mm_set1_epi16(0xA8))));
+        encoded = _mm_or_si128(
+            _mm_and_si128(isLetter, _mm_add_epi16(letter, _mm_set1_epi16(kFirstLetterCode))),
+            _mm_andnot_si128(isLetter, units));
+        encoded = _mm_or_si128(
+            _mm_andnot_si128(anyYo, encoded),
+            _mm_or_si128(_mm_and_si128(isYo, _mm_set1_epi16(kSmallYoCode)),
+                         _mm_and_si128(isCapitalYo, _mm_set1_epi16(kCapitalYoCode))));
     }
     fits = _mm_andnot_si128(refused, fits);
     if ((_mm_movemask_epi8(fits) & laneMask) != laneMask)
