@@ -215,13 +215,13 @@ BENCHMARK(BM_SortAfterOpen)->Apply([](auto *b) {
                                allCommands(b, 1000000);
                            }) -> Iterations(3) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 BENCHMARK(BM_Sort)
-    ->Args({int(SortCommand::N38), 3000})
-    ->Args({int(SortCommand::N43), 3000})
+    ->Args({int(SortCommand::Name), 3000})
+    ->Args({int(SortCommand::Size), 3000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ReferencePlacingLoop)
-    ->Args({int(SortCommand::N38), 3000})
-    ->Args({int(SortCommand::N43), 3000})
+    ->Args({int(SortCommand::Name), 3000})
+    ->Args({int(SortCommand::Size), 3000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -20,14 +20,14 @@ struct CommandInfo {
 };
 
 constexpr std::array<CommandInfo, 8> kInfo = {{
-    {SortCommand::N38, "N38", Column::Name},
-    {SortCommand::N39, "N39", Column::Location},
-    {SortCommand::N45, "N45", Column::SongName},
-    {SortCommand::N40, "N40", Column::Singer},
-    {SortCommand::N41, "N41", Column::MadeBy},
-    {SortCommand::N42, "N42", Column::Comments},
-    {SortCommand::N43, "N43", Column::Size},
-    {SortCommand::N44, "N44", Column::Date},
+    {SortCommand::Name, "N38", Column::Name},
+    {SortCommand::Location, "N39", Column::Location},
+    {SortCommand::SongName, "N45", Column::SongName},
+    {SortCommand::Singer, "N40", Column::Singer},
+    {SortCommand::MadeBy, "N41", Column::MadeBy},
+    {SortCommand::Comments, "N42", Column::Comments},
+    {SortCommand::Size, "N43", Column::Size},
+    {SortCommand::DateTime, "N44", Column::Date},
 }};
 
 constexpr int kStartLength = 45;
@@ -562,7 +562,7 @@ Column sortKeyColumn(SortCommand command)
 std::optional<SortCommand> sortCommandForColumn(int column)
 {
     if (column == col(Column::Time))
-        return SortCommand::N44;
+        return SortCommand::DateTime;
     for (const CommandInfo &i : kInfo) {
         if (col(i.column) == column)
             return i.command;
@@ -592,7 +592,7 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
     const int n = catalogue.rowCount();
     std::vector<int> order;
 
-    if (command == SortCommand::N43) {
+    if (command == SortCommand::Size) {
         std::vector<qint32> keys(static_cast<size_t>(n));
         for (int r = 1; r <= n; ++r) {
             prefetchText(catalogue, col(Column::Size), r + kTextsAhead);
@@ -609,7 +609,7 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
         for (int r = 1; r <= n; ++r) {
             prefetchText(catalogue, column, r + kTextsAhead);
             keys.append(catalogue.cellRef(column, r));
-            if (command == SortCommand::N44)
+            if (command == SortCommand::DateTime)
                 keys.append(catalogue.cellRef(col(Column::Time), r));
             keys.endRow();
         }
@@ -621,7 +621,7 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
     markHeader(catalogue, info(command).column);
     if (activate)
         activate();
-    if (command == SortCommand::N44) {
+    if (command == SortCommand::DateTime) {
         markHeader(catalogue, Column::Time);
         if (activate)
             activate();

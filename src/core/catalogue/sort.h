@@ -11,23 +11,25 @@
 
 namespace songrove {
 
-// The eight sort commands of the "&Sort" menu, one per key column (N44: date and time).
-enum class SortCommand { N38, N39, N45, N40, N41, N42, N43, N44 };
+// The eight sort commands of the "&Sort" menu, named by their key column (DateTime: date
+// and time). Their menu items' ids (N38, N39, N45, N40, N41, N42, N43, N44 in this order)
+// are their names: sortCommandName(), and the names the command line accepts.
+enum class SortCommand { Name, Location, SongName, Singer, MadeBy, Comments, Size, DateTime };
 
 inline constexpr std::array<SortCommand, 8> kSortCommands = {
-    SortCommand::N38, SortCommand::N39, SortCommand::N45, SortCommand::N40,
-    SortCommand::N41, SortCommand::N42, SortCommand::N43, SortCommand::N44,
+    SortCommand::Name,   SortCommand::Location, SortCommand::SongName, SortCommand::Singer,
+    SortCommand::MadeBy, SortCommand::Comments, SortCommand::Size,     SortCommand::DateTime,
 };
 
 // The command's name ("N38").
 QString sortCommandName(SortCommand command);
 std::optional<SortCommand> sortCommandFromName(QStringView name);
 
-// The key column of a command; N44 sorts by column 8 followed by column 9.
+// The key column of a command; DateTime sorts by column 8 followed by column 9.
 Column sortKeyColumn(SortCommand command);
 
-// The command a click on a column header runs: 1 N38, 2 N39, 3 N45, 4 N40, 5 N41, 6 N42,
-// 7 N43, 8 and 9 N44; none for column 0.
+// The command a click on a column header runs: the one of its key column, DateTime for
+// columns 8 and 9; none for column 0.
 std::optional<SortCommand> sortCommandForColumn(int column);
 
 // The size sort's message; %1 is the offending cell text.
@@ -47,8 +49,8 @@ struct SortResult {
     QString message; // when not ok
 };
 
-// The main window's activation step, which a sort runs at its end (N44: twice, after the
-// date's sort mark and after the time's).
+// The main window's activation step, which a sort runs at its end (DateTime: twice, after
+// the date's sort mark and after the time's).
 using ActivationStep = std::function<void()>;
 
 // Sorts the table ascending and stably by the command's key. Marks travel with the rows,

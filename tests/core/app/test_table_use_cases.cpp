@@ -48,13 +48,13 @@ TEST(TableUseCases, ASortRunsTheActivationStepOrTellsWhyNot)
         ++activations;
         app.rebuildTable();
     });
-    EXPECT_TRUE(app.sort(SortCommand::N38).ok());
+    EXPECT_TRUE(app.sort(SortCommand::Name).ok());
     EXPECT_EQ(names(app.catalogue()), (QStringList{"a.kar", "b.kar", "c.kar"}));
     EXPECT_GE(activations, 1);
 
     SongroveApp bad;
     fill(bad, QStringLiteral("12 kB"));
-    const Outcome failed = bad.sort(SortCommand::N43);
+    const Outcome failed = bad.sort(SortCommand::Size);
     EXPECT_EQ(failed.status, Status::Failed);
     EXPECT_EQ(failed.messages,
               (std::vector<Message>{{MessageKind::Error, kSortNotValidInteger.arg("12 kB")}}));

@@ -67,7 +67,7 @@ std::optional<qint32> toSize(const QString &cell)
 
 QString textKey(const Catalogue &c, SortCommand command, int r)
 {
-    if (command == SortCommand::N44)
+    if (command == SortCommand::DateTime)
         return c.cell(Column::Date, r) + c.cell(Column::Time, r);
     return c.cell(sortKeyColumn(command), r);
 }
@@ -90,7 +90,7 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
     };
     for (int p = 1; p <= n; ++p) {
         std::optional<int> chosen;
-        if (command == SortCommand::N43) {
+        if (command == SortCommand::Size) {
             qint32 best = 99999999;
             for (int j = 1; j <= n; ++j) {
                 const QString cell = c.cell(Column::Size, j);

@@ -116,56 +116,56 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SortOrder,
     ::testing::Values(
         OrderCase{"latin capitals, latin, cyrillic",
-                  SortCommand::N38,
+                  SortCommand::Name,
                   Column::Name,
                   {"b.kar", "B.kar", "a.kar", "Б.kar"},
                   {"B.kar", "a.kar", "b.kar", "Б.kar"}},
         OrderCase{"empty first, digits, prefix, Ё and ё before other cyrillic",
-                  SortCommand::N39,
+                  SortCommand::Location,
                   Column::Location,
                   {"я", "ab", "", "Ё", "а", "a", "9", "ё", "А", "Я"},
                   {"", "9", "a", "ab", "Ё", "ё", "А", "Я", "а", "я"}},
         OrderCase{"keys at or above the start value keep table order at the end",
-                  SortCommand::N45,
+                  SortCommand::SongName,
                   Column::SongName,
                   {kYa45 + "b", "z", kYa45, QString(44, QChar(u'я')), kYa45 + "a", "a"},
                   {"a", "z", QString(44, QChar(u'я')), kYa45 + "b", kYa45, kYa45 + "a"}},
         OrderCase{"a character outside the code page sorts after я",
-                  SortCommand::N40,
+                  SortCommand::Singer,
                   Column::Singer,
                   {"ü", "я", "€", "x"},
                   {"x", "€", "я", "ü"}},
         OrderCase{"names with characters the code page lacks are sorted too",
-                  SortCommand::N38,
+                  SortCommand::Name,
                   Column::Name,
                   {"Über.kar", "Édith.kar", "Ärger.kar", "Zed.kar", "Ñandú.kar"},
                   {"Zed.kar", "Ärger.kar", "Édith.kar", "Ñandú.kar", "Über.kar"}},
         OrderCase{"outside the code page by code point, not by UTF-16 unit",
-                  SortCommand::N41,
+                  SortCommand::MadeBy,
                   Column::MadeBy,
                   {"\U0001F3B5", "\uFFFD", "я", "\uE000"},
                   {"я", "\uE000", "\uFFFD", "\U0001F3B5"}},
         OrderCase{"only a key beginning with 45 я is left at the end",
-                  SortCommand::N42,
+                  SortCommand::Comments,
                   Column::Comments,
                   {kYa45 + "ü", QString(44, QChar(u'я')) + "ü", "ü", QString(44, QChar(u'я'))},
                   {QString(44, QChar(u'я')), QString(44, QChar(u'я')) + "ü", "ü", kYa45 + "ü"}},
         OrderCase{"sizes: trimmed for the comparison only, 32-bit",
-                  SortCommand::N43,
+                  SortCommand::Size,
                   Column::Size,
                   {" 100", "99", "1000", "-5", "\t7\x01"},
                   {"-5", "\t7\x01", "99", " 100", "1000"}},
         OrderCase{"sizes at or above 99999999 follow in table order",
-                  SortCommand::N43,
+                  SortCommand::Size,
                   Column::Size,
                   {"100000000", "3", "99999999", "2147483647", "99999998"},
                   {"3", "99999998", "100000000", "99999999", "2147483647"}},
         OrderCase{"an entirely empty column keeps its order",
-                  SortCommand::N42,
+                  SortCommand::Comments,
                   Column::Comments,
                   {"", "", ""},
                   {"", "", ""}},
-        OrderCase{"one row", SortCommand::N41, Column::MadeBy, {"x"}, {"x"}}));
+        OrderCase{"one row", SortCommand::MadeBy, Column::MadeBy, {"x"}, {"x"}}));
 
 TEST(Sort, DateAndTimeAreOneTextKeyAndBothHeadersGetTheMark)
 {
@@ -179,7 +179,7 @@ TEST(Sort, DateAndTimeAreOneTextKeyAndBothHeadersGetTheMark)
     }
     int activations = 0;
     QStringList headersAtActivation;
-    ASSERT_TRUE(sortCatalogue(c, SortCommand::N44, [&] {
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::DateTime, [&] {
                     ++activations;
                     headersAtActivation << c.cell(Column::Date, 0) + "|" + c.cell(Column::Time, 0);
                 }).ok);
@@ -201,7 +201,7 @@ TEST(Sort, MarksTravelNumbersStayStoresBecomeTheTable)
     c.setCell(Column::Location, 0, "Location*");
     EXPECT_FALSE(c.mainStore);
 
-    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38, [&] { c.RefreshTable(); }).ok);
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::Name, [&] { c.RefreshTable(); }).ok);
     EXPECT_EQ(columnOf(c, Column::Name), QStringList({"a", "c", "edited"}));
     EXPECT_EQ(numbersOf(c), QStringList({"V 1", "2", "3"}));
     EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
@@ -211,7 +211,7 @@ TEST(Sort, MarksTravelNumbersStayStoresBecomeTheTable)
     expectStoresEqualTable(c);
 
     // Running it again changes nothing; the header keeps one "*".
-    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38).ok);
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::Name).ok);
     EXPECT_EQ(columnOf(c, Column::Name), QStringList({"a", "c", "edited"}));
     EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
 }
@@ -220,8 +220,8 @@ TEST(Sort, MarksTravelNumbersStayStoresBecomeTheTable)
 TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
 {
     Catalogue c = tableWith(Column::Name, {"b", "a"});
-    ASSERT_TRUE(sortCatalogue(c, SortCommand::N38).ok);
-    ASSERT_TRUE(sortCatalogue(c, SortCommand::N44).ok);
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::Name).ok);
+    ASSERT_TRUE(sortCatalogue(c, SortCommand::DateTime).ok);
     EXPECT_EQ(c.cell(Column::Name, 0), "Name*");
     c.ClearSortMarks();
     ASSERT_TRUE(sortCatalogue(c, *sortCommandForColumn(col(Column::Location))).ok);
@@ -236,7 +236,7 @@ TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
     // A one-row table sorts to itself and still gets the mark.
     Catalogue one = tableWith(Column::Size, {"7"});
     const TableRow before = one.row(1);
-    ASSERT_TRUE(sortCatalogue(one, SortCommand::N43).ok);
+    ASSERT_TRUE(sortCatalogue(one, SortCommand::Size).ok);
     EXPECT_EQ(one.row(1), before);
     EXPECT_EQ(one.cell(Column::Size, 0), "Size (bytes)*");
 }
@@ -256,7 +256,7 @@ TEST(Sort, SizeSortFailsOnTheFirstNonIntegerInTableOrder)
         c.ToggleMark(1);
         const Catalogue before = c;
         bool activated = false;
-        const SortResult result = sortCatalogue(c, SortCommand::N43, [&] { activated = true; });
+        const SortResult result = sortCatalogue(c, SortCommand::Size, [&] { activated = true; });
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message,
                   QStringLiteral("'%1' is not a valid integer value").arg(expected[i]));
@@ -281,8 +281,9 @@ TEST(Sort, SizeKeyParsing)
 TEST(Sort, HeaderColumnsRunTheirCommands)
 {
     const std::optional<SortCommand> expected[kColumnCount] = {
-        std::nullopt,     SortCommand::N38, SortCommand::N39, SortCommand::N45, SortCommand::N40,
-        SortCommand::N41, SortCommand::N42, SortCommand::N43, SortCommand::N44, SortCommand::N44,
+        std::nullopt,          SortCommand::Name,     SortCommand::Location, SortCommand::SongName,
+        SortCommand::Singer,   SortCommand::MadeBy,   SortCommand::Comments, SortCommand::Size,
+        SortCommand::DateTime, SortCommand::DateTime,
     };
     for (int column = 0; column < kColumnCount; ++column)
         EXPECT_EQ(sortCommandForColumn(column), expected[column]) << column;
