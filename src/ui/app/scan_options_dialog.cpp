@@ -51,8 +51,10 @@ TForm3::TForm3(AppShell &shell)
 
     connect(ok, &QPushButton::clicked, this, &TForm3::OKClick);
     connect(cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
-    shell.bindSettings([this](const Settings &s) { m_checkBox1->setChecked(s.scan.plentyOfFiles); },
-                       [this](Settings &s) { s.scan.plentyOfFiles = m_checkBox1->isChecked(); });
+    m_binding.bind(m_checkBox1,
+                   settingsField<&Settings::scan, &ScanDialogOptions::plentyOfFiles>());
+    shell.bindSettings([this](const Settings &s) { showSettings(s); },
+                       [this](Settings &s) { takeControls(s); });
 }
 
 void TForm3::showCentred()
@@ -73,7 +75,7 @@ void TForm3::showEvent(QShowEvent *event)
 
 void TForm3::OKClick()
 {
-    m_shell.settings().scan.plentyOfFiles = m_checkBox1->isChecked();
+    takeControls(m_shell.settings());
     accept();
 }
 

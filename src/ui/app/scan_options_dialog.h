@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/settings_binding.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -19,6 +21,10 @@ public:
     QCheckBox *checkBox1() const { return m_checkBox1; }
     void showCentred();
 
+    // The check box shows the model's value; the model takes the check box's.
+    void showSettings(const Settings &settings) { m_binding.show(settings); }
+    void takeControls(Settings &settings) const { m_binding.take(settings); }
+
     void OKClick();
     void CancelClick();
 
@@ -29,6 +35,7 @@ protected:
 private:
     AppShell &m_shell;
     QCheckBox *m_checkBox1;
+    SettingsBinding m_binding;
     bool m_remembered = false;
 };
 

@@ -74,6 +74,70 @@ QWidget *widgetOf(QWindow *window)
     return nullptr;
 }
 
+// Every control of the window that shows a setting, once: its object name, its caption
+// and the field of the settings model it shows. The pages place them; the binding made of
+// them fills the controls from the model and the model from the controls.
+template <auto member>
+constexpr auto generalField = settingsField<&Settings::general, member>();
+template <auto member>
+constexpr auto excelField = settingsField<&Settings::excel, member>();
+
+// Page "General"
+const ChoiceControl kWidthMode{
+    QLatin1String("RadioGroup1"),
+    "Width of columns of the table",
+    {"Fixed width (default)", "User settings", "On the widest line in a column"},
+    generalField<&GeneralOptions::widthMode>};
+const CheckControl kHints{QLatin1String("CheckBox14"), "Hints",
+                          generalField<&GeneralOptions::hints>};
+// Page "Export to Excel"
+const CheckControl kNumberOfRow{QLatin1String("CheckBox1"), "&Number of row",
+                                excelField<&ExcelExportOptions::numberOfRow>};
+const CheckControl kItalic{QLatin1String("CheckBox5"), "Italic",
+                           excelField<&ExcelExportOptions::italic>};
+const CheckControl kColourHeadingsText{QLatin1String("CheckBox2"), "Colour headings (text)",
+                                       excelField<&ExcelExportOptions::colourHeadingsText>};
+const CheckControl kColourHeadingsBorders{QLatin1String("CheckBox7"), "Colour headings (borders)",
+                                          excelField<&ExcelExportOptions::colourHeadingsBorders>};
+const CheckControl kColourHeadingsFill{QLatin1String("CheckBox15"), "Colour headings (fill)",
+                                       excelField<&ExcelExportOptions::colourHeadingsFill>};
+const CheckControl kColourAllText{QLatin1String("CheckBox6"), "Colour all table (text)",
+                                  excelField<&ExcelExportOptions::colourAllText>};
+const CheckControl kColourAllBorders{QLatin1String("CheckBox8"), "Colour all table (borders)",
+                                     excelField<&ExcelExportOptions::colourAllBorders>};
+const CheckControl kColourAllFill{QLatin1String("CheckBox17"), "&Colour all table (fill)",
+                                  excelField<&ExcelExportOptions::colourAllFill>};
+const ChoiceControl kBorders{QLatin1String("RadioGroup2"),
+                             "What borders will be drawn",
+                             {"Vertical", "Horizontal", "All"},
+                             excelField<&ExcelExportOptions::borders>};
+const CheckControl kWidestColumns{QLatin1String("CheckBox3"),
+                                  "&Wide of columns on the widest line in a column",
+                                  excelField<&ExcelExportOptions::widestColumns>};
+const CheckControl kColumnNames{QLatin1String("CheckBox4"), "Названия колонок",
+                                excelField<&ExcelExportOptions::columnNames>};
+const CheckControl kAddDateTime{QLatin1String("CheckBox9"), "Add date and/or time",
+                                excelField<&ExcelExportOptions::addDateTime>};
+const ChoiceControl kAddition{QLatin1String("RadioGroup3"),
+                              "What will be added",
+                              {"Date", "Time", "Date and time"},
+                              excelField<&ExcelExportOptions::addition>};
+const CheckControl kUseList1{QLatin1String("CheckBox10"), "Choose from list #1",
+                             excelField<&ExcelExportOptions::useList1>};
+const TextControl kList1Text{QLatin1String("ComboBox1"), "",
+                             excelField<&ExcelExportOptions::list1Text>};
+const CheckControl kUseList2{QLatin1String("CheckBox11"), "Choose from list #2",
+                             excelField<&ExcelExportOptions::useList2>};
+const TextControl kList2Text{QLatin1String("ComboBox2"), "",
+                             excelField<&ExcelExportOptions::list2Text>};
+const CheckControl kAddString{QLatin1String("CheckBox12"), "Add this string",
+                              excelField<&ExcelExportOptions::addString>};
+const TextControl kAddStringText{QLatin1String("Edit1"), "",
+                                 excelField<&ExcelExportOptions::addStringText>};
+// Page "Messages about errors"
+const CheckControl kErrorMessages{QLatin1String("CheckBox13"), "Messages about errors",
+                                  generalField<&GeneralOptions::errorMessages>};
+
 } // namespace
 
 TForm10::TForm10(AppShell &shell)
@@ -101,9 +165,9 @@ TForm10::TForm10(AppShell &shell)
     cancel->setObjectName(QStringLiteral("Button1"));
     auto *defaults = new QPushButton(QStringLiteral("&Default settings"), this);
     defaults->setObjectName(QStringLiteral("Button4"));
-    connect(ok, &QPushButton::clicked, this, &TForm10::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(defaults, &QPushButton::clicked, this, &TForm10::Button4Click);
+    connect(ok, &QPushButton::clicked, this, &TForm10::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &TForm10::cancelClicked);
+    connect(defaults, &QPushButton::clicked, this, &TForm10::defaultSettingsClicked);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(defaults);
@@ -116,16 +180,7 @@ TForm10::TForm10(AppShell &shell)
     setFixedSize(kClientWidth, kClientHeight);
 
     // Every change goes into the model at once: the commands read the values shown.
-    for (QCheckBox *box : findChildren<QCheckBox *>())
-        connect(box, &QCheckBox::toggled, this, &TForm10::takeControls);
-    for (QButtonGroup *group : {m_radioGroup1, m_radioGroup2, m_radioGroup3})
-        connect(group, &QButtonGroup::idToggled, this, [this](int, bool on) {
-            if (on)
-                takeControls();
-        });
-    for (QComboBox *combo : {m_comboBox1, m_comboBox2})
-        connect(combo, &QComboBox::currentTextChanged, this, &TForm10::takeControls);
-    connect(m_edit1, &QLineEdit::textChanged, this, &TForm10::takeControls);
+    m_binding.connectChanges(this, [this] { takeControls(); });
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
         if (window == m_focusNow)
@@ -138,26 +193,40 @@ TForm10::TForm10(AppShell &shell)
     showSettings();
 }
 
-QCheckBox *TForm10::checkBox(const char *name, const QString &caption)
+QCheckBox *TForm10::checkBox(const CheckControl &control)
 {
-    auto *box = new QCheckBox(caption, this);
-    box->setObjectName(QString::fromLatin1(name));
+    auto *box = new QCheckBox(QString::fromUtf8(control.caption), this);
+    box->setObjectName(control.id);
+    m_binding.bind(box, control.field);
     return box;
 }
 
-QGroupBox *TForm10::radioGroup(const char *name, const QString &caption, const QStringList &items,
-                               QButtonGroup **group)
+QButtonGroup *TForm10::radioGroup(const ChoiceControl &control, QGroupBox **box)
 {
-    auto *box = new QGroupBox(caption, this);
-    box->setObjectName(QString::fromLatin1(name));
-    *group = new QButtonGroup(box);
-    auto *layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items[i], box);
-        button->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
-        (*group)->addButton(button, i);
+    *box = new QGroupBox(QString::fromUtf8(control.caption), this);
+    (*box)->setObjectName(control.id);
+    auto *group = new QButtonGroup(*box);
+    auto *layout = new QVBoxLayout(*box);
+    int i = 0;
+    for (const char *item : control.items) {
+        auto *button = new QRadioButton(QString::fromUtf8(item), *box);
+        button->setObjectName(QStringLiteral("%1_%2").arg(control.id).arg(i));
+        group->addButton(button, i++);
         layout->addWidget(button);
     }
+    m_binding.bind(group, control.field);
+    return group;
+}
+
+QComboBox *TForm10::comboBox(const TextControl &control, const QStringList &items)
+{
+    auto *box = new QComboBox(this);
+    box->setObjectName(control.id);
+    box->setAccessibleName(control.id);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    m_binding.bind(box, control.field);
     return box;
 }
 
@@ -165,15 +234,12 @@ QWidget *TForm10::generalPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    QGroupBox *widths = radioGroup("RadioGroup1", QStringLiteral("Width of columns of the table"),
-                                   {QStringLiteral("Fixed width (default)"),
-                                    QStringLiteral("User settings"),
-                                    QStringLiteral("On the widest line in a column")},
-                                   &m_radioGroup1);
-    m_checkBox14 = checkBox("CheckBox14", QStringLiteral("Hints"));
+    QGroupBox *widths = nullptr;
+    m_widthMode = radioGroup(kWidthMode, &widths);
+    m_hints = checkBox(kHints);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(widths);
-    layout->addWidget(m_checkBox14);
+    layout->addWidget(m_hints);
     layout->addStretch();
     return page;
 }
@@ -182,7 +248,7 @@ QWidget *TForm10::textFormatPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
-    auto *credits = new ClickArea([this] { StaticText1Click(); }, page);
+    auto *credits = new ClickArea([this] { creditAreaClicked(); }, page);
     credits->setObjectName(QStringLiteral("StaticText1"));
     credits->setAccessibleName(QStringLiteral("StaticText1"));
     auto *settings = new QPushButton(QStringLiteral("Settings..."), page);
@@ -203,66 +269,51 @@ QWidget *TForm10::exportPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet3"));
-    m_checkBox1 = checkBox("CheckBox1", QStringLiteral("&Number of row"));
-    m_checkBox5 = checkBox("CheckBox5", QStringLiteral("Italic"));
-    QFont italic = m_checkBox5->font();
+    m_numberOfRow = checkBox(kNumberOfRow);
+    m_italic = checkBox(kItalic);
+    QFont italic = m_italic->font();
     italic.setItalic(true);
-    m_checkBox5->setFont(italic);
-    m_checkBox2 = checkBox("CheckBox2", QStringLiteral("Colour headings (text)"));
-    m_checkBox7 = checkBox("CheckBox7", QStringLiteral("Colour headings (borders)"));
-    m_checkBox15 = checkBox("CheckBox15", QStringLiteral("Colour headings (fill)"));
-    m_checkBox6 = checkBox("CheckBox6", QStringLiteral("Colour all table (text)"));
-    m_checkBox8 = checkBox("CheckBox8", QStringLiteral("Colour all table (borders)"));
-    m_checkBox17 = checkBox("CheckBox17", QStringLiteral("&Colour all table (fill)"));
-    m_radioGroup2Box = radioGroup(
-        "RadioGroup2", QStringLiteral("What borders will be drawn"),
-        {QStringLiteral("Vertical"), QStringLiteral("Horizontal"), QStringLiteral("All")},
-        &m_radioGroup2);
-    m_checkBox3 = checkBox("CheckBox3",
-                           QStringLiteral("&Wide of columns on the widest line in a column"));
-    m_checkBox4 = checkBox("CheckBox4", QStringLiteral("Названия колонок"));
-    m_checkBox4->setVisible(false);
-    m_checkBox9 = checkBox("CheckBox9", QStringLiteral("Add date and/or time"));
-    m_radioGroup3Box = radioGroup(
-        "RadioGroup3", QStringLiteral("What will be added"),
-        {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Date and time")},
-        &m_radioGroup3);
-    m_checkBox10 = checkBox("CheckBox10", QStringLiteral("Choose from list #1"));
-    m_checkBox11 = checkBox("CheckBox11", QStringLiteral("Choose from list #2"));
-    m_checkBox12 = checkBox("CheckBox12", QStringLiteral("Add this string"));
-    const auto combo = [this](const char *name, const QStringList &items) {
-        auto *box = new QComboBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setAccessibleName(QString::fromLatin1(name));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(items);
-        return box;
-    };
-    m_comboBox1 = combo("ComboBox1", exportList1());
-    m_comboBox2 = combo("ComboBox2", exportList2());
-    m_edit1 = new QLineEdit(this);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setAccessibleName(QStringLiteral("Edit1"));
+    m_italic->setFont(italic);
+    m_colourHeadingsText = checkBox(kColourHeadingsText);
+    m_colourHeadingsBorders = checkBox(kColourHeadingsBorders);
+    m_colourHeadingsFill = checkBox(kColourHeadingsFill);
+    m_colourAllText = checkBox(kColourAllText);
+    m_colourAllBorders = checkBox(kColourAllBorders);
+    m_colourAllFill = checkBox(kColourAllFill);
+    radioGroup(kBorders, &m_bordersBox);
+    m_widestColumns = checkBox(kWidestColumns);
+    m_columnNames = checkBox(kColumnNames);
+    m_columnNames->setVisible(false);
+    m_addDateTime = checkBox(kAddDateTime);
+    radioGroup(kAddition, &m_additionBox);
+    m_useList1 = checkBox(kUseList1);
+    m_useList2 = checkBox(kUseList2);
+    m_addString = checkBox(kAddString);
+    m_list1Text = comboBox(kList1Text, exportList1());
+    m_list2Text = comboBox(kList2Text, exportList2());
+    m_addStringText = new QLineEdit(this);
+    m_addStringText->setObjectName(kAddStringText.id);
+    m_addStringText->setAccessibleName(kAddStringText.id);
+    m_binding.bind(m_addStringText, kAddStringText.field);
 
     auto *look = new QVBoxLayout;
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{m_checkBox1, m_checkBox5, m_checkBox2, m_checkBox7,
-                                          m_checkBox15, m_checkBox6, m_checkBox8, m_checkBox17})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_numberOfRow, m_italic, m_colourHeadingsText, m_colourHeadingsBorders,
+             m_colourHeadingsFill, m_colourAllText, m_colourAllBorders, m_colourAllFill})
         look->addWidget(w);
-    look->addWidget(m_radioGroup2Box);
+    look->addWidget(m_bordersBox);
     look->addStretch();
 
     auto *information = new QGridLayout;
-    information->addWidget(m_checkBox3, 0, 0, 1, 2);
-    information->addWidget(m_checkBox9, 1, 0, 1, 2);
-    information->addWidget(m_radioGroup3Box, 2, 0, 1, 2);
-    information->addWidget(m_checkBox10, 3, 0);
-    information->addWidget(m_comboBox1, 3, 1);
-    information->addWidget(m_checkBox11, 4, 0);
-    information->addWidget(m_comboBox2, 4, 1);
-    information->addWidget(m_checkBox12, 5, 0);
-    information->addWidget(m_edit1, 5, 1);
+    information->addWidget(m_widestColumns, 0, 0, 1, 2);
+    information->addWidget(m_addDateTime, 1, 0, 1, 2);
+    information->addWidget(m_additionBox, 2, 0, 1, 2);
+    information->addWidget(m_useList1, 3, 0);
+    information->addWidget(m_list1Text, 3, 1);
+    information->addWidget(m_useList2, 4, 0);
+    information->addWidget(m_list2Text, 4, 1);
+    information->addWidget(m_addString, 5, 0);
+    information->addWidget(m_addStringText, 5, 1);
     information->setRowStretch(6, 1);
 
     auto *layout = new QHBoxLayout(page);
@@ -275,10 +326,10 @@ QWidget *TForm10::messagesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet4"));
-    m_checkBox13 = checkBox("CheckBox13", QStringLiteral("Messages about errors"));
-    m_checkBox13->setToolTip(QStringLiteral("If it was checked Error messages will be shown"));
+    m_errorMessages = checkBox(kErrorMessages);
+    m_errorMessages->setToolTip(QStringLiteral("If it was checked Error messages will be shown"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(m_checkBox13);
+    layout->addWidget(m_errorMessages);
     layout->addStretch();
     return page;
 }
@@ -308,40 +359,8 @@ QWidget *TForm10::scanningPage()
 
 void TForm10::showSettings()
 {
-    const Settings &s = m_shell.settings();
     m_showing = true;
-    const auto check = [](QButtonGroup *group, int index) {
-        if (QAbstractButton *button = group->button(index))
-            button->setChecked(true);
-    };
-    check(m_radioGroup1, static_cast<int>(s.general.widthMode));
-    m_checkBox14->setChecked(s.general.hints);
-    m_checkBox13->setChecked(s.general.errorMessages);
-    const ExcelExportOptions &e = s.excel;
-    m_checkBox1->setChecked(e.numberOfRow);
-    m_checkBox5->setChecked(e.italic);
-    m_checkBox2->setChecked(e.colourHeadingsText);
-    m_checkBox7->setChecked(e.colourHeadingsBorders);
-    m_checkBox15->setChecked(e.colourHeadingsFill);
-    m_checkBox6->setChecked(e.colourAllText);
-    m_checkBox8->setChecked(e.colourAllBorders);
-    m_checkBox17->setChecked(e.colourAllFill);
-    check(m_radioGroup2, static_cast<int>(e.borders));
-    m_checkBox3->setChecked(e.widestColumns);
-    m_checkBox4->setChecked(e.columnNames);
-    m_checkBox9->setChecked(e.addDateTime);
-    check(m_radioGroup3, static_cast<int>(e.addition));
-    m_checkBox10->setChecked(e.useList1);
-    m_checkBox11->setChecked(e.useList2);
-    m_checkBox12->setChecked(e.addString);
-    const auto showText = [](QComboBox *combo, const QString &text) {
-        const int index = combo->findText(text);
-        combo->setCurrentIndex(index); // -1: no item chosen
-        combo->setEditText(text);
-    };
-    showText(m_comboBox1, e.list1Text);
-    showText(m_comboBox2, e.list2Text);
-    m_edit1->setText(e.addStringText);
+    m_binding.show(m_shell.settings());
     m_showing = false;
     applyEnabling();
 }
@@ -351,29 +370,7 @@ void TForm10::takeControls()
     if (m_showing)
         return;
     Settings &s = m_shell.settings();
-    s.general.widthMode = static_cast<WidthMode>(std::max(0, m_radioGroup1->checkedId()));
-    s.general.hints = m_checkBox14->isChecked();
-    s.general.errorMessages = m_checkBox13->isChecked();
-    ExcelExportOptions &e = s.excel;
-    e.numberOfRow = m_checkBox1->isChecked();
-    e.italic = m_checkBox5->isChecked();
-    e.colourHeadingsText = m_checkBox2->isChecked();
-    e.colourHeadingsBorders = m_checkBox7->isChecked();
-    e.colourHeadingsFill = m_checkBox15->isChecked();
-    e.colourAllText = m_checkBox6->isChecked();
-    e.colourAllBorders = m_checkBox8->isChecked();
-    e.colourAllFill = m_checkBox17->isChecked();
-    e.borders = static_cast<ExportBorders>(std::max(0, m_radioGroup2->checkedId()));
-    e.widestColumns = m_checkBox3->isChecked();
-    e.columnNames = m_checkBox4->isChecked();
-    e.addDateTime = m_checkBox9->isChecked();
-    e.addition = static_cast<ExportAddition>(std::max(0, m_radioGroup3->checkedId()));
-    e.useList1 = m_checkBox10->isChecked();
-    e.useList2 = m_checkBox11->isChecked();
-    e.addString = m_checkBox12->isChecked();
-    e.list1Text = m_comboBox1->currentText();
-    e.list2Text = m_comboBox2->currentText();
-    e.addStringText = m_edit1->text();
+    m_binding.take(s);
     // "Hints" acts on the whole program at once; the width mode at the table's next
     // activation.
     HintSwitch::instance().setHintsOn(s.general.hints);
@@ -384,30 +381,30 @@ void TForm10::takeControls()
 void TForm10::applyEnabling()
 {
     const generalsettings::Enabling e = generalsettings::enablingOf(m_shell.settings().excel);
-    m_checkBox5->setEnabled(e.italic);
-    m_radioGroup2Box->setEnabled(e.borders);
-    m_radioGroup3Box->setEnabled(e.addition);
-    m_comboBox1->setEnabled(e.list1);
-    m_comboBox2->setEnabled(e.list2);
-    m_edit1->setEnabled(e.addString);
+    m_italic->setEnabled(e.italic);
+    m_bordersBox->setEnabled(e.borders);
+    m_additionBox->setEnabled(e.addition);
+    m_list1Text->setEnabled(e.list1);
+    m_list2Text->setEnabled(e.list2);
+    m_addStringText->setEnabled(e.addString);
 }
 
 void TForm10::readOtherDialogs()
 {
     Settings &s = m_shell.settings();
     if (auto *format = m_shell.window<TForm9>(wnd::kTextFormat))
-        s.textFormat = format->options();
+        format->takeControls(s);
     if (auto *scan = m_shell.window<TForm3>(wnd::kScanOptions))
-        s.scan.plentyOfFiles = scan->checkBox1()->isChecked();
+        scan->takeControls(s);
 }
 
 void TForm10::showOtherDialogs()
 {
     const Settings &s = m_shell.settings();
     if (auto *format = m_shell.window<TForm9>(wnd::kTextFormat))
-        format->setOptions(s.textFormat);
+        format->showSettings(s);
     if (auto *scan = m_shell.window<TForm3>(wnd::kScanOptions))
-        scan->checkBox1()->setChecked(s.scan.plentyOfFiles);
+        scan->showSettings(s);
 }
 
 void TForm10::showCentred()
@@ -433,19 +430,19 @@ void TForm10::putBack()
     takeControls(); // the hints and the width mode follow the restored values
 }
 
-void TForm10::Button2Click()
+void TForm10::okClicked()
 {
     m_closedWithoutOk = false;
     hide();
 }
 
-void TForm10::Button1Click()
+void TForm10::cancelClicked()
 {
     putBack();
     hide();
 }
 
-void TForm10::Button4Click()
+void TForm10::defaultSettingsClicked()
 {
     Settings &s = m_shell.settings();
     readOtherDialogs();
@@ -460,7 +457,7 @@ void TForm10::Button4Click()
     hide();
 }
 
-void TForm10::StaticText1Click()
+void TForm10::creditAreaClicked()
 {
     if (m_credits.click())
         m_shell.dialogs().inform(this, settingsmsg::credits(), windowTitle());

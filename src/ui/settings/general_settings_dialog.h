@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/general_settings.h"
+#include "ui/common/settings_binding.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -40,10 +41,11 @@ public:
     bool closedWithoutOk() const { return m_closedWithoutOk; }
     const generalsettings::Snapshot &snapshot() const { return m_snapshot; }
 
-    void Button2Click(); // "OK"
-    void Button1Click(); // "Cancel"
-    void Button4Click(); // "&Default settings"
-    void StaticText1Click();
+    void okClicked();
+    void cancelClicked();
+    void defaultSettingsClicked(); // "&Default settings"
+    // A click on the blank area of the page "Text format" (StaticText1).
+    void creditAreaClicked();
 
     QTabWidget *pages() const { return m_pages; }
 
@@ -58,9 +60,9 @@ private:
     QWidget *exportPage();
     QWidget *messagesPage();
     QWidget *scanningPage();
-    QCheckBox *checkBox(const char *name, const QString &caption);
-    QGroupBox *radioGroup(const char *name, const QString &caption, const QStringList &items,
-                          QButtonGroup **group);
+    QCheckBox *checkBox(const CheckControl &control);
+    QButtonGroup *radioGroup(const ChoiceControl &control, QGroupBox **box);
+    QComboBox *comboBox(const TextControl &control, const QStringList &items);
 
     // The model's values into the controls (signals held back), then the enabling rules.
     void showSettings();
@@ -73,31 +75,33 @@ private:
     void putBack();
 
     AppShell &m_shell;
+    SettingsBinding m_binding;
     QTabWidget *m_pages = nullptr;
-    QButtonGroup *m_radioGroup1 = nullptr;
-    QButtonGroup *m_radioGroup2 = nullptr;
-    QButtonGroup *m_radioGroup3 = nullptr;
-    QGroupBox *m_radioGroup2Box = nullptr;
-    QGroupBox *m_radioGroup3Box = nullptr;
-    QCheckBox *m_checkBox1 = nullptr;  // "&Number of row"
-    QCheckBox *m_checkBox2 = nullptr;  // "Colour headings (text)"
-    QCheckBox *m_checkBox3 = nullptr;  // "&Wide of columns on the widest line in a column"
-    QCheckBox *m_checkBox4 = nullptr;  // "Названия колонок", never visible
-    QCheckBox *m_checkBox5 = nullptr;  // "Italic"
-    QCheckBox *m_checkBox6 = nullptr;  // "Colour all table (text)"
-    QCheckBox *m_checkBox7 = nullptr;  // "Colour headings (borders)"
-    QCheckBox *m_checkBox8 = nullptr;  // "Colour all table (borders)"
-    QCheckBox *m_checkBox9 = nullptr;  // "Add date and/or time"
-    QCheckBox *m_checkBox10 = nullptr; // "Choose from list #1"
-    QCheckBox *m_checkBox11 = nullptr; // "Choose from list #2"
-    QCheckBox *m_checkBox12 = nullptr; // "Add this string"
-    QCheckBox *m_checkBox13 = nullptr; // "Messages about errors"
-    QCheckBox *m_checkBox14 = nullptr; // "Hints"
-    QCheckBox *m_checkBox15 = nullptr; // "Colour headings (fill)"
-    QCheckBox *m_checkBox17 = nullptr; // "&Colour all table (fill)"
-    QComboBox *m_comboBox1 = nullptr;
-    QComboBox *m_comboBox2 = nullptr;
-    QLineEdit *m_edit1 = nullptr;
+    // Page "General"
+    QButtonGroup *m_widthMode = nullptr;
+    QCheckBox *m_hints = nullptr;
+    // Page "Export to Excel"
+    QCheckBox *m_numberOfRow = nullptr;
+    QCheckBox *m_italic = nullptr;
+    QCheckBox *m_colourHeadingsText = nullptr;
+    QCheckBox *m_colourHeadingsBorders = nullptr;
+    QCheckBox *m_colourHeadingsFill = nullptr;
+    QCheckBox *m_colourAllText = nullptr;
+    QCheckBox *m_colourAllBorders = nullptr;
+    QCheckBox *m_colourAllFill = nullptr;
+    QGroupBox *m_bordersBox = nullptr;
+    QCheckBox *m_widestColumns = nullptr;
+    QCheckBox *m_columnNames = nullptr; // never visible
+    QCheckBox *m_addDateTime = nullptr;
+    QGroupBox *m_additionBox = nullptr;
+    QCheckBox *m_useList1 = nullptr;
+    QComboBox *m_list1Text = nullptr;
+    QCheckBox *m_useList2 = nullptr;
+    QComboBox *m_list2Text = nullptr;
+    QCheckBox *m_addString = nullptr;
+    QLineEdit *m_addStringText = nullptr;
+    // Page "Messages about errors"
+    QCheckBox *m_errorMessages = nullptr;
 
     generalsettings::Snapshot m_snapshot;
     generalsettings::CreditCounter m_credits;

@@ -38,6 +38,12 @@ TForm9::TForm9(QWidget *owner)
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setDefault(true);
     m_button2->setObjectName(QStringLiteral("Button2"));
+    m_binding.bind(m_checkBox1,
+                   settingsField<&Settings::textFormat, &TextFormatOptions::addDateTime>());
+    m_binding.bind(m_checkBox2,
+                   settingsField<&Settings::textFormat, &TextFormatOptions::addNext>());
+    m_binding.bind(m_comboBox1,
+                   settingsField<&Settings::textFormat, &TextFormatOptions::chosenText>());
     setOptions(TextFormatOptions{});
 
     auto *buttons = new QHBoxLayout;
@@ -58,22 +64,22 @@ TForm9::TForm9(QWidget *owner)
 
 TextFormatOptions TForm9::options() const
 {
-    TextFormatOptions options;
-    options.addDateTime = m_checkBox1->isChecked();
-    options.addNext = m_checkBox2->isChecked();
-    options.chosenText = m_comboBox1->currentText();
-    return options;
+    Settings settings;
+    takeControls(settings);
+    return settings.textFormat;
 }
 
 void TForm9::setOptions(const TextFormatOptions &options)
 {
-    m_checkBox1->setChecked(options.addDateTime);
-    m_checkBox2->setChecked(options.addNext);
-    const int index = m_comboBox1->findText(options.chosenText,
-                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_comboBox1->setCurrentIndex(index);
-    m_comboBox1->setEditText(options.chosenText);
-    m_comboBox1->setEnabled(options.addNext);
+    Settings settings;
+    settings.textFormat = options;
+    showSettings(settings);
+}
+
+void TForm9::showSettings(const Settings &settings)
+{
+    m_binding.show(settings);
+    m_comboBox1->setEnabled(settings.textFormat.addNext);
 }
 
 void TForm9::showCentred(Opener opener)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/textout/render.h"
+#include "ui/common/settings_binding.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -33,6 +34,9 @@ public:
     // The options as the controls show them.
     TextFormatOptions options() const;
     void setOptions(const TextFormatOptions &options);
+    // The same on the settings model.
+    void showSettings(const Settings &settings);
+    void takeControls(Settings &settings) const { m_binding.take(settings); }
     bool confirmed() const { return m_confirmed; }
 
     QCheckBox *checkBox1() const { return m_checkBox1; }
@@ -65,6 +69,7 @@ private:
     QComboBox *m_comboBox1 = nullptr;
     QPushButton *m_button1 = nullptr;
     QPushButton *m_button2 = nullptr;
+    SettingsBinding m_binding;
     TForm8 *m_textWindow = nullptr;
     std::function<QDateTime()> m_now;
     TextFormatOptions m_remembered;

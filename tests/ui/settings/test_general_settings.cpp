@@ -5,6 +5,7 @@
 
 #include "core/settings/general_settings.h"
 #include "core/settings/messages.h"
+#include "core/settings/settings_file.h"
 #include "ui/app/command_table.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
@@ -117,7 +118,7 @@ private slots:
 
         // Afterwards it shows the page it was left on.
         pages->setCurrentIndex(2);
-        app.form->Button2Click();
+        app.form->okClicked();
         app.open();
         QCOMPARE(pages->currentIndex(), 2);
     }
@@ -183,7 +184,7 @@ private slots:
         // ...and after "OK" the close box keeps what "OK" confirmed.
         app.open();
         app.box("CheckBox1")->click();
-        app.form->Button2Click();
+        app.form->okClicked();
         app.open();
         app.closeBox();
         QVERIFY(!app.box("CheckBox1")->isChecked());
@@ -198,7 +199,7 @@ private slots:
         app.open();
         format->checkBox1()->setChecked(true);
         scan->checkBox1()->setChecked(true);
-        app.form->Button1Click();
+        app.form->cancelClicked();
         QVERIFY(!format->checkBox1()->isChecked());
         QVERIFY(!scan->checkBox1()->isChecked());
     }
@@ -268,7 +269,7 @@ private slots:
             QTest::mouseClick(area, Qt::LeftButton);
         QCOMPARE(app.dialogs.messages().size(), 1);
         // Hiding and reopening starts the count again.
-        app.form->Button2Click();
+        app.form->okClicked();
         app.open();
         for (int i = 0; i < 12; ++i)
             QTest::mouseClick(area, Qt::LeftButton);
@@ -298,7 +299,7 @@ private slots:
         QVERIFY(app.catalogue().rowCount() > 0);
         app.open();
         app.radio("RadioGroup1", 0)->click();
-        app.form->Button2Click();
+        app.form->okClicked();
         app.main->FormActivate();
         QCOMPARE(app.catalogue().widthMode, WidthMode::Fixed);
         QCOMPARE(app.catalogue().widths, kFixedWidths);
@@ -316,7 +317,7 @@ private slots:
             app.box("CheckBox12")->click();
             app.control<QLineEdit>("Edit1")->setText(QStringLiteral("Мои песни"));
             app.control<QComboBox>("ComboBox2")->setCurrentIndex(0);
-            app.form->Button2Click();
+            app.form->okClicked();
             QVERIFY(app.shell->saveSettings());
         }
         SettingsApp again(path);
@@ -330,6 +331,40 @@ private slots:
         QCOMPARE(again.control<QComboBox>("ComboBox2")->currentText(),
                  QStringLiteral("Best songs"));
         QCOMPARE(again.catalogue().widthMode, WidthMode::User);
+    }
+
+    // Every field of the window's pages is shown by a control and taken back from it: a
+    // file with no field at its shipped value fills the controls, and a change of one
+    // control gives the model every value again, from the controls alone.
+    void everyFieldIsShownAndTakenBack()
+    {
+        Settings changed;
+        changed.general = {WidthMode::User, false, false};
+        ExcelExportOptions &e = changed.excel;
+        for (bool *on : {&e.numberOfRow, &e.italic, &e.colourHeadingsText, &e.colourHeadingsBorders,
+                         &e.colourHeadingsFill, &e.colourAllText, &e.colourAllBorders,
+                         &e.colourAllFill, &e.widestColumns, &e.columnNames, &e.addDateTime,
+                         &e.useList1, &e.useList2, &e.addString})
+            *on = !*on;
+        e.borders = ExportBorders::Horizontal;
+        e.addition = ExportAddition::Time;
+        e.list1Text = exportList1().at(3);
+        e.list2Text = exportList2().at(1);
+        e.addStringText = QStringLiteral("Мои песни");
+        const QString path = freshSettings();
+        QVERIFY(!settingsfile::saveSettings(path, changed, QDateTime::currentDateTime()));
+
+        SettingsApp app(path);
+        app.open();
+        QCOMPARE(app.shell->settings().general, changed.general);
+        QCOMPARE(app.shell->settings().excel, changed.excel);
+        app.shell->settings().general = GeneralOptions{};
+        app.shell->settings().excel = ExcelExportOptions{};
+        app.box("CheckBox12")->click();
+        app.box("CheckBox12")->click();
+        QCOMPARE(app.shell->settings().general, changed.general);
+        QCOMPARE(app.shell->settings().excel, changed.excel);
+        app.form->okClicked();
     }
 };
 
