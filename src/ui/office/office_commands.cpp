@@ -218,8 +218,8 @@ void wireOfficeCommands(AppShell &shell, MainActions &actions)
         actions.wire(cmd::kExportWord, [s] { officecmd::showInWord(*s); });
         actions.wire(cmd::kSaveAsWordDocument, [s] { officecmd::saveAsWordDocument(*s); });
         actions.wire(cmd::kPrintThroughWord, [s] { officecmd::printThroughWord(*s); });
-        QAction *save = text->action(QStringLiteral("Word1"));
-        QAction *print = text->action(QStringLiteral("Word2"));
+        QAction *save = text->action(textcmd::kSaveInWord);
+        QAction *print = text->action(textcmd::kPrintFromWord);
         QObject::connect(save, &QAction::triggered, text,
                          [s, text] { officecmd::saveTextInWord(*s, *text); });
         QObject::connect(print, &QAction::triggered, text,

@@ -89,51 +89,50 @@ TForm8::TForm8(TextWindowHost host, QWidget *parent)
     buildMenus();
 }
 
-QAction *TForm8::add(QMenu *menu, const QString &name, const QString &caption,
-                     const QKeySequence &key)
+QAction *TForm8::add(QMenu *menu, QLatin1String id, const QString &caption, const QKeySequence &key)
 {
     auto *action = new QAction(caption, this);
-    action->setObjectName(name);
+    action->setObjectName(id);
     if (!key.isEmpty())
         action->setShortcut(key);
     menu->addAction(action);
-    m_actions.insert(name, action);
+    m_actions.insert(QString(id), action);
     return action;
 }
 
 void TForm8::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(add(file, QStringLiteral("N1"), QStringLiteral("&Open")), &QAction::triggered, this,
+    connect(add(file, textcmd::kOpen, QStringLiteral("&Open")), &QAction::triggered, this,
             &TForm8::openTextFile);
-    connect(add(file, QStringLiteral("N2"), QStringLiteral("&Save")), &QAction::triggered, this,
+    connect(add(file, textcmd::kSave, QStringLiteral("&Save")), &QAction::triggered, this,
             &TForm8::saveTextFile);
     // The Word commands are attached by the office commands (ui/office), which enable them.
-    add(file, QStringLiteral("Word1"), QStringLiteral("Sa&ve in Word"))->setEnabled(false);
-    connect(add(file, QStringLiteral("Gtxfnm1"), QStringLiteral("&Print")), &QAction::triggered,
-            this, &TForm8::printText);
-    add(file, QStringLiteral("Word2"), QStringLiteral("Print &from Word"))->setEnabled(false);
+    add(file, textcmd::kSaveInWord, QStringLiteral("Sa&ve in Word"))->setEnabled(false);
+    connect(add(file, textcmd::kPrint, QStringLiteral("&Print")), &QAction::triggered, this,
+            &TForm8::printText);
+    add(file, textcmd::kPrintFromWord, QStringLiteral("Print &from Word"))->setEnabled(false);
     file->addSeparator();
-    connect(add(file, QStringLiteral("N13"), QStringLiteral("&Return to table")),
+    connect(add(file, textcmd::kReturnToTable, QStringLiteral("&Return to table")),
             &QAction::triggered, this, &TForm8::returnToTable);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    connect(add(edit, QStringLiteral("N16"), QStringLiteral("&Undo")), &QAction::triggered,
-            m_richEdit1, &QTextEdit::undo);
+    connect(add(edit, textcmd::kUndo, QStringLiteral("&Undo")), &QAction::triggered, m_richEdit1,
+            &QTextEdit::undo);
     edit->addSeparator();
-    connect(add(edit, QStringLiteral("N18"), QStringLiteral("&Copy")), &QAction::triggered,
-            m_richEdit1, &QTextEdit::copy);
-    connect(add(edit, QStringLiteral("N19"), QStringLiteral("&Paste")), &QAction::triggered,
-            m_richEdit1, &QTextEdit::paste);
-    connect(add(edit, QStringLiteral("N20"), QStringLiteral("C&ut")), &QAction::triggered,
-            m_richEdit1, &QTextEdit::cut);
+    connect(add(edit, textcmd::kCopy, QStringLiteral("&Copy")), &QAction::triggered, m_richEdit1,
+            &QTextEdit::copy);
+    connect(add(edit, textcmd::kPaste, QStringLiteral("&Paste")), &QAction::triggered, m_richEdit1,
+            &QTextEdit::paste);
+    connect(add(edit, textcmd::kCut, QStringLiteral("C&ut")), &QAction::triggered, m_richEdit1,
+            &QTextEdit::cut);
     edit->addSeparator();
-    connect(add(edit, QStringLiteral("N22"), QStringLiteral("Select &all")), &QAction::triggered,
+    connect(add(edit, textcmd::kSelectAll, QStringLiteral("Select &all")), &QAction::triggered,
             m_richEdit1, &QTextEdit::selectAll);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    connect(add(options, QStringLiteral("N11"), QStringLiteral("&Text format")),
-            &QAction::triggered, this, &TForm8::showTextFormat);
+    connect(add(options, textcmd::kTextFormat, QStringLiteral("&Text format")), &QAction::triggered,
+            this, &TForm8::showTextFormat);
 }
 
 QDateTime TForm8::now() const

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
+#include <QLatin1String>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
@@ -17,6 +18,29 @@ class QAction;
 class QTextEdit;
 class QTimer;
 class QWindow;
+
+// The items of the text window's own menu by their ids (the actions' object names). They
+// are the window's own: "N1", "N2", "N13" and others name other commands in the main
+// window's menu (cmd::).
+namespace songrove::textcmd {
+
+// "&File"
+inline constexpr QLatin1String kOpen{"N1"};
+inline constexpr QLatin1String kSave{"N2"};
+inline constexpr QLatin1String kSaveInWord{"Word1"};
+inline constexpr QLatin1String kPrint{"Gtxfnm1"};
+inline constexpr QLatin1String kPrintFromWord{"Word2"};
+inline constexpr QLatin1String kReturnToTable{"N13"};
+// "&Edit"
+inline constexpr QLatin1String kUndo{"N16"};
+inline constexpr QLatin1String kCopy{"N18"};
+inline constexpr QLatin1String kPaste{"N19"};
+inline constexpr QLatin1String kCut{"N20"};
+inline constexpr QLatin1String kSelectAll{"N22"};
+// "&Options"
+inline constexpr QLatin1String kTextFormat{"N11"};
+
+} // namespace songrove::textcmd
 
 namespace songrove {
 
@@ -56,7 +80,8 @@ public:
 
     QTextEdit *richEdit1() const { return m_richEdit1; }
     QTextEdit *richEdit2() const { return m_richEdit2; }
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    // An item of the window's menu by its id (textcmd::).
+    QAction *action(QLatin1String id) const { return m_actions.value(QString(id)); }
     // Where prints go, the clock and the month names (tests set their own).
     void setPrinterSource(textout::PrinterSource source) { m_host.printer = std::move(source); }
     void setClock(std::function<QDateTime()> now) { m_host.now = std::move(now); }
@@ -78,11 +103,11 @@ public:
     // Appends lines at the end of the visible area.
     void appendLines(const QStringList &lines);
 
-    void openTextFile();   // "&Open" (N1)
-    void saveTextFile();   // "&Save" (N2)
-    void printText();      // "&Print" (Gtxfnm1)
-    void returnToTable();  // "&Return to table" (N13)
-    void showTextFormat(); // "&Text format" (N11)
+    void openTextFile();   // "&Open"
+    void saveTextFile();   // "&Save"
+    void printText();      // "&Print"
+    void returnToTable();  // "&Return to table"
+    void showTextFormat(); // "&Text format"
 
 signals:
     // After every activation step.
@@ -97,7 +122,7 @@ protected:
 
 private:
     void buildMenus();
-    QAction *add(QMenu *menu, const QString &name, const QString &caption,
+    QAction *add(QMenu *menu, QLatin1String id, const QString &caption,
                  const QKeySequence &key = {});
     textout::RenderContext renderContext() const;
     // Replaces the visible area's content at once (a new document, laid out once).

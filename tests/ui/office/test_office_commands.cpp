@@ -139,8 +139,8 @@ private slots:
         for (QLatin1String id : {cmd::kExportExcel, cmd::kExportWord, cmd::kSaveAsWordDocument,
                                  cmd::kPrintThroughWord})
             QVERIFY(app.action(id)->isEnabled());
-        QVERIFY(app.text()->action(QStringLiteral("Word1"))->isEnabled());
-        QVERIFY(app.text()->action(QStringLiteral("Word2"))->isEnabled());
+        QVERIFY(app.text()->action(textcmd::kSaveInWord)->isEnabled());
+        QVERIFY(app.text()->action(textcmd::kPrintFromWord)->isEnabled());
     }
 
     void exportOpensANewWorkbookEqualToTheCommandLines()
@@ -401,7 +401,7 @@ private slots:
         text->richEdit1()->insertPlainText(QStringLiteral("typed by me"));
         const QString typed = fresh(QStringLiteral("typed.docx"));
         app.dialogs.queueFile(typed);
-        text->action(QStringLiteral("Word1"))->trigger();
+        text->action(textcmd::kSaveInWord)->trigger();
         QVERIFY(QString::fromUtf8(zipPart(typed, "word/document.xml"))
                     .contains(QStringLiteral("typed by me")));
         QCOMPARE(zipPart(typed, "word/document.xml"),

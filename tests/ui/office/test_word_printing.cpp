@@ -77,7 +77,7 @@ private slots:
         app.text->richEdit1()->moveCursor(QTextCursor::End);
         app.text->richEdit1()->insertPlainText(QStringLiteral("\nTyped line"));
         const QString held = app.text->richEdit1()->toPlainText();
-        printAndCheck([&] { app.text->action(QStringLiteral("Word2"))->trigger(); },
+        printAndCheck([&] { app.text->action(textcmd::kPrintFromWord)->trigger(); },
                       [&] { return held; });
         QVERIFY(app.dialogs.messages().isEmpty());
     }

@@ -53,7 +53,7 @@ private slots:
             {"N11", "&Text format", true},
         };
         for (const auto &item : items) {
-            QAction *action = app.text->action(QString::fromLatin1(item.name));
+            QAction *action = app.text->action(QLatin1String(item.name));
             QVERIFY2(action, item.name);
             QCOMPARE(action->text(), QString::fromUtf8(item.caption));
             QCOMPARE(action->isEnabled(), item.enabled);
@@ -340,7 +340,7 @@ private slots:
         app.command("N21");
         QCOMPARE(app.text->textMode(), TextMode::OpenFile);
 
-        app.text->action(QStringLiteral("N11"))->trigger();
+        app.text->action(textcmd::kTextFormat)->trigger();
         QCOMPARE(app.text->textMode(), TextMode::Keep);
         QVERIFY(app.format->isVisible());
         app.format->checkBox2()->click();
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(app.text->textMode(), TextMode::ExportView);
 
         // In mode 1 the text window renders afresh with the new options.
-        app.text->action(QStringLiteral("N11"))->trigger();
+        app.text->action(textcmd::kTextFormat)->trigger();
         QCOMPARE(app.text->textMode(), TextMode::ExportView);
         app.format->button1()->click();
         QTRY_COMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
@@ -363,13 +363,13 @@ private slots:
         TextApp app(settings(), 2);
         app.command("N26");
         QTextEdit *edit = app.text->richEdit1();
-        app.text->action(QStringLiteral("N22"))->trigger();
+        app.text->action(textcmd::kSelectAll)->trigger();
         QVERIFY(edit->textCursor().hasSelection());
-        app.text->action(QStringLiteral("N20"))->trigger();
+        app.text->action(textcmd::kCut)->trigger();
         QVERIFY(edit->document()->isEmpty());
-        app.text->action(QStringLiteral("N16"))->trigger();
+        app.text->action(textcmd::kUndo)->trigger();
         QCOMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
-        app.text->action(QStringLiteral("N13"))->trigger();
+        app.text->action(textcmd::kReturnToTable)->trigger();
         QVERIFY(!app.text->isVisible());
     }
 };
