@@ -102,6 +102,27 @@ void Catalogue::setCell(int column, int row, const QString &text)
     m_table[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
 }
 
+int Catalogue::storedTableRows() const
+{
+    return std::min({rowCount(), m_storedCount, static_cast<int>(m_rowStore.size())});
+}
+
+QString Catalogue::storedCell(Column column, int r) const
+{
+    const int c = col(column);
+    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
+        return {};
+    return m_rowStore[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+}
+
+void Catalogue::setStoredCell(Column column, int r, const QString &text)
+{
+    const int c = col(column);
+    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
+        return;
+    m_rowStore[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] = text;
+}
+
 bool Catalogue::IsMarked(int r) const
 {
     return isMarkedText(cell(0, r));

@@ -165,6 +165,17 @@ public:
     // column.
     void applyWidthsAndRecordWidest(TextMeasure &measure);
 
+    // The row store's copy of one cell (columns 1 to 9) of data row r: what the last
+    // StoreTable left, or what a renaming wrote back. Empty for a row the store does not
+    // hold for the table (beyond storedTableRows()).
+    QString storedCell(Column column, int r) const;
+    // Writes the row store's copy of one cell of a row it holds for the table; nothing
+    // otherwise.
+    void setStoredCell(Column column, int r, const QString &text);
+    // The data rows 1 to this have a stored copy: n, m and the row store's length, whichever
+    // is least.
+    int storedTableRows() const;
+
     // The row store (columns 1 to 9 per data row) and its count m. The scan appends here.
     std::vector<StoredRow> &rowStore() { return m_rowStore; }
     const std::vector<StoredRow> &rowStore() const { return m_rowStore; }
