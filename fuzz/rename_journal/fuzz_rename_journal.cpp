@@ -1,5 +1,5 @@
 // The renaming journal's reader on arbitrary bytes: it never crashes, and a journal it
-// reads survives a write and a second read with the same entries and records.
+// reads survives a write and a second read with the same runs, entries and records.
 #include "core/fileops/rename_journal.h"
 
 #include <cstdint>
@@ -11,24 +11,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                      static_cast<qsizetype>(size));
-    const std::optional<Journal> first = parseJournal(bytes);
-    if (!first)
+    QString why;
+    const std::optional<Journal> first = parseJournal(bytes, &why);
+    if (!first) {
+        if (why.isEmpty())
+            std::abort(); // a refusal always says why
         return 0;
-    std::vector<PlannedRename> plan;
-    for (const JournalEntry &e : first->entries)
-        plan.push_back(e.rename);
-    QByteArray written = serializeJournal(first->kind, plan);
-    for (size_t i = 0; i < first->entries.size(); ++i) {
-        if (first->entries[i].done)
-            written += "D " + QByteArray::number(static_cast<qulonglong>(i)) + '\n';
     }
-    const std::optional<Journal> second = parseJournal(written);
-    if (!second || second->kind != first->kind || second->entries.size() != first->entries.size())
+    const std::optional<Journal> second = parseJournal(serializeJournal(*first));
+    if (!second || second->runs.size() != first->runs.size())
         std::abort();
-    for (size_t i = 0; i < first->entries.size(); ++i) {
-        if (!(second->entries[i].rename == first->entries[i].rename)
-            || second->entries[i].done != first->entries[i].done)
+    for (size_t r = 0; r < first->runs.size(); ++r) {
+        const JournalRun &a = first->runs[r];
+        const JournalRun &b = second->runs[r];
+        if (a.kind != b.kind || a.entries.size() != b.entries.size())
             std::abort();
+        for (size_t i = 0; i < a.entries.size(); ++i) {
+            if (!(a.entries[i].rename == b.entries[i].rename)
+                || a.entries[i].done != b.entries[i].done
+                || a.entries[i].valid != b.entries[i].valid)
+                std::abort();
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // songrove-cli copy: Copy files to another folder on a list file's songs, by a word or by
-// the check mark, never overwriting.
+// the check mark, never overwriting. Exit status 0 when every chosen file was copied, 1
+// when one was not (already there, missing, refused), 2 for bad usage or an unreadable list.
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
@@ -73,10 +74,10 @@ int runCopy(const QStringList &args, Io &io)
     }
     if (result.status == CopyFilesResult::Status::FolderFailed) {
         io.err << result.message << "\n";
-        return kExitFailure;
+        return kExitNotAllDone;
     }
     io.out << fileopsmsg::copiedCount(copied, result.copiedCount) << "\n";
-    return 0;
+    return copied == result.copiedCount ? 0 : kExitNotAllDone;
 }
 
 const bool registered = registerCommand(

@@ -1,6 +1,8 @@
-// songrove-cli rename / complex-rename / undo-rename: the renamings of the main window on
-// a list file's songs, journalled as in the program, so that undo-rename takes back the
-// last run of either (or of the window's).
+// songrove-cli rename / complex-rename / clever-rename / undo-rename: the renamings of the
+// main window on a list file's songs, journalled as in the program, so that undo-rename
+// takes back the last run of any (or of the window's). Exit status 0 when everything was
+// done, 1 when something was not (a file not renamed, a run that cannot be undone), 2 for
+// bad usage or a list that cannot be read.
 #include "cli/command.h"
 
 #include "core/catalogue/catalogue.h"
@@ -30,11 +32,25 @@ RenameRunSetup setupFor(Io &io)
     return setup;
 }
 
-// --out: the list as the table stands after the activation step that follows the run.
-int finish(Catalogue &catalogue, const std::optional<QString> &out, Io &io)
+// A run that did not start: why, on the error stream.
+bool started(const RenameRunReport &report, Io &io)
 {
+    if (report.notStarted.isEmpty())
+        return true;
+    io.err << report.notStarted << "\n";
+    return false;
+}
+
+// --out: the list as the table stands after the activation step that follows the run. The
+// exit status: 0 only when every row was done as asked and the run can be undone.
+int finish(Catalogue &catalogue, const RenameRunReport &report, const std::optional<QString> &out,
+           Io &io)
+{
+    if (!report.journalWarning.isEmpty())
+        io.err << report.journalWarning << "\n";
+    const int status = report.allDone() ? 0 : kExitNotAllDone;
     if (!out)
-        return 0;
+        return status;
     if (catalogue.skipReload)
         catalogue.skipReload = false;
     else
@@ -42,9 +58,9 @@ int finish(Catalogue &catalogue, const std::optional<QString> &out, Io &io)
     const listfile::Outcome saved = listfile::writeListFile(catalogue, *out);
     if (!saved.ok()) {
         io.err << saved.failure.message << "\n";
-        return kExitFailure;
+        return kExitNotAllDone;
     }
-    return 0;
+    return status;
 }
 
 int runRename(const QStringList &args, Io &io)
@@ -70,8 +86,10 @@ int runRename(const QStringList &args, Io &io)
         catalogue.setCell(Column::Name, r, edited.cell(Column::Name, r));
 
     const RenameRunReport report = renameFromNameColumn(catalogue, setupFor(io));
+    if (!started(report, io))
+        return kExitNotAllDone;
     io.out << fileopsmsg::renamedLabel(report.renamed) << "\n";
-    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+    return finish(catalogue, report, a.value(QStringLiteral("--out")), io);
 }
 
 int runComplexRename(const QStringList &args, Io &io)
@@ -108,8 +126,10 @@ int runComplexRename(const QStringList &args, Io &io)
         io.err << fileopsmsg::kNothingChecked << "\n";
         return kExitFailure;
     }
+    if (!started(report.run, io))
+        return kExitNotAllDone;
     io.out << fileopsmsg::renamedStatus(report.run.renamed) << "\n";
-    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+    return finish(catalogue, report.run, a.value(QStringLiteral("--out")), io);
 }
 
 int runCleverRename(const QStringList &args, Io &io)
@@ -141,8 +161,10 @@ int runCleverRename(const QStringList &args, Io &io)
     if (!openList(catalogue, a.positional[0], io))
         return kExitFailure;
     const RenameRunReport report = cleverRename(catalogue, *word, options, setupFor(io));
+    if (!started(report, io))
+        return kExitNotAllDone;
     io.out << fileopsmsg::cleverRenamed(report.renamed) << "\n";
-    return finish(catalogue, a.value(QStringLiteral("--out")), io);
+    return finish(catalogue, report, a.value(QStringLiteral("--out")), io);
 }
 
 int runUndoRename(const QStringList &args, Io &io)
@@ -150,16 +172,19 @@ int runUndoRename(const QStringList &args, Io &io)
     if (!args.isEmpty())
         return usageError(QStringLiteral("undo-rename"), QStringLiteral("no arguments are taken"),
                           io);
-    const QString path = journalPath();
-    if (!canUndo(path)) {
-        io.out << fileopsmsg::kNothingToUndo << "\n";
+    const UndoReport report = undoLastRenaming(journalPath());
+    if (report.nothingToUndo) {
+        io.out << report.problem << "\n";
         return 0;
     }
-    const UndoReport report = undoLastRenaming(path);
-    for (const auto &[rename, result] : report.failed)
-        io.err << fileopsmsg::undoFailure(rename.newPath(), rename.oldName, result.reason) << "\n";
+    if (!report.problem.isEmpty()) {
+        io.err << report.problem << "\n";
+        return kExitNotAllDone;
+    }
+    for (const UndoFailure &failure : report.failed)
+        io.err << failure.message << "\n";
     io.out << fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())) << "\n";
-    return 0;
+    return report.failed.empty() ? 0 : kExitNotAllDone;
 }
 
 const bool registeredRename = registerCommand(

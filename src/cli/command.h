@@ -41,6 +41,9 @@ bool registerCommand(const QString &name, Command command);
 
 // Exit status for bad usage or bad input.
 inline constexpr int kExitFailure = 2;
+// Exit status of a command that ran but left something undone: a file not renamed or not
+// copied, a renaming that cannot be undone, an undo that could not give every name back.
+inline constexpr int kExitNotAllDone = 1;
 
 // A command's arguments sorted out: options with a value ("--out FILE" or "--out=FILE"),
 // switches ("--tsv") and the rest in their order.

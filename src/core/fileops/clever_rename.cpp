@@ -42,12 +42,21 @@ int markCleverNames(Catalogue &catalogue, const QString &word, const CleverRenam
 RenameRunReport cleverRename(Catalogue &catalogue, const QString &word,
                              const CleverRenameOptions &options, RenameRunSetup setup)
 {
+    std::vector<QString> before(static_cast<size_t>(catalogue.rowCount()));
+    for (int r = 1; r <= catalogue.rowCount(); ++r)
+        before[static_cast<size_t>(r - 1)] = catalogue.cell(Column::Name, r);
     markCleverNames(catalogue, word, options);
     setup.kind = RenamingKind::Clever;
     setup.failureText = [](const QString &path) {
         return fileopsmsg::nameColumnFailure(path, true);
     };
-    return renameFromNameColumn(catalogue, setup);
+    RenameRunReport report = renameFromNameColumn(catalogue, setup);
+    // A run that did not start leaves the names as they were, so that it can be run again.
+    if (!report.notStarted.isEmpty()) {
+        for (int r = 1; r <= catalogue.rowCount(); ++r)
+            catalogue.setCell(Column::Name, r, before[static_cast<size_t>(r - 1)]);
+    }
+    return report;
 }
 
 } // namespace songrove::fileops

@@ -22,7 +22,8 @@ int markCleverNames(Catalogue &catalogue, const QString &word, const CleverRenam
 // every row whose name cell now differs from the name its file has on disk is renamed
 // through the renaming journal (kind Clever), and each failure reads, whatever the
 // main-store flag, "Не удалось переименовать " + path + "...". setup's kind and
-// failureText are set here.
+// failureText are set here. A run that does not start (another program renames) leaves
+// the name cells as they were.
 RenameRunReport cleverRename(Catalogue &catalogue, const QString &word,
                              const CleverRenameOptions &options, RenameRunSetup setup);
 

@@ -6,13 +6,21 @@
 namespace songrove::fileopsmsg {
 
 // Rename from the name column, a file that could not be renamed (path: its stored
-// location and name). Russian while the main-store flag is set.
-inline QString nameColumnFailure(const QString &path, bool mainStore)
+// location and name). Russian while the main-store flag is set. refused, when given, is
+// the name the row asked for, named on a line of its own, since the row shows the name
+// its file kept.
+inline QString nameColumnFailure(const QString &path, bool mainStore,
+                                 const QString &refused = QString())
 {
-    return mainStore ? QStringLiteral("Не удалось переименовать ") + path
+    const QString text = mainStore ? QStringLiteral("Не удалось переименовать ") + path
             + QStringLiteral(". Недопустимое имя файла или файл занят другим приложением.")
-                     : QStringLiteral("Can't rename file ") + path
+                                   : QStringLiteral("Can't rename file ") + path
             + QStringLiteral(". Invalid file name or file busy another application.");
+    if (refused.isNull())
+        return text;
+    return text
+        + (mainStore ? QStringLiteral("\nОтклонённое имя: ") : QStringLiteral("\nRefused name: "))
+        + refused;
 }
 
 // Label3 after a rename from the name column.
@@ -69,6 +77,53 @@ inline QString undoFailure(const QString &newPath, const QString &oldName, const
 }
 
 inline const QString kNothingToUndo = QStringLiteral("There is no renaming to undo.");
+
+// An entry of the journal that an undo does not move.
+inline QString undoRefusedEntry(const QString &newPath, const QString &oldName)
+{
+    return QStringLiteral("Can't give ") + newPath + QStringLiteral(" back its old name ") + oldName
+        + QStringLiteral(": the journal does not name one file in an absolute folder there, so "
+                         "nothing was moved for it.");
+}
+inline QString undoNotTheFile(const QString &newPath, const QString &oldName)
+{
+    return QStringLiteral("Can't give ") + newPath + QStringLiteral(" back its old name ") + oldName
+        + QStringLiteral(": the file there is no longer the one that was renamed, so nothing was "
+                         "moved for it.");
+}
+
+// The journal of the renamings, and its lock.
+inline QString journalUnreadable(const QString &path, const QString &why)
+{
+    return QStringLiteral("The journal of the last renaming, ") + path
+        + QStringLiteral(", cannot be read: ") + why + QStringLiteral(". Nothing was undone.");
+}
+inline const QString kJournalNotOurs = QStringLiteral("it is no renaming journal of Songrove");
+inline const QString kJournalCut = QStringLiteral("its plan is cut short");
+inline const QString kJournalIsALink = QStringLiteral("it is a symbolic link");
+inline const QString kJournalNotAFile = QStringLiteral("it is not a regular file");
+inline const QString kJournalTooLarge = QStringLiteral("it is larger than any renaming journal");
+inline QString journalOtherVersion(const QString &header)
+{
+    return QStringLiteral("it was written by another version of Songrove (\"") + header
+        + QStringLiteral("\")");
+}
+inline QString journalBadLine(qsizetype line)
+{
+    return QStringLiteral("its line ") + QString::number(line)
+        + QStringLiteral(" is no line of a renaming journal");
+}
+inline QString journalUnwritable(const QString &path, const QString &reason)
+{
+    return QStringLiteral("The journal ") + path + QStringLiteral(" cannot be written (") + reason
+        + QStringLiteral("): this renaming cannot be undone.");
+}
+inline const QString kRenamingBusy = QStringLiteral(
+    "Another Songrove program is renaming files or undoing a renaming right now. Nothing was "
+    "renamed: try again when it has finished.");
+inline const QString kUndoBusy = QStringLiteral(
+    "Another Songrove program is renaming files or undoing a renaming right now. Nothing was "
+    "undone: try again when it has finished.");
 
 // Label3 after a clever renaming.
 inline QString cleverRenamed(int count)

@@ -1,27 +1,36 @@
 #include "core/fileops/rename_journal.h"
 
+#include "core/fileops/messages.h"
 #include "core/text/file_names.h"
-#include "core/text/save_file.h"
+#include "core/text/read_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace songrove::fileops {
 namespace {
 
-constexpr char kHeader[] = "Songrove renaming journal 1";
+constexpr char kHeaderStem[] = "Songrove renaming journal ";
+constexpr char kHeader[] = "Songrove renaming journal 2";
+constexpr char kHeaderV1[] = "Songrove renaming journal 1";
 constexpr char kEnd[] = "end";
 constexpr int kKindCount = 3;
-// No journal of ours has more entries; a count above it is damage.
-constexpr qint64 kMaxEntries = 100'000'000;
+// No journal of ours is larger: a million renames take some 150 MB.
+constexpr qint64 kMaxJournalBytes = qint64(1) << 30;
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QByteArray encoded(const QString &text)
 {
@@ -32,47 +41,322 @@ QString decoded(QByteArrayView field)
     return filenames::fromBytes(QByteArray::fromPercentEncoding(field.toByteArray()));
 }
 
-bool statOf(const QString &path, struct stat &st)
+bool lstatOf(const QString &path, struct stat &st)
 {
-    return ::lstat(filenames::toBytes(path).constData(), &st) == 0;
+    return isSystemPath(path) && ::lstat(filenames::toBytes(path).constData(), &st) == 0;
 }
 
-bool isPlannedFile(const PlannedRename &r, const struct stat &st)
+bool holdsPlannedFile(const QString &path, const PlannedRename &r)
 {
-    return static_cast<quint64>(st.st_dev) == r.device
+    struct stat st;
+    return lstatOf(path, st) && S_ISREG(st.st_mode) && static_cast<quint64>(st.st_dev) == r.device
         && static_cast<quint64>(st.st_ino) == r.inode;
 }
 
-// The file was moved but the program ended before it recorded so.
-bool movedWithoutRecord(const PlannedRename &r)
+bool isValidEntry(const PlannedRename &r)
 {
-    struct stat st;
-    if (!statOf(r.newPath(), st) || !isPlannedFile(r, st))
-        return false;
-    return !statOf(r.oldPath(), st) && errno == ENOENT;
+    return r.folder.startsWith(QLatin1Char('/')) && r.folder.endsWith(QLatin1Char('/'))
+        && isSystemPath(r.folder) && isOneComponent(r.oldName) && isOneComponent(r.newName);
 }
 
-// The entries of a journal that an undo would take back, last first.
-std::vector<PlannedRename> toTakeBack(const Journal &journal)
+// Only the bytes our writer writes: printable ASCII, blanks and line feeds. So a journal
+// that went through an editor with CR LF line ends, or any other text, is refused whole
+// instead of being read with a CR inside its last names.
+bool onlyOurBytes(QByteArrayView bytes)
 {
-    std::vector<PlannedRename> out;
-    for (auto it = journal.entries.rbegin(); it != journal.entries.rend(); ++it) {
-        if (it->done || movedWithoutRecord(it->rename))
-            out.push_back(it->rename);
+    for (const char c : bytes) {
+        if ((c < 0x20 || c > 0x7E) && c != '\n')
+            return false;
+    }
+    return true;
+}
+
+bool parseNumber(QByteArrayView field, qulonglong &out)
+{
+    if (field.isEmpty() || field.size() > 20)
+        return false;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    bool ok = false;
+    out = field.toULongLong(&ok);
+    return ok;
+}
+
+// The parts of a journal's path: its folder and its name in it.
+struct JournalPlace {
+    QString folder;
+    QByteArray name;
+};
+JournalPlace placeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return {info.absolutePath(), filenames::toBytes(info.fileName())};
+}
+
+class Parser
+{
+public:
+    explicit Parser(QByteArrayView bytes)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                m_lines.append(bytes.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        // What follows the last line end is a record cut short by a kill: left out.
+    }
+
+    std::optional<Journal> parse(QString *why)
+    {
+        if (m_lines.isEmpty())
+            return fail(why, fileopsmsg::kJournalNotOurs);
+        const QByteArrayView header = m_lines[0];
+        m_next = 1;
+        Journal journal;
+        if (header == kHeader) {
+            while (m_next < m_lines.size()) {
+                JournalRun run;
+                if (!runV2(run))
+                    return fail(why, m_problem);
+                journal.runs.push_back(std::move(run));
+            }
+        } else if (header == kHeaderV1) {
+            JournalRun run;
+            if (!runV1(run))
+                return fail(why, m_problem);
+            if (m_next < m_lines.size())
+                return fail(why, fileopsmsg::journalBadLine(m_next + 1));
+            journal.runs.push_back(std::move(run));
+        } else if (header.startsWith(kHeaderStem)) {
+            return fail(why, fileopsmsg::journalOtherVersion(QString::fromLatin1(header)));
+        } else {
+            return fail(why, fileopsmsg::kJournalNotOurs);
+        }
+        if (journal.runs.empty())
+            return fail(why, fileopsmsg::kJournalCut);
+        return journal;
+    }
+
+private:
+    std::optional<Journal> fail(QString *why, const QString &problem)
+    {
+        if (why)
+            *why = problem;
+        return std::nullopt;
+    }
+
+    bool problem(const QString &text)
+    {
+        m_problem = text;
+        return false;
+    }
+
+    bool count(QByteArrayView field, qulonglong &n)
+    {
+        if (!parseNumber(field, n))
+            return problem(fileopsmsg::journalBadLine(m_next + 1));
+        if (n > static_cast<qulonglong>(m_lines.size() - m_next))
+            return problem(fileopsmsg::kJournalCut);
+        return true;
+    }
+
+    bool kind(QByteArrayView field, JournalRun &run)
+    {
+        qulonglong k = 0;
+        if (!parseNumber(field, k) || k >= kKindCount)
+            return problem(fileopsmsg::journalBadLine(m_next + 1));
+        run.kind = static_cast<RenamingKind>(k);
+        return true;
+    }
+
+    // "R" [row] device inode folder old new, as percent-encoded bytes.
+    bool entry(bool withRow, JournalRun &run)
+    {
+        if (m_next >= m_lines.size() || m_lines[m_next] == kEnd)
+            return problem(fileopsmsg::kJournalCut);
+        const QList<QByteArrayView> f = split(m_lines[m_next]);
+        const qsizetype fields = withRow ? 7 : 6;
+        if (f.size() != fields || f[0] != "R")
+            return problem(fileopsmsg::journalBadLine(m_next + 1));
+        qsizetype i = 1;
+        qulonglong row = 0, device = 0, inode = 0;
+        if ((withRow && !parseNumber(f[i++], row)) || row > qulonglong(INT_MAX)
+            || !parseNumber(f[i++], device) || !parseNumber(f[i++], inode))
+            return problem(fileopsmsg::journalBadLine(m_next + 1));
+        JournalEntry e;
+        e.rename = {decoded(f[i]), decoded(f[i + 1]),    decoded(f[i + 2]), device,
+                    inode,         static_cast<int>(row)};
+        e.valid = isValidEntry(e.rename);
+        run.entries.push_back(std::move(e));
+        ++m_next;
+        return true;
+    }
+
+    bool plan(bool withRow, qulonglong n, JournalRun &run)
+    {
+        run.entries.reserve(static_cast<size_t>(n));
+        for (qulonglong i = 0; i < n; ++i) {
+            if (!entry(withRow, run))
+                return false;
+        }
+        if (m_next >= m_lines.size() || m_lines[m_next] != kEnd)
+            return problem(fileopsmsg::kJournalCut);
+        ++m_next;
+        return true;
+    }
+
+    // "D index" lines up to the next run or the end.
+    bool records(JournalRun &run)
+    {
+        while (m_next < m_lines.size() && !m_lines[m_next].startsWith("run ")) {
+            const QByteArrayView line = m_lines[m_next];
+            qulonglong index = 0;
+            if (!line.startsWith("D ") || !parseNumber(line.sliced(2), index))
+                return problem(fileopsmsg::journalBadLine(m_next + 1));
+            if (index < run.entries.size())
+                run.entries[static_cast<size_t>(index)].done = true;
+            ++m_next;
+        }
+        return true;
+    }
+
+    bool runV2(JournalRun &run)
+    {
+        const QList<QByteArrayView> f = split(m_lines[m_next]);
+        qulonglong n = 0;
+        if (f.size() != 3 || f[0] != "run" || !kind(f[1], run))
+            return problem(fileopsmsg::journalBadLine(m_next + 1));
+        if (!count(f[2], n))
+            return false;
+        ++m_next;
+        return plan(true, n, run) && records(run);
+    }
+
+    // The previous version: "kind K", "count N", the plan without rows, "end", records.
+    bool runV1(JournalRun &run)
+    {
+        if (m_lines.size() < 3 || !m_lines[1].startsWith("kind ")
+            || !m_lines[2].startsWith("count "))
+            return problem(fileopsmsg::kJournalCut);
+        m_next = 1;
+        if (!kind(m_lines[1].sliced(5), run))
+            return false;
+        m_next = 2;
+        qulonglong n = 0;
+        if (!count(m_lines[2].sliced(6), n))
+            return false;
+        m_next = 3;
+        return plan(false, n, run) && records(run);
+    }
+
+    static QList<QByteArrayView> split(QByteArrayView line)
+    {
+        QList<QByteArrayView> out;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || line[i] == ' ') {
+                out.append(line.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        return out;
+    }
+
+    QList<QByteArrayView> m_lines;
+    qsizetype m_next = 0;
+    QString m_problem;
+};
+
+// Reads the journal through an open descriptor of its folder (or the current folder's
+// AT_FDCWD with the whole path), never through a link, never blocking on a FIFO.
+JournalFile readAt(int folder, const QByteArray &name, const QString &path)
+{
+    JournalFile out;
+    const int fd = ::openat(folder, name.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return out;
+        out.state = JournalFile::State::Damaged;
+        out.problem = fileopsmsg::journalUnreadable(
+            path, errno == ELOOP ? fileopsmsg::kJournalIsALink : systemWords(errno));
+        return out;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
+        const bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        out.state = JournalFile::State::Damaged;
+        out.problem = fileopsmsg::journalUnreadable(
+            path,
+            regular ? fileopsmsg::kJournalTooLarge
+                    : (S_ISDIR(st.st_mode) ? systemWords(EISDIR) : fileopsmsg::kJournalNotAFile));
+        return out;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QString reason;
+    const std::optional<QByteArray> bytes = readAndClose(fd, &reason, kMaxJournalBytes);
+    if (!bytes) {
+        out.state = JournalFile::State::Damaged;
+        out.problem = fileopsmsg::journalUnreadable(path, reason);
+        return out;
+    }
+    QString why;
+    if (auto journal = parseJournal(*bytes, &why)) {
+        out.state = JournalFile::State::Read;
+        out.journal = std::move(*journal);
+    } else {
+        out.state = JournalFile::State::Damaged;
+        out.problem = fileopsmsg::journalUnreadable(path, why);
     }
     return out;
 }
 
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done,
+                                    static_cast<size_t>(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
+}
+
 } // namespace
 
-std::optional<PlannedRename> planRename(const QString &folder, const QString &oldName,
-                                        const QString &newName)
+bool isSystemPath(const QString &path)
 {
+    return !path.contains(QChar(u'\0'));
+}
+
+Plan planRename(const QString &folder, const QString &oldName, const QString &newName, int row)
+{
+    Plan plan;
+    if (!isSystemPath(folder) || !isSystemPath(oldName)) {
+        plan.status = PlanStatus::BadPath;
+        return plan;
+    }
     struct stat st;
-    if (!statOf(folder + oldName, st) || S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return PlannedRename{folder, oldName, newName, static_cast<quint64>(st.st_dev),
-                         static_cast<quint64>(st.st_ino)};
+    if (!lstatOf(folder + oldName, st) || S_ISDIR(st.st_mode))
+        return plan; // NoFile
+    if (!S_ISREG(st.st_mode)) {
+        plan.status = PlanStatus::NotAFile;
+        return plan;
+    }
+    plan.status = PlanStatus::Planned;
+    plan.rename = PlannedRename{
+        folder, oldName, newName, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+        row};
+    return plan;
 }
 
 QString journalPath()
@@ -81,114 +365,257 @@ QString journalPath()
         + QStringLiteral("/songrove/last-renaming.journal");
 }
 
-QByteArray serializeJournal(RenamingKind kind, const std::vector<PlannedRename> &plan)
+QByteArray serializeRun(RenamingKind kind, const std::vector<PlannedRename> &plan)
 {
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(plan.size()) * 96 + 64);
-    out += kHeader;
-    out += "\nkind " + QByteArray::number(static_cast<int>(kind));
-    out += "\ncount " + QByteArray::number(static_cast<qulonglong>(plan.size())) + '\n';
+    out.reserve(static_cast<qsizetype>(plan.size()) * 100 + 32);
+    out += "run " + QByteArray::number(static_cast<int>(kind)) + ' '
+        + QByteArray::number(static_cast<qulonglong>(plan.size())) + '\n';
     for (const PlannedRename &r : plan) {
-        out += "R " + QByteArray::number(r.device) + ' ' + QByteArray::number(r.inode) + ' '
-            + encoded(r.folder) + ' ' + encoded(r.oldName) + ' ' + encoded(r.newName) + '\n';
+        out += "R " + QByteArray::number(r.row) + ' ' + QByteArray::number(r.device) + ' '
+            + QByteArray::number(r.inode) + ' ' + encoded(r.folder) + ' ' + encoded(r.oldName) + ' '
+            + encoded(r.newName) + '\n';
     }
     out += kEnd;
     out += '\n';
     return out;
 }
 
-std::optional<Journal> parseJournal(QByteArrayView bytes)
+QByteArray doneRecord(size_t index)
 {
-    // Whole lines only: a record cut short by a kill has no line end yet.
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            lines.append(bytes.sliced(start, i - start));
-            start = i + 1;
+    return "D " + QByteArray::number(static_cast<qulonglong>(index)) + '\n';
+}
+
+QByteArray serializeJournal(const Journal &journal)
+{
+    QByteArray out = QByteArray(kHeader) + '\n';
+    for (const JournalRun &run : journal.runs) {
+        std::vector<PlannedRename> plan;
+        plan.reserve(run.entries.size());
+        for (const JournalEntry &e : run.entries)
+            plan.push_back(e.rename);
+        out += serializeRun(run.kind, plan);
+        for (size_t i = 0; i < run.entries.size(); ++i) {
+            if (run.entries[i].done)
+                out += doneRecord(i);
         }
     }
-    if (lines.size() < 4 || lines[0] != kHeader || !lines[1].startsWith("kind ")
-        || !lines[2].startsWith("count "))
-        return std::nullopt;
-    bool ok = false;
-    Journal journal;
-    const int kind = lines[1].sliced(5).toInt(&ok);
-    if (!ok || kind < 0 || kind >= kKindCount)
-        return std::nullopt;
-    journal.kind = static_cast<RenamingKind>(kind);
-    const qint64 count = lines[2].sliced(6).toLongLong(&ok);
-    if (!ok || count < 0 || count > kMaxEntries || count > lines.size() - 4)
-        return std::nullopt;
-    journal.entries.reserve(static_cast<size_t>(count));
-    for (qint64 i = 0; i < count; ++i) {
-        const QList<QByteArray> f = lines[3 + i].toByteArray().split(' ');
-        if (f.size() != 6 || f[0] != "R")
-            return std::nullopt;
-        bool devOk = false, inoOk = false;
-        PlannedRename r{decoded(f[3]), decoded(f[4]), decoded(f[5]), f[1].toULongLong(&devOk),
-                        f[2].toULongLong(&inoOk)};
-        if (!devOk || !inoOk)
-            return std::nullopt;
-        journal.entries.push_back(JournalEntry{std::move(r), false});
-    }
-    if (lines[3 + count] != kEnd)
-        return std::nullopt;
-    for (qsizetype i = 3 + count + 1; i < lines.size(); ++i) {
-        const QByteArrayView line = lines[i];
-        if (!line.startsWith("D "))
-            continue;
-        const qint64 index = line.sliced(2).toLongLong(&ok);
-        if (ok && index >= 0 && index < count)
-            journal.entries[static_cast<size_t>(index)].done = true;
-    }
-    return journal;
+    return out;
 }
 
-std::optional<Journal> readJournal(const QString &path)
+std::optional<Journal> parseJournal(QByteArrayView bytes, QString *why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!onlyOurBytes(bytes)) {
+        if (why)
+            *why = fileopsmsg::kJournalNotOurs;
         return std::nullopt;
-    return parseJournal(file.readAll());
+    }
+    return Parser(bytes).parse(why);
 }
 
-std::unique_ptr<JournalWriter> JournalWriter::begin(const QString &path, RenamingKind kind,
-                                                    const std::vector<PlannedRename> &plan,
-                                                    QString *error)
+JournalFile readJournal(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const auto failure = saveFileAtomically(path, serializeJournal(kind, plan))) {
-        QFile::remove(path);
-        if (error)
-            *error = failure->reason;
+    const JournalPlace place = placeOf(path);
+    const int folder = ::open(filenames::nativePath(place.folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return JournalFile{};
+    JournalFile out = readAt(folder, place.name, path);
+    ::close(folder);
+    return out;
+}
+
+JournalFile readJournalLocked(const JournalLock &lock, const QString &path)
+{
+    return readAt(lock.folder(), placeOf(path).name, path);
+}
+
+EntryFile whereIs(const PlannedRename &r)
+{
+    const bool atOld = holdsPlannedFile(r.oldPath(), r);
+    const bool atNew = holdsPlannedFile(r.newPath(), r);
+    if (atOld && atNew) {
+        // One file under both names: a file system that ignores letter case finds it under
+        // either; the folder's listing tells which name it has.
+        const QByteArray folder = filenames::toBytes(r.folder);
+        const bool listsNew = detail::listsName(folder, filenames::toBytes(r.newName));
+        const bool listsOld = detail::listsName(folder, filenames::toBytes(r.oldName));
+        return listsNew && !listsOld ? EntryFile::UnderNewName : EntryFile::UnderOldName;
+    }
+    if (atOld)
+        return EntryFile::UnderOldName;
+    return atNew ? EntryFile::UnderNewName : EntryFile::Elsewhere;
+}
+
+bool toTakeBack(const JournalEntry &entry)
+{
+    return !entry.valid || entry.done || whereIs(entry.rename) == EntryFile::UnderNewName;
+}
+
+const JournalRun *lastUndoableRun(const Journal &journal)
+{
+    for (auto run = journal.runs.rbegin(); run != journal.runs.rend(); ++run) {
+        for (const JournalEntry &e : run->entries) {
+            if (toTakeBack(e))
+                return &*run;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<JournalLock> JournalLock::take(const QString &path, Result *result, QString *reason)
+{
+    auto failed = [&](int error) {
+        *result = Result::Failed;
+        if (reason)
+            *reason = systemWords(error);
         return nullptr;
+    };
+    const JournalPlace place = placeOf(path);
+    if (!QDir().mkpath(place.folder)) {
+        struct stat st;
+        return failed(::stat(filenames::nativePath(place.folder).constData(), &st) == 0 ? ENOTDIR
+                                                                                        : errno);
     }
-    const int fd = ::open(filenames::toBytes(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int folder = ::open(filenames::nativePath(place.folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return failed(errno);
+    const QByteArray lockName = place.name + ".lock";
+    const int lock = ::openat(folder, lockName.constData(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                              0600);
+    struct stat st;
+    if (lock < 0 || ::fstat(lock, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = lock < 0 ? errno : EINVAL;
+        if (lock >= 0)
+            ::close(lock);
+        ::close(folder);
+        return failed(error == ELOOP ? EINVAL : error);
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lock);
+        ::close(folder);
+        if (error == EWOULDBLOCK) {
+            *result = Result::Busy;
+            return nullptr;
+        }
+        return failed(error);
+    }
+    *result = Result::Taken;
+    return std::unique_ptr<JournalLock>(new JournalLock(folder, lock));
+}
+
+JournalLock::~JournalLock()
+{
+    ::close(m_lock); // releases the lock
+    ::close(m_folder);
+}
+
+int replaceJournal(const JournalLock &lock, const QString &path, QByteArrayView bytes,
+                   QString *reason)
+{
+    const QByteArray name = placeOf(path).name;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = '.' + name + '.'
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        fd = ::openat(lock.folder(), temporary.constData(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(path);
-        return nullptr;
+        *reason = systemWords(errno);
+        return -1;
     }
-    return std::unique_ptr<JournalWriter>(new JournalWriter(path, fd));
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0
+        || ::renameat(lock.folder(), temporary.constData(), lock.folder(), name.constData()) != 0) {
+        *reason = systemWords(errno);
+        ::close(fd);
+        ::unlinkat(lock.folder(), temporary.constData(), 0);
+        return -1;
+    }
+    ::fsync(lock.folder());
+    return fd;
+}
+
+void removeJournal(const JournalLock &lock, const QString &path)
+{
+    ::unlinkat(lock.folder(), placeOf(path).name.constData(), 0);
+}
+
+JournalStart JournalWriter::begin(const QString &path, RenamingKind kind,
+                                  const std::vector<PlannedRename> &plan)
+{
+    JournalStart start;
+    JournalLock::Result taken = JournalLock::Result::Failed;
+    std::unique_ptr<JournalLock> lock = JournalLock::take(path, &taken, &start.reason);
+    if (taken == JournalLock::Result::Busy) {
+        start.status = JournalStart::Status::Busy;
+        return start;
+    }
+    if (!lock) {
+        start.status = JournalStart::Status::Unwritable;
+        return start;
+    }
+
+    // The last run that renamed something stays before this one until this one renames.
+    std::optional<JournalRun> previous;
+    JournalFile old = readJournalLocked(*lock, path);
+    if (old.state == JournalFile::State::Read) {
+        if (const JournalRun *run = lastUndoableRun(old.journal))
+            previous = *run;
+    }
+    Journal head;
+    if (previous)
+        head.runs.push_back(*previous);
+    const QByteArray bytes = serializeJournal(head) + serializeRun(kind, plan);
+    const int fd = replaceJournal(*lock, path, bytes, &start.reason);
+    if (fd < 0) {
+        // An undo must never take back an older run in place of this one.
+        removeJournal(*lock, path);
+        start.status = JournalStart::Status::Unwritable;
+        return start;
+    }
+    start.writer.reset(new JournalWriter(path, std::move(lock), fd, std::move(previous)));
+    return start;
 }
 
 JournalWriter::~JournalWriter()
 {
+    flush();
     ::close(m_fd);
-    // A run that renamed nothing leaves nothing to undo.
-    if (!m_anyDone)
-        QFile::remove(m_path);
+    // A run that renamed nothing leaves the journal as it found it.
+    if (!m_anyDone) {
+        if (m_previous) {
+            QString reason;
+            const int fd = replaceJournal(*m_lock, m_path, serializeJournal(Journal{{*m_previous}}),
+                                          &reason);
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            removeJournal(*m_lock, m_path);
+        }
+    }
 }
 
 void JournalWriter::recordDone(size_t index)
 {
-    const QByteArray record = "D " + QByteArray::number(static_cast<qulonglong>(index)) + '\n';
-    // A record that cannot be written leaves the undo to its check of the file itself.
-    [[maybe_unused]] const ssize_t written = ::write(m_fd, record.constData(),
-                                                     static_cast<size_t>(record.size()));
+    m_pending += doneRecord(index);
     m_anyDone = true;
+    if (m_pending.size() >= m_batchBytes)
+        flush();
+}
+
+void JournalWriter::flush()
+{
+    // A record that cannot be written leaves the undo to its look at the file itself.
+    if (!m_pending.isEmpty())
+        writeAll(m_fd, m_pending);
+    m_pending.clear();
 }
 
 RenameResult performRename(const PlannedRename &rename, JournalWriter *journal, size_t index)
@@ -199,49 +626,21 @@ RenameResult performRename(const PlannedRename &rename, JournalWriter *journal, 
     return result;
 }
 
-void runPlan(const std::vector<PlannedRename> &plan, RenamingKind kind, const QString &path,
-             const std::function<void(size_t index, const RenameResult &result)> &onResult)
+RunJournal runPlan(const std::vector<PlannedRename> &plan, RenamingKind kind, const QString &path,
+                   const std::function<void(size_t index, const RenameResult &result)> &onResult)
 {
-    std::unique_ptr<JournalWriter> journal;
-    if (!plan.empty() && !path.isEmpty())
-        journal = JournalWriter::begin(path, kind, plan);
+    RunJournal out;
+    JournalStart start;
+    if (!plan.empty() && !path.isEmpty()) {
+        start = JournalWriter::begin(path, kind, plan);
+        out.status = start.status;
+        out.reason = start.reason;
+        if (start.status == JournalStart::Status::Busy)
+            return out;
+    }
     for (size_t i = 0; i < plan.size(); ++i)
-        onResult(i, performRename(plan[i], journal.get(), i));
-}
-
-bool canUndo(const QString &path)
-{
-    const std::optional<Journal> journal = readJournal(path);
-    return journal && !toTakeBack(*journal).empty();
-}
-
-UndoReport undoLastRenaming(const QString &path)
-{
-    UndoReport report;
-    const std::optional<Journal> journal = readJournal(path);
-    if (!journal)
-        return report;
-    report.hadJournal = true;
-    std::vector<PlannedRename> left; // still under the new name, in plan order
-    for (const PlannedRename &r : toTakeBack(*journal)) {
-        const RenameResult result = renameNoReplace(r.folder, r.newName, r.oldName);
-        if (result.ok()) {
-            report.restored.push_back(r);
-        } else {
-            report.failed.emplace_back(r, result);
-            left.insert(left.begin(), r);
-        }
-    }
-    if (left.empty()) {
-        QFile::remove(path);
-    } else {
-        QByteArray bytes = serializeJournal(journal->kind, left);
-        for (size_t i = 0; i < left.size(); ++i)
-            bytes += "D " + QByteArray::number(static_cast<qulonglong>(i)) + '\n';
-        if (saveFileAtomically(path, bytes))
-            QFile::remove(path);
-    }
-    return report;
+        onResult(i, performRename(plan[i], start.writer.get(), i));
+    return out;
 }
 
 } // namespace songrove::fileops

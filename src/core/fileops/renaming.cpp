@@ -11,29 +11,6 @@
 namespace songrove::fileops {
 namespace {
 
-constexpr int kNameIndex = col(Column::Name) - 1;
-constexpr int kLocationIndex = col(Column::Location) - 1;
-
-// The rows the row store holds for the table (row r at index r - 1).
-int storedRows(const Catalogue &catalogue)
-{
-    return std::min({catalogue.rowCount(), catalogue.storedCount(),
-                     static_cast<int>(catalogue.rowStore().size())});
-}
-
-QString storedLocation(const Catalogue &catalogue, int r)
-{
-    return r <= storedRows(catalogue)
-        ? catalogue.rowStore()[static_cast<size_t>(r - 1)][kLocationIndex]
-        : QString();
-}
-
-void setStoredName(Catalogue &catalogue, int r, const QString &name)
-{
-    if (r <= storedRows(catalogue))
-        catalogue.rowStore()[static_cast<size_t>(r - 1)][kNameIndex] = name;
-}
-
 void report(const RenameRunSetup &setup, RenameRunReport &out, const QString &message)
 {
     out.failures << message;
@@ -48,54 +25,116 @@ bool silentlySkipped(const RenameResult &r)
     return r.status == RenameStatus::SourceMissing;
 }
 
+// What the journal's start means for the run's report.
+void noteJournal(const RunJournal &journal, const QString &path, RenameRunReport &out)
+{
+    switch (journal.status) {
+    case JournalStart::Status::Written:
+        break;
+    case JournalStart::Status::Busy:
+        out.notStarted = fileopsmsg::kRenamingBusy;
+        break;
+    case JournalStart::Status::Unwritable:
+        out.journalWarning = fileopsmsg::journalUnwritable(path, journal.reason);
+        break;
+    }
+}
+
+// Takes the journal for a run's plan (none without a plan or a journal path); a Busy
+// journal leaves out.notStarted set: the run must not start.
+JournalStart startJournal(const RenameRunSetup &setup, RenamingKind kind,
+                          const std::vector<PlannedRename> &plan, RenameRunReport &out)
+{
+    JournalStart journal;
+    if (!plan.empty() && !setup.journal.isEmpty()) {
+        journal = JournalWriter::begin(setup.journal, kind, plan);
+        noteJournal({journal.status, journal.reason}, setup.journal, out);
+    }
+    return journal;
+}
+
+// The row keeps the name its file has, in the row store and on screen.
+void keepFileName(Catalogue &catalogue, int row, const QString &name)
+{
+    catalogue.setStoredCell(Column::Name, row, name);
+    catalogue.setCell(Column::Name, row, name);
+}
+
+QString storedPath(const Catalogue &catalogue, int r)
+{
+    return catalogue.storedCell(Column::Location, r) + catalogue.storedCell(Column::Name, r);
+}
+
 } // namespace
 
 std::vector<QString> namesOnDisk(const Catalogue &catalogue)
 {
     std::vector<QString> names(static_cast<size_t>(catalogue.rowCount()));
-    const int stored = storedRows(catalogue);
+    const int stored = catalogue.storedTableRows();
     for (int r = 1; r <= stored; ++r)
-        names[static_cast<size_t>(r - 1)] =
-            catalogue.rowStore()[static_cast<size_t>(r - 1)][kNameIndex];
+        names[static_cast<size_t>(r - 1)] = catalogue.storedCell(Column::Name, r);
     return names;
 }
 
 RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup &setup,
                                      const std::vector<QString> *diskNames)
 {
-    const std::vector<QString> current = diskNames ? std::vector<QString>()
-                                                   : namesOnDisk(catalogue);
-    std::vector<QString> names = diskNames ? *diskNames : current;
+    std::vector<QString> names = diskNames ? *diskNames : namesOnDisk(catalogue);
     names.resize(static_cast<size_t>(catalogue.rowCount()));
+    auto failureText = [&](const QString &path, const QString &refused) {
+        return setup.failureText
+            ? setup.failureText(path)
+            : fileopsmsg::nameColumnFailure(path, catalogue.mainStore, refused);
+    };
 
+    // Rows that could not even be planned fail before the first file moves; their messages
+    // keep their place in table order among the others.
+    struct Step {
+        int row;
+        std::optional<size_t> rename; // index into plan; none: refused before the run
+        QString folder;
+        QString asked; // the name the cell asked for
+    };
+    std::vector<Step> steps;
     std::vector<PlannedRename> plan;
-    std::vector<int> rows;
     for (int r = 1; r <= catalogue.rowCount(); ++r) {
         const QString &cell = catalogue.cellRef(col(Column::Name), r);
         const QString &stored = names[static_cast<size_t>(r - 1)];
         if (cell == stored)
             continue;
-        if (auto planned = planRename(storedLocation(catalogue, r), stored, cell)) {
-            plan.push_back(std::move(*planned));
-            rows.push_back(r);
+        const QString folder = catalogue.storedCell(Column::Location, r);
+        Plan planned = planRename(folder, stored, cell, r);
+        if (planned.status == PlanStatus::Planned) {
+            steps.push_back({r, plan.size(), folder, cell});
+            plan.push_back(std::move(planned.rename));
+        } else if (planned.status != PlanStatus::NoFile) {
+            steps.push_back({r, std::nullopt, folder, cell});
         }
     }
 
     RenameRunReport out;
-    runPlan(plan, setup.kind, setup.journal, [&](size_t i, const RenameResult &result) {
-        const PlannedRename &p = plan[i];
+    const JournalStart journal = startJournal(setup, setup.kind, plan, out);
+    for (size_t i = 0; i < steps.size() && out.notStarted.isEmpty(); ++i) {
+        const Step &step = steps[i];
+        const size_t r = static_cast<size_t>(step.row - 1);
+        // The row shows its file's name before the message box can store the table.
+        if (!step.rename) {
+            keepFileName(catalogue, step.row, names[r]);
+            report(setup, out, failureText(step.folder + names[r], step.asked));
+            continue;
+        }
+        const PlannedRename &p = plan[*step.rename];
+        const RenameResult result = performRename(p, journal.writer.get(), *step.rename);
         if (result.ok()) {
-            names[static_cast<size_t>(rows[i] - 1)] = p.newName;
+            names[r] = p.newName;
             ++out.renamed;
         } else if (!silentlySkipped(result)) {
-            report(setup, out,
-                   setup.failureText
-                       ? setup.failureText(p.oldPath())
-                       : fileopsmsg::nameColumnFailure(p.oldPath(), catalogue.mainStore));
+            keepFileName(catalogue, step.row, names[r]);
+            report(setup, out, failureText(p.oldPath(), p.newName));
         }
-    });
-    for (int r = 1; r <= storedRows(catalogue); ++r)
-        setStoredName(catalogue, r, names[static_cast<size_t>(r - 1)]);
+    }
+    for (int r = 1; r <= catalogue.storedTableRows(); ++r)
+        catalogue.setStoredCell(Column::Name, r, names[static_cast<size_t>(r - 1)]);
     return out;
 }
 
@@ -117,11 +156,16 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
         return out;
     }
 
-    // The plan first, so that the journal holds it before any file moves; the empty names
-    // keep their place among the renames for their messages.
+    // The plan first, so that the journal holds it before any file moves; the rows that
+    // fail before the run (an empty name, no regular file) keep their place among the
+    // renames for their messages.
+    enum class Before { None, EmptyName, Refused };
     struct Step {
         int row;
-        std::optional<size_t> rename; // index into plan; none: the name came out empty
+        QString folder;
+        QString oldName;
+        std::optional<size_t> rename; // index into plan
+        Before before = Before::None;
     };
     std::vector<Step> steps;
     std::vector<PlannedRename> plan;
@@ -129,15 +173,18 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
     bool readsClock = false;
     for (size_t i = 0; i < choice.order.size(); ++i)
         readsClock = readsClock || (choice.checked[i] && choice.order[i] == ComplexPart::DateTime);
-    for (int r = 1; r <= storedRows(catalogue); ++r) {
-        const StoredRow &stored = catalogue.rowStore()[static_cast<size_t>(r - 1)];
-        const QString &folder = stored[kLocationIndex];
-        const QString &oldName = stored[kNameIndex];
-        auto planned = planRename(folder, oldName, QString());
-        if (!planned)
+    for (int r = 1; r <= catalogue.storedTableRows(); ++r) {
+        const QString folder = catalogue.storedCell(Column::Location, r);
+        const QString oldName = catalogue.storedCell(Column::Name, r);
+        Plan planned = planRename(folder, oldName, QString(), r);
+        if (planned.status == PlanStatus::NoFile)
             continue;
         if (choice.onlyChecked && !catalogue.IsMarked(r))
             continue;
+        if (planned.status != PlanStatus::Planned) {
+            steps.push_back({r, folder, oldName, std::nullopt, Before::Refused});
+            continue;
+        }
         auto limit = limits.find(folder);
         if (limit == limits.end())
             limit = limits.insert(folder, nameMax(folder));
@@ -145,35 +192,39 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
                                              readsClock ? now() : QDateTime(), catalogue.mainStore,
                                              *limit);
         if (base.isEmpty()) {
-            steps.push_back({r, std::nullopt});
+            steps.push_back({r, folder, oldName, std::nullopt, Before::EmptyName});
             continue;
         }
-        planned->newName = base + kKarExtension;
-        steps.push_back({r, plan.size()});
-        plan.push_back(std::move(*planned));
+        planned.rename.newName = base + kKarExtension;
+        steps.push_back({r, folder, oldName, plan.size()});
+        plan.push_back(std::move(planned.rename));
     }
 
-    std::unique_ptr<JournalWriter> journal;
-    if (!plan.empty() && !setup.journal.isEmpty())
-        journal = JournalWriter::begin(setup.journal, RenamingKind::Complex, plan);
+    const JournalStart journal = startJournal(setup, RenamingKind::Complex, plan, out.run);
+    if (!out.run.notStarted.isEmpty())
+        return out;
     for (const Step &step : steps) {
-        if (!step.rename) {
-            const StoredRow &stored = catalogue.rowStore()[static_cast<size_t>(step.row - 1)];
-            report(setup, out.run,
-                   fileopsmsg::complexEmptyName(stored[kLocationIndex] + stored[kNameIndex],
-                                                catalogue.mainStore));
+        const QString oldPath = step.folder + step.oldName;
+        if (step.before == Before::EmptyName) {
+            report(setup, out.run, fileopsmsg::complexEmptyName(oldPath, catalogue.mainStore));
+            keepFileName(catalogue, step.row, step.oldName);
             catalogue.skipReload = true;
             continue;
         }
+        if (step.before == Before::Refused) {
+            report(setup, out.run, fileopsmsg::complexFailure(oldPath, catalogue.mainStore));
+            keepFileName(catalogue, step.row, step.oldName);
+            continue;
+        }
         const PlannedRename &p = plan[*step.rename];
-        const RenameResult result = performRename(p, journal.get(), *step.rename);
+        const RenameResult result = performRename(p, journal.writer.get(), *step.rename);
         if (result.ok()) {
-            setStoredName(catalogue, step.row, p.newName);
-            catalogue.setCell(Column::Name, step.row, p.newName);
+            keepFileName(catalogue, step.row, p.newName);
             ++out.run.renamed;
             catalogue.skipReload = true;
         } else if (!silentlySkipped(result)) {
             report(setup, out.run, fileopsmsg::complexFailure(p.oldPath(), catalogue.mainStore));
+            keepFileName(catalogue, step.row, step.oldName);
         }
     }
     return out;
@@ -181,16 +232,29 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
 
 void applyUndoToCatalogue(Catalogue &catalogue, const std::vector<PlannedRename> &restored)
 {
-    QHash<QString, QString> oldNames; // new path -> old name
-    for (const PlannedRename &r : restored)
-        oldNames.insert(r.newPath(), r.oldName);
-    for (int r = 1; r <= storedRows(catalogue); ++r) {
-        StoredRow &stored = catalogue.rowStore()[static_cast<size_t>(r - 1)];
-        const auto it = oldNames.constFind(stored[kLocationIndex] + stored[kNameIndex]);
-        if (it == oldNames.constEnd())
+    // The rows by the path they name, made only when a row has moved since the run.
+    std::optional<QMultiHash<QString, int>> rowsByPath;
+    auto rowNaming = [&](const QString &path) -> int {
+        if (!rowsByPath) {
+            rowsByPath.emplace();
+            for (int r = 1; r <= catalogue.storedTableRows(); ++r)
+                rowsByPath->insert(storedPath(catalogue, r), r);
+        }
+        const QList<int> rows = rowsByPath->values(path);
+        return rows.size() == 1 ? rows.first() : 0;
+    };
+    for (const PlannedRename &p : restored) {
+        const QString newPath = p.newPath();
+        int row = p.row;
+        if (row < 1 || row > catalogue.storedTableRows() || storedPath(catalogue, row) != newPath)
+            row = rowNaming(newPath);
+        if (row == 0)
             continue;
-        stored[kNameIndex] = *it;
-        catalogue.setCell(Column::Name, r, *it);
+        keepFileName(catalogue, row, p.oldName);
+        if (rowsByPath) {
+            rowsByPath->remove(newPath, row);
+            rowsByPath->insert(p.oldPath(), row);
+        }
     }
 }
 

@@ -61,23 +61,6 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray() : path.left(slash + 1);
 }
 
-// True when the folder lists an entry of exactly this name.
-bool listsName(const QByteArray &folder, const QByteArray &name)
-{
-    DIR *dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
-    if (!dir)
-        return true; // unknown: take the name as taken
-    bool found = false;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (name == entry->d_name) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 // The new name finds the old file itself, though the folder does not list that name: a
 // file system that ignores letter case. (Two hard links of one file are both listed.)
 bool newNameIsTheFileItself(const QByteArray &from, const QByteArray &to)
@@ -88,7 +71,7 @@ bool newNameIsTheFileItself(const QByteArray &from, const QByteArray &to)
     if (a.st_dev != b.st_dev || a.st_ino != b.st_ino)
         return false;
     const QByteArray folder = folderOf(to);
-    return !listsName(folder, to.mid(folder.size()));
+    return !detail::listsName(folder, to.mid(folder.size()));
 }
 
 RenameResult failure(RenameStatus status, int error)
@@ -121,6 +104,22 @@ bool isOneComponent(const QString &name)
 }
 
 namespace detail {
+
+bool listsName(const QByteArray &folder, const QByteArray &name)
+{
+    DIR *dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return true;
+    bool found = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (name == entry->d_name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
 
 // Moves from to to through a free temporary name in the folder of to; for a new name that
 // the file system takes for the old one.

@@ -58,6 +58,9 @@ RenameResult renameNoReplace(const QString &folder, const QString &oldName, cons
 // moves to a free temporary name in the folder of to, and from there to to; when the
 // second step fails, back to from.
 RenameResult renameThroughTemporary(const QByteArray &from, const QByteArray &to, Route route);
+// True when the folder (native path, "" for the current one) lists an entry of exactly
+// this name; also when the folder cannot be listed (the name is then taken as taken).
+bool listsName(const QByteArray &folder, const QByteArray &name);
 } // namespace detail
 
 } // namespace songrove::fileops

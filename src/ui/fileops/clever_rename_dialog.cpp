@@ -38,6 +38,7 @@ const char *const kWordPrompt = "Below enter a word or a word collocation (the n
 const char *const kConditionPrompt = "Further choose a condition at which this word will be "
                                      "added to the name songs (if it is found in any of columns)";
 const char *const kWarning = "Be attentive: the given action cannot be cancelled!";
+const char *const kUndoHint = "File > Rename files > Undo last renaming takes the renaming back.";
 const char *const kConditionGroup = "The word will be added to the name songs";
 const char *const kConditions[] = {
     "If it isn't found in the name of song at all",
@@ -97,6 +98,7 @@ TForm14::TForm14(AppShell &shell, QString journal)
 
     auto *warning = wrappedLabel(kWarning, this, QStringLiteral("Label6"));
     warning->setStyleSheet(QStringLiteral("color: maroon;"));
+    auto *undoHint = wrappedLabel(kUndoHint, this, QStringLiteral("Label7"));
 
     m_button1 = new QPushButton(QStringLiteral("Rename"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
@@ -121,6 +123,7 @@ TForm14::TForm14(AppShell &shell, QString journal)
     layout->addWidget(conditionPrompt);
     layout->addWidget(group);
     layout->addWidget(warning);
+    layout->addWidget(undoHint);
     layout->addLayout(buttons);
     setFixedWidth(520);
     setFixedHeight(layout->totalHeightForWidth(520));
@@ -167,6 +170,16 @@ void TForm14::Button1Click()
     };
     const fileops::RenameRunReport result = fileops::cleverRename(catalogue, m_edit1->text(),
                                                                   options(), setup);
+    // Not started (another program renames) or not journalled: said whatever "Messages
+    // about errors" says.
+    for (const QString &problem : {result.notStarted, result.journalWarning}) {
+        if (!problem.isEmpty())
+            m_shell.dialogs().message(this, problem, windowTitle(), QMessageBox::Ok,
+                                      MessageIcon::Warning);
+    }
+    if (!result.notStarted.isEmpty())
+        return;
+    emit renamed();
     if (main) {
         main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
         main->setRenamedCount(result.renamed);

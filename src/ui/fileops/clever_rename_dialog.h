@@ -37,6 +37,10 @@ public:
     QButtonGroup *radioGroup1() const { return m_radioGroup1; }
     QPushButton *button1() const { return m_button1; }
 
+signals:
+    // After a run that started: the journal may hold a renaming to undo now.
+    void renamed();
+
 private:
     AppShell &m_shell;
     QString m_journal;

@@ -9,6 +9,7 @@
 #include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
+#include "ui/fileops/clever_rename_dialog.h"
 #include "ui/fileops/complex_rename_dialog.h"
 #include "ui/fileops/rename_chooser.h"
 
@@ -65,8 +66,23 @@ public:
         main->table()->commitPendingEdit();
         const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(),
                                                                      setup(main), diskNames);
-        main->showResultText(fileopsmsg::renamedLabel(report.renamed));
+        // The rows that kept their files' names show them at once.
+        main->table()->reloadKeepingCursor();
+        if (showRunProblems(report, main))
+            main->showResultText(fileopsmsg::renamedLabel(report.renamed));
         updateUndo();
+    }
+
+    // What a run could not do as a whole: not started (another program renames), or not
+    // journalled. Shown whatever "Messages about errors" says; false when it did not start.
+    bool showRunProblems(const RenameRunReport &report, QWidget *parent)
+    {
+        for (const QString &problem : {report.notStarted, report.journalWarning}) {
+            if (!problem.isEmpty())
+                m_shell.dialogs().message(parent, problem, QString(), QMessageBox::Ok,
+                                          MessageIcon::Warning);
+        }
+        return report.notStarted.isEmpty();
     }
 
     void showChooser()
@@ -119,6 +135,8 @@ public:
                                       QMessageBox::Ok, MessageIcon::Warning);
             return;
         }
+        if (!showRunProblems(report.run, dialog))
+            return;
         TForm4 *main = m_shell.mainWindow();
         main->setRenamedCount(report.run.renamed);
         updateUndo();
@@ -133,22 +151,27 @@ public:
         main->table()->commitPendingEdit();
         const UndoReport report = undoLastRenaming(journalPath());
         applyUndoToCatalogue(m_shell.catalogue(), report.restored);
-        if (m_shell.settings().general.errorMessages) {
-            for (const auto &[rename, result] : report.failed)
-                m_shell.dialogs().message(main, undoFailure(rename, result), QString(),
-                                          QMessageBox::Ok, MessageIcon::Warning);
+        main->table()->reloadKeepingCursor();
+        if (!report.problem.isEmpty() && !report.nothingToUndo) {
+            m_shell.dialogs().message(main, report.problem, QString(), QMessageBox::Ok,
+                                      MessageIcon::Warning);
+        } else if (m_shell.settings().general.errorMessages) {
+            for (const UndoFailure &failure : report.failed)
+                m_shell.dialogs().message(main, failure.message, QString(), QMessageBox::Ok,
+                                          MessageIcon::Warning);
         }
         updateUndo();
-        main->table()->reloadKeepingCursor();
-        main->showResultText(fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())));
+        main->showResultText(report.problem.isEmpty()
+                                 ? fileopsmsg::undoneLabel(static_cast<int>(report.restored.size()))
+                                 : (report.nothingToUndo ? report.problem : QString()));
     }
 
-    // "&Undo last renaming" is enabled while the journal holds something to undo; the
-    // "&Rename files" submenu then stays reachable also with the table hidden (after a
-    // start that follows a killed run).
+    // "&Undo last renaming" is enabled while the journal holds something to undo, or cannot
+    // be read (the undo then says why); the "&Rename files" submenu then stays reachable
+    // also with the table hidden (after a start that follows a killed run).
     void updateUndo()
     {
-        m_undoAvailable = canUndo(journalPath());
+        m_undoAvailable = checkUndo(journalPath()).state != UndoCheck::State::Nothing;
         applyMenuState();
     }
 
@@ -160,11 +183,6 @@ public:
     }
 
 private:
-    static QString undoFailure(const PlannedRename &rename, const RenameResult &result)
-    {
-        return fileopsmsg::undoFailure(rename.newPath(), rename.oldName, result.reason);
-    }
-
     AppShell &m_shell;
     MainActions &m_actions;
     std::vector<QString> m_namesBeforeChooser;
@@ -213,6 +231,9 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
         QObject::connect(chooser, &TForm18::chosen, commands,
                          [commands](int item) { commands->chosen(item); });
     }
+    if (auto *clever = shell.window<TForm14>(wnd::kCleverRename))
+        QObject::connect(clever, &TForm14::renamed, commands,
+                         [commands] { commands->updateUndo(); });
     QObject::connect(main, &TForm4::activated, commands,
                      [commands] { commands->applyMenuState(); });
     commands->updateUndo();

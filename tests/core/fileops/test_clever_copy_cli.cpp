@@ -70,7 +70,7 @@ TEST(CleverCopyCli, CleverRenameWritesTheListAndCanBeUndone)
     const QString out = s.dir.path() + QStringLiteral("/out.sgl");
     const auto run = s.run(
         {"clever-rename", list, "--word", "Beatles", "--condition", "1", "--out", out});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString(); // one was refused
     EXPECT_EQ(run.out, fileopsmsg::cleverRenamed(1) + '\n');
     EXPECT_EQ(run.err, fileopsmsg::nameColumnFailure(s.folder + "Help.kar", true) + '\n');
     EXPECT_EQ(s.files(s.folder),
@@ -106,7 +106,7 @@ TEST(CleverCopyCli, CopyByWordOrMarkNeverOverwrites)
 
     writeBytes(to + "/a.kar", "kept");
     run = s.run({"copy", list, "--to", to, "--checked"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1); // one of two was not copied
     EXPECT_EQ(run.out, fileopsmsg::copiedCount(1, 2) + '\n');
     EXPECT_TRUE(run.err.startsWith(fileopsmsg::notCopied(s.folder + "a.kar", "")));
     EXPECT_EQ(readBytes(to + "/a.kar"), "kept");
@@ -115,10 +115,11 @@ TEST(CleverCopyCli, CopyByWordOrMarkNeverOverwrites)
     // Case sensitive, nothing matches: nothing is copied and no folder is made.
     run = s.run({"copy", list, "--to", to + "/none", "--pattern", "beatles", "--case-sensitive"});
     EXPECT_EQ(run.out, fileopsmsg::copiedCount(0, 0) + '\n');
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(QDir(to + "/none").exists());
 
     run = s.run({"copy", list, "--to", to + "/no/such", "--checked"});
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Can't create folder " + to + "/no/such: "));
     for (const QStringList &args :
          {QStringList{"copy", list, "--pattern", "x"}, QStringList{"copy", list, "--to", to},

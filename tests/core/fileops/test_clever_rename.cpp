@@ -1,7 +1,7 @@
 #include "core/fileops/clever_rename.h"
 
 #include "core/fileops/messages.h"
-#include "core/fileops/rename_journal.h"
+#include "core/fileops/rename_undo.h"
 
 #include "core/fileops/fileops_fixtures.h"
 
@@ -195,6 +195,9 @@ TEST_F(CleverRenameRun, RenamesChangedRowsAndKeepsStoredNamesOfFailures)
         + "Let it be.kar. Недопустимое имя файла или файл занят другим приложением.";
     EXPECT_EQ(shown, QStringList{failure});
     EXPECT_EQ(result.failures, QStringList{failure});
+    // The refused row names its own file at once, whatever the message box stored.
+    EXPECT_EQ(cat.cell(Column::Name, 3), "Let it be.kar");
+    EXPECT_EQ(fileopsfixtures::storedName(cat, 3), "Let it be.kar");
     // The reload of the next activation shows what the disk holds; the missing file's row
     // gets its old name back.
     cat.ReloadTable();

@@ -102,10 +102,11 @@ TEST(RenameCli, RenameWritesTheListAndUndoGivesTheNamesBack)
 
     const CliResult renamed = w.run(
         {QStringLiteral("rename"), stored, edited, QStringLiteral("--out"), out});
-    EXPECT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+    EXPECT_EQ(renamed.exitCode, 1) << renamed.err.toStdString(); // one was refused
     EXPECT_EQ(renamed.out, fileopsmsg::renamedLabel(1) + QLatin1Char('\n'));
     EXPECT_EQ(renamed.err,
-              fileopsmsg::nameColumnFailure(w.songs + QStringLiteral("b.kar"), false)
+              fileopsmsg::nameColumnFailure(w.songs + QStringLiteral("b.kar"), false,
+                                            QStringLiteral("c.kar"))
                   + QLatin1Char('\n'));
     EXPECT_EQ(w.files(),
               (QStringList{QStringLiteral("b.kar"), QStringLiteral("c.kar"),
@@ -151,6 +152,101 @@ TEST(RenameCli, ComplexRenameAndItsUsageErrors)
           QStringList{QStringLiteral("rename"), list},
           QStringList{QStringLiteral("undo-rename"), list}})
         EXPECT_EQ(w.run(args).exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+}
+
+// Exit status 0 only when everything was done, 1 when an item was not, 2 for bad usage.
+TEST(RenameCli, ExitStatusSaysWhetherEverythingWasDone)
+{
+    Workspace w;
+    const QString stored = w.list(QStringLiteral("stored.sgl"),
+                                  {QStringLiteral("a.kar"), QStringLiteral("b.kar")});
+    const QString allGood = w.list(QStringLiteral("good.sgl"),
+                                   {QStringLiteral("A.kar"), QStringLiteral("B.kar")}, {}, false);
+    CliResult r = w.run({QStringLiteral("rename"), stored, allGood});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+
+    // The undo cannot give a's name back: a new a.kar is in the way.
+    writeBytes(w.songs + QStringLiteral("a.kar"), "new");
+    r = w.run({QStringLiteral("undo-rename")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, fileopsmsg::undoneLabel(1) + QLatin1Char('\n'));
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Can't give ") + w.songs + QStringLiteral("A.kar")))
+        << r.err.toStdString();
+    QFile::remove(w.songs + QStringLiteral("a.kar"));
+    r = w.run({QStringLiteral("undo-rename")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = w.run({QStringLiteral("undo-rename")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, fileopsmsg::kNothingToUndo + QLatin1Char('\n'));
+
+    // Nine of twelve refused.
+    QStringList names, edits;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("s%1.kar").arg(i);
+        edits << (i < 3 ? QStringLiteral("t%1.kar").arg(i) : QStringLiteral("s%1.kar").arg(i + 1));
+    }
+    edits[11] = QStringLiteral("s3.kar");
+    r = w.run({QStringLiteral("rename"), w.list(QStringLiteral("many.sgl"), names),
+               w.list(QStringLiteral("many-edited.sgl"), edits, {}, false)});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, fileopsmsg::renamedLabel(3) + QLatin1Char('\n'));
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 18); // nine failures of two lines
+
+    EXPECT_EQ(w.run({QStringLiteral("rename"), stored, QStringLiteral("--out")}).exitCode, 2);
+    EXPECT_EQ(w.run({QStringLiteral("undo-rename"), QStringLiteral("--all")}).exitCode, 2);
+}
+
+// A damaged journal, a FIFO or a folder at its place, a journal that cannot be written:
+// each said so, with status 1, and none is taken for "There is no renaming to undo.".
+TEST(RenameCli, TheJournalsTroublesAreSaid)
+{
+    Workspace w;
+    QDir().mkpath(w.dataHome + QStringLiteral("/songrove"));
+    const QString fifo = w.journal;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"cut plan", "Songrove renaming journal 2\nrun 0 2\nR 1 1 1 %2Fm%2F a b\n"},
+        {"garbage", "\x89PNG\r\n\x1a\n"},
+        {"another version", "Songrove renaming journal 9\n"},
+        {"CR LF", "Songrove renaming journal 2\r\nrun 0 0\r\nend\r\n"},
+    };
+    for (const auto &d : damaged) {
+        writeBytes(w.journal, d.bytes);
+        const CliResult r = w.run({QStringLiteral("undo-rename")});
+        EXPECT_EQ(r.exitCode, 1) << d.what;
+        EXPECT_TRUE(
+            r.err.startsWith(QStringLiteral("The journal of the last renaming, ") + w.journal))
+            << d.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << d.what;
+    }
+    QFile::remove(w.journal);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CliResult r = w.run({QStringLiteral("undo-rename")}); // returns: no writer needed
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              fileopsmsg::journalUnreadable(w.journal, fileopsmsg::kJournalNotAFile)
+                  + QLatin1Char('\n'));
+    QFile::remove(w.journal);
+    QDir().mkpath(w.journal + QStringLiteral("/x"));
+    r = w.run({QStringLiteral("undo-rename")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Is a directory"))) << r.err.toStdString();
+
+    // The folder at the journal's place stops the journal, not the renaming.
+    const QString stored = w.list(QStringLiteral("stored.sgl"), {QStringLiteral("a.kar")});
+    const QString edited = w.list(QStringLiteral("edited.sgl"), {QStringLiteral("b.kar")}, {},
+                                  false);
+    r = w.run({QStringLiteral("rename"), stored, edited});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, fileopsmsg::renamedLabel(1) + QLatin1Char('\n'));
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("The journal ") + w.journal
+                                 + QStringLiteral(" cannot be written")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("this renaming cannot be undone.\n")));
+    EXPECT_EQ(w.files(), QStringList{QStringLiteral("b.kar")});
 }
 
 // Killed in the middle of renaming 5,000 files: each file is under its old or its new

@@ -89,8 +89,10 @@ TEST(RenameFromNameColumn, RenamesEditedRowsAndReportsFailuresInTheirLanguage)
     const RenameRunReport report = renameFromNameColumn(c.catalogue, c.setup);
     EXPECT_EQ(report.renamed, 3);
     const QStringList expected = {
-        fileopsmsg::nameColumnFailure(c.location + QStringLiteral("four.kar"), false),
-        fileopsmsg::nameColumnFailure(c.location + QStringLiteral("six.kar"), false)};
+        fileopsmsg::nameColumnFailure(c.location + QStringLiteral("four.kar"), false,
+                                      QStringLiteral("same.kar")),
+        fileopsmsg::nameColumnFailure(c.location + QStringLiteral("six.kar"), false,
+                                      QStringLiteral("sub/six.kar"))};
     EXPECT_EQ(report.failures, expected);
     EXPECT_EQ(c.messages, expected);
     EXPECT_TRUE(expected[0].startsWith(QStringLiteral("Can't rename file ")));
@@ -102,17 +104,67 @@ TEST(RenameFromNameColumn, RenamesEditedRowsAndReportsFailuresInTheirLanguage)
     EXPECT_EQ(c.storedName(1), QStringLiteral("One.kar"));
     EXPECT_EQ(c.storedName(4), QStringLiteral("four.kar"));
     EXPECT_EQ(c.storedName(6), QStringLiteral("gone.kar"));
+    // The failed rows show the names their files kept; the row without a file keeps its edit.
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 4), QStringLiteral("four.kar"));
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 7), QStringLiteral("six.kar"));
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 6), QStringLiteral("back.kar"));
 
-    // Again: the stored names of the renamed rows now equal their cells; the failed ones are
-    // tried again, silently while "Messages about errors" is off, in Russian after a sort.
+    // Again, edited once more: the failures come silently while "Messages about errors" is
+    // off, in Russian after a sort.
     c.messages.clear();
     c.setup.errorMessages = false;
     c.catalogue.mainStore = true;
+    c.edit(4, QStringLiteral("same.kar"));
+    c.edit(7, QStringLiteral("."));
     const RenameRunReport again = renameFromNameColumn(c.catalogue, c.setup);
     EXPECT_EQ(again.renamed, 0);
     ASSERT_EQ(again.failures.size(), 2);
     EXPECT_TRUE(again.failures[0].startsWith(QStringLiteral("Не удалось переименовать ")));
+    EXPECT_TRUE(again.failures[0].endsWith(QStringLiteral("\nОтклонённое имя: same.kar")));
     EXPECT_TRUE(c.messages.isEmpty());
+}
+
+// Two rows edited to one name: the first is renamed, the second fails and keeps naming its
+// own file, in its cell and in the row store, whatever a message box stored meanwhile. So
+// the next store keeps it, and correcting it renames its own file, not the first row's.
+TEST(RenameFromNameColumn, AFailedRowKeepsNamingItsOwnFile)
+{
+    Collection c({{QStringLiteral("road.kar")},
+                  {QStringLiteral("street.kar")},
+                  {QStringLiteral("lane.kar")}});
+    c.edit(1, QStringLiteral("road_fixed.kar"));
+    c.edit(2, QStringLiteral("road_fixed.kar"));
+    c.setup.showMessage = [&c](const QString &) { c.catalogue.StoreTable(); };
+    EXPECT_EQ(renameFromNameColumn(c.catalogue, c.setup).renamed, 1);
+    c.catalogue.StoreTable(); // the next store (a window shown)
+    EXPECT_EQ(c.storedName(2), QStringLiteral("street.kar"));
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 2), QStringLiteral("street.kar"));
+
+    c.edit(2, QStringLiteral("street_fixed.kar"));
+    EXPECT_EQ(renameFromNameColumn(c.catalogue, c.setup).renamed, 1);
+    EXPECT_EQ(c.madeAs(QStringLiteral("road_fixed.kar")), QStringLiteral("road.kar"));
+    EXPECT_EQ(c.madeAs(QStringLiteral("street_fixed.kar")), QStringLiteral("street.kar"));
+}
+
+// Complex and clever renamings: a "Can't rename" row names its own file afterwards too,
+// though its cell showed another name during the run.
+TEST(ComplexRename, AFailedRowKeepsNamingItsOwnFile)
+{
+    Collection c({{QStringLiteral("a.kar"), QStringLiteral("Same")},
+                  {QStringLiteral("b.kar"), QStringLiteral("Same")},
+                  {QStringLiteral("c.kar"), QString()}});
+    c.edit(2, QStringLiteral("Same.kar")); // an edit not stored when the run starts
+    c.edit(3, QStringLiteral("a.kar"));
+    ComplexChoice choice;
+    choice.checked[1] = true; // column 3; row 3 composes an empty name
+    c.setup.showMessage = [&c](const QString &) { c.catalogue.StoreTable(); };
+    const ComplexRunReport report = complexRename(c.catalogue, choice, c.setup);
+    EXPECT_EQ(report.run.renamed, 1);
+    EXPECT_EQ(report.run.failures.size(), 2);
+    for (int r : {2, 3}) {
+        EXPECT_EQ(c.catalogue.cell(Column::Name, r), c.madeAs(c.storedName(r))) << r;
+        EXPECT_EQ(c.storedName(r), r == 2 ? QStringLiteral("b.kar") : QStringLiteral("c.kar"));
+    }
 }
 
 // The chooser stores the table when it is shown, and a message box does so during the
@@ -136,6 +188,29 @@ TEST(RenameFromNameColumn, StoredNamesTakenBeforeTheTableWasStored)
     EXPECT_EQ(c.storedName(1), QStringLiteral("a.kar"));
     EXPECT_EQ(c.storedName(2), QStringLiteral("x.kar"));
     EXPECT_EQ(c.storedName(3), QStringLiteral("y.kar"));
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 1), QStringLiteral("a.kar"));
+}
+
+// A NUL in a stored name or location (a list file can hold one) would cut the path short
+// there and name another file: such a row fails.
+TEST(RenameFromNameColumn, ANulInTheStoredPathFailsTheRow)
+{
+    Collection c({{QStringLiteral("a.kar")}, {QStringLiteral("b.kar")}});
+    const QString nulName = QStringLiteral("a.kar") + QChar(u'\0') + QStringLiteral("x.kar");
+    c.catalogue.setStoredCell(Column::Name, 1, nulName);
+    c.catalogue.setStoredCell(Column::Location, 2, c.location + QChar(u'\0'));
+    c.edit(1, QStringLiteral("one.kar"));
+    c.edit(2, QStringLiteral("two.kar"));
+    const RenameRunReport report = renameFromNameColumn(c.catalogue, c.setup);
+    EXPECT_EQ(report.renamed, 0);
+    EXPECT_EQ(report.failures.size(), 2);
+    EXPECT_EQ(c.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar")}));
+
+    ComplexChoice choice;
+    choice.checked[0] = true;
+    c.catalogue.ReloadTable();
+    EXPECT_EQ(complexRename(c.catalogue, choice, c.setup).run.failures.size(), 2);
+    EXPECT_EQ(c.files(), (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar")}));
 }
 
 ComplexChoice songAndSinger()
@@ -194,6 +269,39 @@ TEST(ComplexRename, OnlyCheckedEmptyNamesAndNothingChecked)
     EXPECT_EQ(
         c.files(),
         (QStringList{QStringLiteral("C.kar"), QStringLiteral("a.kar"), QStringLiteral("b.kar")}));
+}
+
+// Undo changes the rows of the run it takes back and no other: not a row that names the
+// same file by an edit or a list, and after a sort the row that moved with the file.
+TEST(UndoLastRenaming, ChangesExactlyTheRowsOfItsRun)
+{
+    Collection c({{QStringLiteral("a.kar")}, {QStringLiteral("b.kar")}, {QStringLiteral("c.kar")}});
+    c.edit(1, QStringLiteral("x.kar"));
+    ASSERT_EQ(renameFromNameColumn(c.catalogue, c.setup).renamed, 1);
+    c.edit(3, QStringLiteral("x.kar")); // typed, never renamed, then stored
+    c.catalogue.StoreTable();
+    UndoReport undo = undoLastRenaming(c.journal);
+    applyUndoToCatalogue(c.catalogue, undo.restored);
+    EXPECT_EQ(c.storedName(1), QStringLiteral("a.kar"));
+    EXPECT_EQ(c.storedName(3), QStringLiteral("x.kar"));
+    EXPECT_EQ(c.catalogue.cell(Column::Name, 3), QStringLiteral("x.kar"));
+
+    // Rows 1 and 2 change places after the run (a sort): the file's row follows it.
+    c.edit(3, QStringLiteral("c.kar"));
+    c.edit(1, QStringLiteral("y.kar"));
+    ASSERT_EQ(renameFromNameColumn(c.catalogue, c.setup).renamed, 1);
+    c.edit(1, QStringLiteral("b.kar"));
+    c.edit(2, QStringLiteral("y.kar"));
+    c.catalogue.StoreTable();
+    undo = undoLastRenaming(c.journal);
+    ASSERT_EQ(undo.restored.size(), 1u);
+    EXPECT_EQ(undo.restored[0].row, 1);
+    applyUndoToCatalogue(c.catalogue, undo.restored);
+    EXPECT_EQ(c.storedName(1), QStringLiteral("b.kar"));
+    EXPECT_EQ(c.storedName(2), QStringLiteral("a.kar"));
+    EXPECT_EQ(
+        c.files(),
+        (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"), QStringLiteral("c.kar")}));
 }
 
 TEST(UndoLastRenaming, PutsBackTheFilesAndTheCatalogueAfterEachRenaming)

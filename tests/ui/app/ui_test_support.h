@@ -9,6 +9,7 @@
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,46 @@ struct TestApp {
     {
         return shell->window<T>(QString::fromLatin1(name));
     }
+};
+
+// Answers like ScriptedDialogs; a message box also shows a window of the program while it
+// is up, as a real one does, so the main window loses and regains its activation.
+class WindowedMessages final : public Dialogs
+{
+public:
+    void answerWith(ScriptedDialogs *script) { m_script = script; }
+
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter, QString *selectedFilter) override
+    {
+        return m_script->openFileName(parent, caption, dir, filter, selectedFilter);
+    }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter, QString *selectedFilter,
+                         const QString &defaultSuffix) override
+    {
+        return m_script->saveFileName(parent, caption, dir, filter, selectedFilter, defaultSuffix);
+    }
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override
+    {
+        return m_script->existingDirectory(parent, caption, dir);
+    }
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text,
+                                        const QString &caption,
+                                        QMessageBox::StandardButtons buttons,
+                                        MessageIcon icon) override
+    {
+        QDialog box(parent);
+        box.show();
+        QApplication::processEvents();
+        const auto answer = m_script->message(parent, text, caption, buttons, icon);
+        box.hide();
+        QApplication::processEvents();
+        return answer;
+    }
+
+private:
+    ScriptedDialogs *m_script = nullptr;
 };
 
 // Makes a window the active one. The offscreen platform keeps a hidden window active, so

@@ -3,9 +3,13 @@
 
 #include "core/fileops/messages.h"
 #include "core/fileops/rename_journal.h"
+#include "core/fileops/rename_undo.h"
+#include "core/listfile/list_commands.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/window_names.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/fileops/clever_rename_dialog.h"
 #include "ui/fileops/complex_rename_dialog.h"
 #include "ui/fileops/rename_chooser.h"
 #include "ui/settings/general_settings_dialog.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 using namespace songrove;
@@ -26,13 +31,15 @@ using namespace songrove::testing;
 
 namespace {
 
-// The program with a table of three songs in a temporary folder, shown.
+// The program with a table of three songs in a temporary folder, shown. Each file holds
+// the name it was made with. Message boxes are answered by `answering` when given.
 struct RenameApp {
     QTemporaryDir dir;
     QString songs = dir.path() + QStringLiteral("/songs/");
-    TestApp app{dir.path() + QStringLiteral("/prop.dat")};
+    TestApp app;
 
-    RenameApp()
+    explicit RenameApp(Dialogs *answering = nullptr)
+        : app(dir.path() + QStringLiteral("/prop.dat"), answering)
     {
         QDir().mkpath(songs);
         const QStringList names = {QStringLiteral("a.kar"), QStringLiteral("b.kar"),
@@ -44,6 +51,7 @@ struct RenameApp {
         for (int r = 1; r <= 3; ++r) {
             QFile file(songs + names[r - 1]);
             file.open(QIODevice::WriteOnly);
+            file.write(names[r - 1].toUtf8());
             c.setCell(Column::Name, r, names[r - 1]);
             c.setCell(Column::Location, r, songs);
             c.setCell(Column::SongName, r, titles[r - 1]);
@@ -61,6 +69,60 @@ struct RenameApp {
 QPushButton *button(QWidget *window, const char *name)
 {
     return window->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+// Types text key by key, letters beyond ASCII too.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types a name into a cell of the table with the keys, as a user edits it.
+void typeIntoCell(CatalogueView *table, int row, const QString &text)
+{
+    table->setCursorCell(col(Column::Name), row);
+    table->setFocus();
+    QTest::keyClicks(table, text.left(1));
+    QTRY_VERIFY(table->isEditing());
+    QWidget *editor = table->indexWidget(table->currentIndex());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!table->isEditing());
+}
+
+// Chooses File > Rename files > an item with the keys: its mnemonic, or the keys that
+// reach it ("&Complex" and "&Clever" share C: C, C, Return).
+void fileRenameItem(TForm4 *main, std::initializer_list<Qt::Key> keys)
+{
+    activate(main);
+    QTest::keyClick(main, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget())
+                && QApplication::activePopupWidget()->objectName() == QString(cmd::kRenameMenu));
+    for (const Qt::Key key : keys)
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// The rows of a saved list: each names a file (location + name) that holds the song it was
+// made with, and no two rows name one file.
+void checkEveryRowNamesItsOwnFile(const QString &list, const QStringList &songs)
+{
+    Catalogue saved;
+    QVERIFY(listfile::openListFile(saved, list).ok());
+    QCOMPARE(saved.rowCount(), int(songs.size()));
+    QSet<QString> named;
+    for (int r = 1; r <= saved.rowCount(); ++r) {
+        const QString path = saved.cell(Column::Location, r) + saved.cell(Column::Name, r);
+        QVERIFY2(!named.contains(path), qPrintable(path));
+        named.insert(path);
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QCOMPARE(QString::fromUtf8(file.readAll()), songs[r - 1]);
+    }
 }
 
 } // namespace
@@ -90,9 +152,10 @@ private slots:
                               QStringLiteral("c.kar")}));
         QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
         QVERIFY(t.app.main->label3()->isVisibleTo(t.app.main));
-        QCOMPARE(
-            t.app.dialogs.messages(),
-            QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false)});
+        QCOMPARE(t.app.dialogs.messages(),
+                 QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false,
+                                                           QStringLiteral("c.kar"))});
+        QCOMPARE(t.app.catalogue().cell(Column::Name, 2), QStringLiteral("b.kar"));
 
         QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled());
         t.action(cmd::kUndoRenaming)->trigger();
@@ -101,6 +164,81 @@ private slots:
                               QStringLiteral("c.kar")}));
         QCOMPARE(t.app.catalogue().cell(Column::Name, 1), QStringLiteral("a.kar"));
         QCOMPARE(t.app.catalogue().rowStore()[1][0], QStringLiteral("b.kar")); // as on disk
+        QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
+    }
+
+    // Two rows edited to one name with the keys, renamed from the menu with the keys while
+    // the failure's message box takes and gives back the activation, Save list, undo, Save
+    // list: every row names the file that holds its song, and no two rows name one file.
+    void twoRowsEditedToOneNameKeepTheirOwnFiles()
+    {
+        WindowedMessages windowed;
+        RenameApp t(&windowed);
+        windowed.answerWith(&t.app.dialogs);
+        const QStringList songs = {QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                                   QStringLiteral("c.kar")};
+        settleActivation(t.app.main);
+        CatalogueView *table = t.app.main->table();
+        typeIntoCell(table, 1, QStringLiteral("road.kar"));
+        typeIntoCell(table, 2, QStringLiteral("road.kar"));
+        fileRenameItem(t.app.main, {Qt::Key_N});
+        QTRY_COMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QCOMPARE(t.app.dialogs.messages(),
+                 QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false,
+                                                           QStringLiteral("road.kar"))});
+        QCOMPARE(t.app.catalogue().cell(Column::Name, 2), QStringLiteral("b.kar"));
+
+        const QString list = t.dir.path() + QStringLiteral("/list.sgl");
+        t.app.dialogs.queueFile(list);
+        activate(t.app.main);
+        QTest::keyClick(t.app.main, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(list));
+        checkEveryRowNamesItsOwnFile(list, songs);
+
+        fileRenameItem(t.app.main, {Qt::Key_U});
+        QTRY_COMPARE(t.app.main->label3()->text(), fileopsmsg::undoneLabel(1));
+        QCOMPARE(t.files(), songs);
+        QFile::remove(list);
+        activate(t.app.main);
+        QTest::keyClick(t.app.main, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QFile::exists(list));
+        checkEveryRowNamesItsOwnFile(list, songs);
+        QCOMPARE(t.app.catalogue().cell(Column::Name, 1), QStringLiteral("a.kar"));
+        QCOMPARE(t.app.catalogue().cell(Column::Name, 2), QStringLiteral("b.kar"));
+    }
+
+    // A clever renaming from the menu with the keys: "Undo last renaming" is enabled at
+    // once and takes the run back; the dialog says so below its warning.
+    void cleverRenamingCanBeUndoneFromTheMenu()
+    {
+        RenameApp t;
+        settleActivation(t.app.main);
+        QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
+        fileRenameItem(t.app.main, {Qt::Key_C, Qt::Key_C, Qt::Key_Return});
+        auto *clever = t.app.window<TForm14>("TForm14");
+        QTRY_VERIFY(clever->isVisible());
+        const auto *warning = clever->findChild<QLabel *>(QStringLiteral("Label6"));
+        const auto *undoHint = clever->findChild<QLabel *>(QStringLiteral("Label7"));
+        QVERIFY(warning && undoHint);
+        QCOMPARE(warning->text(),
+                 QStringLiteral("Be attentive: the given action cannot be cancelled!"));
+        QCOMPARE(
+            undoHint->text(),
+            QStringLiteral("File > Rename files > Undo last renaming takes the renaming back."));
+        activate(clever);
+        QTRY_VERIFY(clever->edit1()->hasFocus());
+        typeText(clever->edit1(), QStringLiteral("Звезда"));
+        QTest::keyClick(clever->edit1(), Qt::Key_Return);
+        QTRY_VERIFY(!clever->isVisible());
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("Звезда -- c.kar")}));
+        QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled());
+        fileRenameItem(t.app.main, {Qt::Key_U});
+        QTRY_COMPARE(t.files(),
+                     (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
+                                  QStringLiteral("c.kar")}));
+        QTRY_COMPARE(t.app.catalogue().cell(Column::Name, 3), QStringLiteral("c.kar"));
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
     }
 
