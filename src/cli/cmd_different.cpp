@@ -3,8 +3,6 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
-#include "core/search/different_copy.h"
-#include "core/search/different_scores.h"
 
 #include <QRandomGenerator>
 
@@ -97,23 +95,23 @@ int runDifferent(const QStringList &args, Io &io)
         return usageError(kCommand, error, io);
     parsed.options.significance = *parsed.significance;
 
-    app::SongroveApp app;
+    QRandomGenerator random(parsed.seed ? *parsed.seed : QRandomGenerator::system()->generate());
+    app::SongroveApp::Options options;
+    options.random = [&random](int bound) { return int(random.bounded(bound)); };
+    app::SongroveApp app(options);
     if (!openList(app, parsed.listFile, io, kCommand))
         return kExitFailure;
-    Catalogue &catalogue = app.catalogue();
 
-    QRandomGenerator random(parsed.seed ? *parsed.seed : QRandomGenerator::system()->generate());
-    const DifferentResult result = songrove::runDifferent(catalogue, parsed.options,
-                                                          drawFrom(random));
+    app::DifferentRequest request;
+    request.options = parsed.options;
+    request.targetFolder = parsed.copyTo;
+    const app::DifferentOutcome outcome = app.differentFiles(request);
+    const DifferentResult &result = outcome.result;
     for (size_t i = 0; i < result.scores.size(); ++i)
         io.out << i + 1 << '\t' << result.scores[i] << '\t' << (result.copied[i] ? 1 : 0) << '\n';
-    if (parsed.copyTo) {
-        const DifferentCopyResult copied = copyDifferentFiles(catalogue, result.copied,
-                                                              *parsed.copyTo);
-        if (copied.failure) {
-            io.err << "songrove-cli " << kCommand << ": " << *copied.failure << "\n";
-            return kExitFailure;
-        }
+    if (!outcome.ok()) {
+        print(outcome, io, kCommand);
+        return kExitFailure;
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "core/office/excel_import.h"
 #include "core/office/office_commands.h"
 #include "core/scan/collection_scan.h"
+#include "core/search/different_copy.h"
+#include "core/search/different_scores.h"
 #include "core/search/text_finder.h"
 #include "core/settings/settings.h"
 #include "core/textout/render.h"
@@ -65,6 +67,25 @@ struct WrittenOutcome : Outcome {
 // What the import read.
 struct ImportOutcome : Outcome {
     ImportResult import;
+};
+
+// The different-files filter's progress bar runs to this; the scoring walks about six
+// sevenths of it.
+inline constexpr int kDifferentProgressMaximum = 798;
+
+// What the different-files filter is asked to do.
+struct DifferentRequest {
+    DifferentOptions options;
+    // The folder to copy the files that pass into, as typed; none: the scores alone.
+    std::optional<QString> targetFolder;
+    // "To scan this folder": New scan of the target folder once the files are copied.
+    bool scanTarget = false;
+};
+
+// What the filter did.
+struct DifferentOutcome : Outcome {
+    DifferentResult result;     // the scores and which rows pass
+    DifferentCopyResult copied; // the copy pass (with a target folder)
 };
 
 class SongroveApp
@@ -174,6 +195,17 @@ public:
     Outcome declineWrap() const;
     // Check all: every row holding the text marked (or unmarked), and the count told.
     CheckAllOutcome checkAll();
+
+    // --- the different-files filter ---
+    // The table is stored, every row scored on working texts that never enter the table,
+    // the activation step run, and the files that pass copied into the target folder, never
+    // over an existing file. With scanTarget, the target becomes the folder last chosen for
+    // a scan and `newScan` runs New scan as the front end runs it. The progress bar steps
+    // once every floor(49 n^2 / 798) of the 42 n^2 comparisons of n rows (not at all while
+    // that is 0) and ends before the copy's failure, if any, is told.
+    DifferentOutcome differentFiles(const DifferentRequest &request,
+                                    const std::function<void()> &newScan = {},
+                                    Progress &progress = noProgress());
 
     // --- office interchange and text ---
     // The Excel export with the options of the settings and the widest-cell lengths of the

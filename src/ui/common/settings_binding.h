@@ -35,10 +35,9 @@ constexpr auto settingsField()
             [](const Settings &s) { return static_cast<int>(s.*group.*member); },
             [](Settings &s, int value) { s.*group.*member = static_cast<Value>(value); }};
     } else {
-        return SettingsField<Value>{[](const Settings &s) { return s.*group.*member; },
-                                    [](Settings &s, Value value) {
-                                        s.*group.*member = std::move(value);
-                                    }};
+        return SettingsField<Value>{
+            [](const Settings &s) { return s.*group.*member; },
+            [](Settings &s, Value value) { s.*group.*member = std::move(value); }};
     }
 }
 

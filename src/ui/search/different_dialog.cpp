@@ -1,10 +1,9 @@
 #include "ui/search/different_dialog.h"
 
-#include "core/search/different_copy.h"
-#include "core/search/different_scores.h"
 #include "core/settings/settings.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
+#include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
 #include "ui/search/different_info_popup.h"
 
@@ -20,9 +19,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace songrove {
 
@@ -242,43 +238,58 @@ bool TForm16::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// The filter's run in the dialog: "&Start" disabled and the bar shown while it scores and
+// copies, the dialog repainted at each step.
+class DifferentRun final : public app::Progress
+{
+public:
+    DifferentRun(QPushButton &start, QProgressBar &bar) : m_start(start), m_bar(bar) {}
+    void begin(qint64) override
+    {
+        m_start.setEnabled(false);
+        m_bar.setValue(0);
+        m_bar.show();
+    }
+    bool step(const app::ProgressStep &step) override
+    {
+        m_bar.setValue(int(step.done));
+        m_bar.repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+    void end() override { m_start.setEnabled(true); }
+
+private:
+    QPushButton &m_start;
+    QProgressBar &m_bar;
+};
+
+} // namespace
+
 void TForm16::Button2Click()
 {
     TForm4 *main = m_shell.mainWindow();
-    Catalogue &table = m_shell.catalogue();
-    // The scoring works on the table as stored, and its working texts never enter the table:
-    // whatever stores the table meanwhile (an activation, a focus change) stores the user's
-    // texts.
-    main->StoreTable();
-    m_start->setEnabled(false);
-    m_progressBar1->setValue(0);
-    m_progressBar1->show();
-    const RandomDraw draw = [this] { return m_shell.random(kLargestRandomCell + 1); };
-    // The bar steps once every `interval` of the 42 n^2 comparisons of the scoring (not at
-    // all while that is 0), which brings it to about six sevenths of its length.
-    const double n = std::max(0, table.rowCount());
-    const double interval = std::floor(49.0 * n * n / kProgressMaximum);
-    const double comparisons = 42.0 * n * n;
-    const DifferentResult result = runDifferent(table, options(), draw, [=, this](double done) {
-        if (interval > 0)
-            m_progressBar1->setValue(
-                int(std::min<double>(kProgressMaximum, std::floor(done * comparisons / interval))));
-        m_progressBar1->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    main->FormActivate();
-    const DifferentCopyResult copied = copyDifferentFiles(table, result.copied, targetFolder());
-    m_start->setEnabled(true);
-    if (copied.failure) {
-        m_shell.dialogs().message(this, *copied.failure, windowTitle(), QMessageBox::Ok,
-                                  MessageIcon::Critical);
+    main->table()->commitPendingEdit();
+    app::DifferentRequest request;
+    request.options = options();
+    request.targetFolder = targetFolder();
+    request.scanTarget = m_checkBox9->isChecked();
+    DifferentRun run(*m_start, *m_progressBar1);
+    const app::DifferentOutcome outcome = m_shell.app().differentFiles(
+        request,
+        [this, main] {
+            m_progressBar1->hide();
+            main->NewScan();
+        },
+        run);
+    if (!outcome.ok()) {
+        // A target folder that cannot be made: the dialog stays open.
+        main->showOutcome(outcome, this, windowTitle());
         return;
     }
     m_progressBar1->hide();
-    if (m_checkBox9->isChecked()) {
-        main->setLastScanFolder(differentTargetFolder(targetFolder()));
-        main->NewScan();
-    }
     hide();
 }
 

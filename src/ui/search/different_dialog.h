@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/songrove_app.h"
 #include "core/search/working_texts.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ class TForm16 final : public QDialog
     Q_OBJECT
 public:
     // The progress bar's length; the scoring walks about six sevenths of it.
-    static constexpr int kProgressMaximum = 798;
+    static constexpr int kProgressMaximum = app::kDifferentProgressMaximum;
 
     explicit TForm16(AppShell &shell);
 

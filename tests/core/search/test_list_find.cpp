@@ -50,12 +50,24 @@ TEST(ListFind, FindsTheRowsCheckAllFindsInTheTable)
                                                : QStringLiteral("plain.sgl"));
         ASSERT_TRUE(listfile::writeListFile(collection, list).ok());
         const QString texts[] = {
-            QStringLiteral("ba"), QStringLiteral("BA"), QStringLiteral("ка"),
-            QStringLiteral("КА"), QStringLiteral("/home/user"), QStringLiteral(".kar"),
-            QStringLiteral("5 - "), QStringLiteral("ёлка"), QStringLiteral("Ёлка"),
-            QStringLiteral("ёж"), QStringLiteral("№5"), QStringLiteral("\t("),
-            QStringLiteral("♫"), QStringLiteral("2004"), QStringLiteral("12:"),
-            QStringLiteral("nowhere"), QStringLiteral("a\nb"), QStringLiteral("€"),
+            QStringLiteral("ba"),
+            QStringLiteral("BA"),
+            QStringLiteral("ка"),
+            QStringLiteral("КА"),
+            QStringLiteral("/home/user"),
+            QStringLiteral(".kar"),
+            QStringLiteral("5 - "),
+            QStringLiteral("ёлка"),
+            QStringLiteral("Ёлка"),
+            QStringLiteral("ёж"),
+            QStringLiteral("№5"),
+            QStringLiteral("\t("),
+            QStringLiteral("♫"),
+            QStringLiteral("2004"),
+            QStringLiteral("12:"),
+            QStringLiteral("nowhere"),
+            QStringLiteral("a\nb"),
+            QStringLiteral("€"),
             QString(),
         };
         for (const QString &text : texts) {
@@ -63,11 +75,11 @@ TEST(ListFind, FindsTheRowsCheckAllFindsInTheTable)
                 SCOPED_TRACE(text.toStdString() + (caseSensitive ? " (case)" : ""));
                 const Found expected = checkAllOnTable(list, text, caseSensitive);
                 Found streamed;
-                const ListFindOutcome outcome = findInListFile(
-                    list, text, caseSensitive, [&](int row, const QString &name) {
-                        streamed.rows.push_back(row);
-                        streamed.names << name;
-                    });
+                const ListFindOutcome outcome = findInListFile(list, text, caseSensitive,
+                                                               [&](int row, const QString &name) {
+                                                                   streamed.rows.push_back(row);
+                                                                   streamed.names << name;
+                                                               });
                 ASSERT_TRUE(outcome.read.ok());
                 EXPECT_EQ(outcome.count, int(expected.rows.size()));
                 EXPECT_EQ(streamed.rows, expected.rows);
