@@ -125,12 +125,21 @@ void BM_FindAgainstGrep(benchmark::State &state)
 {
     const QString list = listOf(int(state.range(0)));
     interleaved(
-        state, [&] { return timed(kCli, {QStringLiteral("find"), list, kText}); },
-        [&] { return timed(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
-                                                     kText, list}); });
+        state,
+        [&] {
+            return timed(kCli, {QStringLiteral("find"), list, kText});
+        },
+        [&] {
+            return timed(QStringLiteral("grep"),
+                         {QStringLiteral("-c"), QStringLiteral("-i"), kText, list});
+        });
     state.counters["rows"] = double(state.range(0));
 }
-BENCHMARK(BM_FindAgainstGrep)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FindAgainstGrep)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_ExportDocxAgainstExportText(benchmark::State &state)
 {
@@ -141,15 +150,18 @@ void BM_ExportDocxAgainstExportText(benchmark::State &state)
     interleaved(
         state,
         [&] {
-            return timed(kCli, {QStringLiteral("export-docx"), list, docx,
-                                QStringLiteral("--settings"), settings});
+            return timed(kCli,
+                         {QStringLiteral("export-docx"), list, docx, QStringLiteral("--settings"),
+                          settings});
         },
         [&] {
-            return timed(kCli, {QStringLiteral("export-text"), list, text,
-                                QStringLiteral("--settings"), settings});
+            return timed(kCli,
+                         {QStringLiteral("export-text"), list, text, QStringLiteral("--settings"),
+                          settings});
         });
     state.counters["rows"] = double(state.range(0));
-    state.counters["command_us_per_row"] = state.counters["command_s"] * 1e6 / double(state.range(0));
+    state.counters["command_us_per_row"] = state.counters["command_s"] * 1e6
+        / double(state.range(0));
 }
 BENCHMARK(BM_ExportDocxAgainstExportText)
     ->Arg(100000)
@@ -169,8 +181,9 @@ void BM_WorkbookRoundTrip(benchmark::State &state)
     std::vector<double> exports, imports;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            exports.push_back(timed(kCli, {QStringLiteral("export-xlsx"), list, workbook,
-                                           QStringLiteral("--settings"), settings}));
+            exports.push_back(timed(kCli,
+                                    {QStringLiteral("export-xlsx"), list, workbook,
+                                     QStringLiteral("--settings"), settings}));
             imports.push_back(
                 timed(kCli, {QStringLiteral("import"), workbook, QStringLiteral("--out"), back}));
             if (exports.back() < 0 || imports.back() < 0) {
@@ -200,7 +213,11 @@ void BM_WorkbookRoundTrip(benchmark::State &state)
     state.counters["rows_back"] = after.rowCount();
     state.counters["load"] = loadAverage();
 }
-BENCHMARK(BM_WorkbookRoundTrip)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorkbookRoundTrip)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
