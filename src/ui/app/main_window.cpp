@@ -117,13 +117,13 @@ void TForm4::buildFrame()
         label->hide();
         return label;
     };
-    m_label1 = makeLabel(QStringLiteral("Label1"));
-    m_label1->setStyleSheet(QStringLiteral("color: red; background: palette(window);"));
-    m_label2 = makeLabel(QStringLiteral("Label2"));
-    m_label2->setStyleSheet(QStringLiteral("color: navy; background: palette(window);"));
-    m_label3 = makeLabel(QStringLiteral("Label3"));
-    m_label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_label3->setStyleSheet(QStringLiteral("background: palette(window);"));
+    m_errorLabel = makeLabel(QStringLiteral("Label1"));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: red; background: palette(window);"));
+    m_waitLabel = makeLabel(QStringLiteral("Label2"));
+    m_waitLabel->setStyleSheet(QStringLiteral("color: navy; background: palette(window);"));
+    m_resultLabel = makeLabel(QStringLiteral("Label3"));
+    m_resultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_resultLabel->setStyleSheet(QStringLiteral("background: palette(window);"));
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
@@ -146,7 +146,7 @@ void TForm4::buildFrame()
 void TForm4::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    placeLabel3();
+    placeResultLabel();
     if (!m_firstActivationDone) {
         // The first activation follows the first showing, whether or not a window manager
         // reports it.
@@ -271,7 +271,7 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     // The labels keep to the bottom of the client area, however it changes size (the
     // status bar comes back after a scan without the window changing size).
     if (type == QEvent::Resize && watched == m_client)
-        placeLabel3();
+        placeResultLabel();
     if (type == QEvent::ToolTip && watched == m_table->viewport())
         return tableHintEvent(static_cast<QHelpEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
@@ -296,7 +296,7 @@ bool TForm4::tableHintEvent(QHelpEvent *event)
 void TForm4::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    placeLabel3();
+    placeResultLabel();
     if (m_progress->isVisible()) {
         QRect bar = statusBar()->geometry();
         bar.setWidth(std::max(1, bar.width() - 17));
@@ -304,7 +304,7 @@ void TForm4::resizeEvent(QResizeEvent *event)
     }
 }
 
-void TForm4::placeLabel3()
+void TForm4::placeResultLabel()
 {
     // Label1 and Label2 sit at the left near the bottom edge of the client area; Label3
     // keeps 10 pixels from the right edge of the window.
@@ -313,7 +313,7 @@ void TForm4::placeLabel3()
     const int bottom = m_client->height() - 4;
     const int room = std::max(1, m_client->width() - 16);
     int y = bottom;
-    for (QLabel *label : {m_label2, m_label1}) {
+    for (QLabel *label : {m_waitLabel, m_errorLabel}) {
         label->setWordWrap(false);
         const int natural = label->sizeHint().width();
         label->setWordWrap(natural > room);
@@ -324,28 +324,28 @@ void TForm4::placeLabel3()
         label->move(8, y);
         label->raise();
     }
-    m_label3->adjustSize();
-    const int textWidth = m_label3->fontMetrics().horizontalAdvance(m_label3->text());
-    m_label3->resize(std::max(textWidth, 1), m_label3->height());
+    m_resultLabel->adjustSize();
+    const int textWidth = m_resultLabel->fontMetrics().horizontalAdvance(m_resultLabel->text());
+    m_resultLabel->resize(std::max(textWidth, 1), m_resultLabel->height());
     const int left = m_client->mapFrom(this, QPoint(width() - textWidth - 10, 0)).x();
-    m_label3->move(left, bottom - m_label3->height());
-    m_label3->raise();
+    m_resultLabel->move(left, bottom - m_resultLabel->height());
+    m_resultLabel->raise();
 }
 
 void TForm4::showWaitText(const QString &text)
 {
-    m_label2->setText(text);
-    m_label2->setVisible(!text.isEmpty());
-    placeLabel3();
+    m_waitLabel->setText(text);
+    m_waitLabel->setVisible(!text.isEmpty());
+    placeResultLabel();
     if (!text.isEmpty())
-        m_label2->repaint();
+        m_waitLabel->repaint();
 }
 
 void TForm4::showResultText(const QString &text)
 {
-    m_label3->setText(text);
-    m_label3->setVisible(!text.isEmpty());
-    placeLabel3();
+    m_resultLabel->setText(text);
+    m_resultLabel->setVisible(!text.isEmpty());
+    placeResultLabel();
 }
 
 void TForm4::showOutcome(const app::Outcome &outcome)
@@ -369,9 +369,9 @@ void TForm4::showOutcome(const app::Outcome &outcome, QWidget *parent, const QSt
                               MessageIcon::Information);
             break;
         case app::MessageKind::Label:
-            m_label1->setText(message.text);
-            m_label1->show();
-            placeLabel3();
+            m_errorLabel->setText(message.text);
+            m_errorLabel->show();
+            placeResultLabel();
             break;
         case app::MessageKind::Result:
             showResultText(message.text);

@@ -46,9 +46,9 @@ public:
     CatalogueView *table() const { return m_table; }
     MainActions *actions() const { return m_actions; }
     QAction *action(const QString &name) const;
-    QLabel *label1() const { return m_label1; }
-    QLabel *label2() const { return m_label2; }
-    QLabel *label3() const { return m_label3; }
+    QLabel *errorLabel() const { return m_errorLabel; }   // Label1
+    QLabel *waitLabel() const { return m_waitLabel; }     // Label2
+    QLabel *resultLabel() const { return m_resultLabel; } // Label3
     QProgressBar *progressBar() const { return m_progress; }
     // Label2, the wait text (hidden while empty), and Label3, the right-aligned result text.
     void showWaitText(const QString &text);
@@ -137,7 +137,7 @@ private:
     void carryOn(PendingAction::Next next);
     void buildFrame();
     void wireTable();
-    void placeLabel3();
+    void placeResultLabel();
     void applyStatusAndVisibility();
     bool tableHintEvent(QHelpEvent *event);
     void applySettings();
@@ -147,9 +147,9 @@ private:
     CatalogueModel *m_model = nullptr;
     CatalogueView *m_table = nullptr;
     MainActions *m_actions = nullptr;
-    QLabel *m_label1 = nullptr;
-    QLabel *m_label2 = nullptr;
-    QLabel *m_label3 = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QLabel *m_waitLabel = nullptr;
+    QLabel *m_resultLabel = nullptr;
     QLabel *m_statusLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     HintWindow *m_tableHint = nullptr;

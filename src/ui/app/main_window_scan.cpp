@@ -41,7 +41,7 @@ public:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_main.m_progress->show();
             m_main.m_progress->raise();
-            m_main.m_label1->hide();
+            m_main.m_errorLabel->hide();
         }
         m_main.m_progress->setValue(int(step.done));
         m_main.m_progress->repaint();

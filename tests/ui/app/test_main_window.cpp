@@ -225,7 +225,7 @@ private slots:
     {
         TestApp app(freshSettings());
         app.start();
-        QLabel *label = app.main->label3();
+        QLabel *label = app.main->resultLabel();
         label->setText(QStringLiteral("Renamed 3 file(s)."));
         label->show();
         for (int width : {400, 700, 300}) {
@@ -301,9 +301,9 @@ private slots:
         app.catalogue().modified = false;
         app.dialogs.queueFile(folder.path());
         app.main->NewScan();
-        QVERIFY(app.main->label1()->isVisible());
-        QVERIFY(
-            app.main->label1()->text().startsWith(QStringLiteral("Error!!!! Please write to ")));
+        QVERIFY(app.main->errorLabel()->isVisible());
+        QVERIFY(app.main->errorLabel()->text().startsWith(
+            QStringLiteral("Error!!!! Please write to ")));
 
         // A folder without karaoke files.
         QTemporaryDir empty;

@@ -127,7 +127,7 @@ private slots:
         // The walk goes breadth-first: files of the chosen folder's subfolders, "folk" last.
         QVERIFY(app.catalogue().cell(Column::Location, 12).endsWith(QStringLiteral("folk/")));
         QVERIFY(!app.main->progressBar()->isVisible());
-        QVERIFY(app.main->label1()->isHidden());
+        QVERIFY(app.main->errorLabel()->isHidden());
     }
 
     void assistantOpenListFile()

@@ -220,7 +220,7 @@ private slots:
         app.catalogue().modified = false;
         app.dialogs.queueFile(folder.path());
         app.main->NewScan();
-        QLabel *label = app.main->label1();
+        QLabel *label = app.main->errorLabel();
         QVERIFY(label->isVisible());
         QApplication::processEvents();
         const auto bottomOf = [&] {

@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(app.names(),
                  QStringList({"Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
                               "Beatles -- Yesterday.kar"}));
-        QCOMPARE(app.main->label3()->text(), QString("Переименовано 1 файла(ов)"));
-        QVERIFY(app.main->label3()->isVisible());
+        QCOMPARE(app.main->resultLabel()->text(), QString("Переименовано 1 файла(ов)"));
+        QVERIFY(app.main->resultLabel()->isVisible());
         QCOMPARE(app.main->statusText(), QString("Renamed 1 file(s)."));
 
         // With "Messages about errors" off the failure is silent; condition 2 adds the word

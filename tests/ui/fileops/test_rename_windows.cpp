@@ -150,8 +150,8 @@ private slots:
         QCOMPARE(t.files(),
                  (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"),
                               QStringLiteral("c.kar")}));
-        QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
-        QVERIFY(t.app.main->label3()->isVisibleTo(t.app.main));
+        QCOMPARE(t.app.main->resultLabel()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QVERIFY(t.app.main->resultLabel()->isVisibleTo(t.app.main));
         QCOMPARE(t.app.dialogs.messages(),
                  QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false,
                                                            QStringLiteral("c.kar"))});
@@ -182,7 +182,7 @@ private slots:
         typeIntoCell(table, 1, QStringLiteral("road.kar"));
         typeIntoCell(table, 2, QStringLiteral("road.kar"));
         fileRenameItem(t.app.main, {Qt::Key_N});
-        QTRY_COMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QTRY_COMPARE(t.app.main->resultLabel()->text(), QStringLiteral("Renamed 1 file(s)"));
         QCOMPARE(t.app.dialogs.messages(),
                  QStringList{fileopsmsg::nameColumnFailure(t.songs + QStringLiteral("b.kar"), false,
                                                            QStringLiteral("road.kar"))});
@@ -196,7 +196,7 @@ private slots:
         checkEveryRowNamesItsOwnFile(list, songs);
 
         fileRenameItem(t.app.main, {Qt::Key_U});
-        QTRY_COMPARE(t.app.main->label3()->text(), fileopsmsg::undoneLabel(1));
+        QTRY_COMPARE(t.app.main->resultLabel()->text(), fileopsmsg::undoneLabel(1));
         QCOMPARE(t.files(), songs);
         QFile::remove(list);
         activate(t.app.main);
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(t.files(),
                  (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
                               QStringLiteral("Звезда.kar")}));
-        QCOMPARE(t.app.main->label3()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QCOMPARE(t.app.main->resultLabel()->text(), QStringLiteral("Renamed 1 file(s)"));
 
         t.action(cmd::kRenameChooser)->trigger();
         t.chooser()->setChoice(TForm18::Complex);

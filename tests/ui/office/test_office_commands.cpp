@@ -232,9 +232,9 @@ private slots:
             }
             QVERIFY(app.catalogue().mainStore);
             QVERIFY(!app.catalogue().listFileName.has_value());
-            QCOMPARE(app.main->label3()->text(), importmsg::imported(3));
-            QVERIFY(app.main->label3()->isVisible());
-            QVERIFY(app.main->label2()->text().isEmpty());
+            QCOMPARE(app.main->resultLabel()->text(), importmsg::imported(3));
+            QVERIFY(app.main->resultLabel()->isVisible());
+            QVERIFY(app.main->waitLabel()->text().isEmpty());
             QVERIFY(app.main->tableShown());
             app.dialogs.clear();
         }
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(app.dialogs.messages().size(), 1);
             QVERIFY(app.dialogs.messages()[0].startsWith(
                 QStringLiteral("Cell C2 holds the error value")));
-            QVERIFY(app.main->label2()->text().isEmpty());
+            QVERIFY(app.main->waitLabel()->text().isEmpty());
             app.dialogs.clear();
         }
     }
@@ -337,7 +337,7 @@ private slots:
         assistant->OKClick();
         QTRY_COMPARE(app.catalogue().rowCount(), 3);
         QCOMPARE(app.catalogue().cell(Column::Name, 3), QStringLiteral("cccccccccc.kar"));
-        QCOMPARE(app.main->label3()->text(), importmsg::imported(3));
+        QCOMPARE(app.main->resultLabel()->text(), importmsg::imported(3));
     }
 
     void importFailuresLeaveTheTable()
