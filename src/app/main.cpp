@@ -4,7 +4,6 @@
 #include "ui/app/main_window.h"
 #include "ui/app/messages.h"
 #include "ui/app/splash_window.h"
-#include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
@@ -87,7 +86,7 @@ int main(int argc, char *argv[])
 
     // The splash goes, and stays on, hidden, as the last window.
     splash->hide();
-    shell.adopt(wnd::kSplash, splash);
+    shell.adoptSplash(splash);
 
     shell.mainWindow()->show();
     return app.exec();

@@ -5,14 +5,13 @@
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 
 namespace songrove {
 
 void wireAppCommands(AppShell &shell, MainActions &actions)
 {
     TForm4 *main = shell.mainWindow();
-    if (auto *confirm = shell.window<TConfirmForm>(wnd::kConfirm))
+    if (auto *confirm = shell.confirmDialog())
         main->attachConfirm(*confirm);
     actions.wire(cmd::kNewScan, [main] { main->NewScan(); });
     actions.wire(cmd::kPopupNewScan, [main] { main->NewScan(); });

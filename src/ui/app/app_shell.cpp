@@ -2,6 +2,8 @@
 
 #include "ui/app/command_wiring.h"
 #include "ui/app/main_window.h"
+#include "ui/app/splash_window.h"
+#include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/keyboard_focus.h"
 
@@ -30,22 +32,19 @@ AppShell::AppShell(Options options) : m_options(std::move(options)), m_app(appOp
 AppShell::~AppShell()
 {
     // Windows without a parent are ours to delete; the others go with the main window.
+    QWidget *main = mainWindow();
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-        if (*it && !(*it)->parentWidget() && it->data() != m_main)
+        if (*it && !(*it)->parentWidget() && it->data() != main)
             delete it->data();
     }
-    delete m_main;
+    delete main;
 }
 
 void AppShell::createWindows()
 {
     for (const WindowFactory &factory : m_options.factories) {
-        QWidget *w = factory.create(*this);
-        if (!w)
-            continue;
-        if (!m_main)
-            m_main = qobject_cast<TForm4 *>(w);
-        adopt(factory.name, w);
+        if (QWidget *w = factory.create(*this))
+            adopt(factory.name, w);
     }
     wireAllCommands(*this);
     keepKeyboardWithShownWindows();
@@ -55,6 +54,12 @@ void AppShell::adopt(const QString &name, QWidget *window)
 {
     m_windows << QPointer<QWidget>(window);
     m_named.emplace_back(name, QPointer<QWidget>(window));
+}
+
+void AppShell::adoptSplash(TSplashForm *splash)
+{
+    m_byRole.splash = splash;
+    adopt(wnd::kSplash, splash);
 }
 
 QWidget *AppShell::window(const QString &name) const
@@ -68,7 +73,7 @@ QWidget *AppShell::window(const QString &name) const
 
 bool AppShell::isOwnWindow(const QWidget *widget) const
 {
-    if (!widget || !widget->isWindow() || widget == m_main)
+    if (!widget || !widget->isWindow() || widget == mainWindow())
         return false;
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Window || type == Qt::Dialog;
@@ -92,7 +97,8 @@ void AppShell::loadSettingsOnce()
             binding.first(m_app.settings());
     }
     if (message)
-        dialogs().message(m_main, message->text, QString(), QMessageBox::Ok, MessageIcon::Critical);
+        dialogs().message(mainWindow(), message->text, QString(), QMessageBox::Ok,
+                          MessageIcon::Critical);
 }
 
 bool AppShell::saveSettings()
@@ -102,7 +108,8 @@ bool AppShell::saveSettings()
             binding.second(m_app.settings());
     }
     if (const auto failure = m_app.saveSettings()) {
-        dialogs().message(m_main, failure->text, QString(), QMessageBox::Ok, MessageIcon::Critical);
+        dialogs().message(mainWindow(), failure->text, QString(), QMessageBox::Ok,
+                          MessageIcon::Critical);
         return false;
     }
     return true;

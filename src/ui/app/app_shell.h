@@ -16,9 +16,56 @@
 
 namespace songrove {
 
-class Dialogs;
-class TForm4;
 class AppShell;
+class Dialogs;
+class LyricsFindDialog;
+class TConfirmForm;
+class TForm1;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm8;
+class TForm9;
+class TForm10;
+class TForm14;
+class TForm15;
+class TForm16;
+class TForm17;
+class TForm18;
+class TForm19;
+class TForm20;
+class TForm21;
+class TForm22;
+class THelp;
+class TSplashForm;
+
+// Each window of the program by what it is, once it is created: windowFactories() puts
+// every window it creates into its place here, so that windows reach each other through
+// these instead of looking a name up.
+struct ProgramWindows {
+    TForm4 *main = nullptr;                   // the main window
+    TForm1 *startAssistant = nullptr;         // "What will you do?"
+    TForm5 *about = nullptr;                  // About
+    TForm3 *scanOptions = nullptr;            // the scan options
+    TForm6 *complexRename = nullptr;          // complex renaming
+    TForm8 *textWindow = nullptr;             // "Information as text"
+    TForm9 *textFormat = nullptr;             // the text format settings
+    TForm10 *generalSettings = nullptr;       // General settings
+    THelp *help = nullptr;                    // the built-in help
+    TConfirmForm *confirm = nullptr;          // Confirm
+    TForm14 *cleverRename = nullptr;          // clever renaming
+    TForm15 *copyFiles = nullptr;             // copy files to a folder
+    TForm16 *differentSongs = nullptr;        // the different-files filter
+    TForm17 *differentSongsInfo = nullptr;    // its information pop-up
+    TForm18 *renamingChooser = nullptr;       // the toolbar's renaming chooser
+    TForm19 *findText = nullptr;              // Find and Find and check
+    TForm20 *searchFromBeginning = nullptr;   // the wrap question at the end of the table
+    TForm21 *searchFromEnd = nullptr;         // the wrap question at its beginning
+    TForm22 *whereToFind = nullptr;           // where to find karaoke files
+    LyricsFindDialog *findInLyrics = nullptr; // Find in lyrics
+    TSplashForm *splash = nullptr;            // the splash, kept hidden after the start
+};
 
 // One window of the program: created once at start-up, in the order of windowFactories(),
 // and kept until the end.
@@ -55,10 +102,38 @@ public:
     // Creates every window once, in order. The first one is the main window.
     void createWindows();
 
-    TForm4 *mainWindow() const { return m_main; }
-    // Keeps a window created outside the list (the splash, created once more at the end).
+    // The program's windows by what they are; null for one not created.
+    const ProgramWindows &programWindows() const { return m_byRole; }
+    // Where windowFactories() puts each window it creates.
+    ProgramWindows &windowSlots() { return m_byRole; }
+    TForm4 *mainWindow() const { return m_byRole.main; }
+    TForm1 *startAssistant() const { return m_byRole.startAssistant; }
+    TForm5 *aboutBox() const { return m_byRole.about; }
+    TForm3 *scanOptions() const { return m_byRole.scanOptions; }
+    TForm6 *complexRenameDialog() const { return m_byRole.complexRename; }
+    TForm8 *textWindow() const { return m_byRole.textWindow; }
+    TForm9 *textFormatDialog() const { return m_byRole.textFormat; }
+    TForm10 *generalSettings() const { return m_byRole.generalSettings; }
+    THelp *helpWindow() const { return m_byRole.help; }
+    TConfirmForm *confirmDialog() const { return m_byRole.confirm; }
+    TForm14 *cleverRenameDialog() const { return m_byRole.cleverRename; }
+    TForm15 *copyFilesDialog() const { return m_byRole.copyFiles; }
+    TForm16 *differentDialog() const { return m_byRole.differentSongs; }
+    TForm17 *differentInfoPopup() const { return m_byRole.differentSongsInfo; }
+    TForm18 *renamingChooser() const { return m_byRole.renamingChooser; }
+    TForm19 *findDialog() const { return m_byRole.findText; }
+    TForm20 *searchFromBeginningQuestion() const { return m_byRole.searchFromBeginning; }
+    TForm21 *searchFromEndQuestion() const { return m_byRole.searchFromEnd; }
+    TForm22 *whereToFindPopup() const { return m_byRole.whereToFind; }
+    LyricsFindDialog *lyricsFindDialog() const { return m_byRole.findInLyrics; }
+    TSplashForm *splash() const { return m_byRole.splash; }
+
+    // Keeps a window created outside the list under its name.
     void adopt(const QString &name, QWidget *window);
-    // A window by its class name; null when it was not created.
+    // The splash, created once more at the end and kept hidden.
+    void adoptSplash(TSplashForm *splash);
+    // A window by its class name (wnd::), for tests and tools; null when it was not
+    // created. The program's own windows use the accessors above.
     QWidget *window(const QString &name) const;
     template <class T>
     T *window(const QString &name) const
@@ -92,7 +167,7 @@ public:
 private:
     Options m_options;
     app::SongroveApp m_app;
-    TForm4 *m_main = nullptr;
+    ProgramWindows m_byRole;
     QList<QPointer<QWidget>> m_windows;
     std::vector<std::pair<QString, QPointer<QWidget>>> m_named;
     std::vector<std::pair<std::function<void(const Settings &)>, std::function<void(Settings &)>>>

@@ -8,7 +8,6 @@
 #include "ui/app/resources.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/table_hint_rule.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
@@ -166,7 +165,7 @@ void TForm4::FormActivate()
     Catalogue &cat = catalogue();
 
     // 1. The assistant's activation; its first run loads the settings.
-    if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant))
+    if (auto *assistant = m_shell.startAssistant())
         assistant->assistantActivation();
     else
         m_shell.loadSettingsOnce();
@@ -199,7 +198,7 @@ void TForm4::FormActivate()
     if (first && !m_startListFile.isEmpty()) {
         openList(std::exchange(m_startListFile, QString()));
     } else if (first) {
-        if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant))
+        if (auto *assistant = m_shell.startAssistant())
             assistant->showAssistant();
     }
 }

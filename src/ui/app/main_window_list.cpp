@@ -5,7 +5,6 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/scan_options_dialog.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
@@ -70,7 +69,7 @@ void TForm4::SaveList()
 
 void TForm4::OfScan()
 {
-    if (auto *options = m_shell.window<TForm3>(wnd::kScanOptions))
+    if (auto *options = m_shell.scanOptions())
         options->showCentred();
 }
 

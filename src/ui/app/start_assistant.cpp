@@ -6,9 +6,9 @@
 #include "ui/app/main_window.h"
 #include "ui/app/messages.h"
 #include "ui/app/resources.h"
-#include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/link_label.h"
+#include "ui/help/where_to_find_popup.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -187,7 +187,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::LinkClick()
 {
-    if (QWidget *where = m_shell.window(wnd::kWhereToFind)) {
+    if (QWidget *where = m_shell.whereToFindPopup()) {
         where->show();
         where->raise();
         where->activateWindow();

@@ -8,7 +8,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/desktop_opener.h"
 #include "ui/common/dialogs.h"
@@ -17,19 +16,19 @@
 
 namespace songrove {
 
-QWidget *createCleverRenameDialog(AppShell &shell)
+TForm14 *createCleverRenameDialog(AppShell &shell)
 {
     return new TForm14(shell, fileops::journalPath());
 }
 
-QWidget *createCopyFilesDialog(AppShell &shell)
+TForm15 *createCopyFilesDialog(AppShell &shell)
 {
     return new TForm15(shell);
 }
 
 void showCleverRenameDialog(AppShell &shell)
 {
-    if (auto *dialog = shell.window<TForm14>(wnd::kCleverRename))
+    if (auto *dialog = shell.cleverRenameDialog())
         dialog->showCentred();
 }
 
@@ -50,7 +49,7 @@ void wireFileopsCommands(AppShell &shell, MainActions &actions)
     AppShell *app = &shell;
     actions.wire(cmd::kCleverRename, [app] { showCleverRenameDialog(*app); });
     actions.wire(cmd::kCopyFiles, [app] {
-        if (auto *dialog = app->window<TForm15>(wnd::kCopyFiles))
+        if (auto *dialog = app->copyFilesDialog())
             dialog->showCentred();
     });
 

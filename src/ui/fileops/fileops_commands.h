@@ -6,14 +6,16 @@ namespace songrove {
 
 class AppShell;
 class MainActions;
+class TForm14;
+class TForm15;
 
 // The file operations' windows in the program's window list, and the main window's
 // commands for clever renaming, copying and playing.
 
 // TForm14, bound to the settings; it renames through the program's safe rename.
-QWidget *createCleverRenameDialog(AppShell &shell);
+TForm14 *createCleverRenameDialog(AppShell &shell);
 // TForm15, bound to the settings.
-QWidget *createCopyFilesDialog(AppShell &shell);
+TForm15 *createCopyFilesDialog(AppShell &shell);
 // Shows TForm14: "&Clever renaming..." and the renaming chooser's third item.
 void showCleverRenameDialog(AppShell &shell);
 

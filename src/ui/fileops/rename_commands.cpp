@@ -6,7 +6,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
 #include "ui/fileops/clever_rename_dialog.h"
@@ -87,7 +86,7 @@ public:
 
     void showChooser()
     {
-        auto *chooser = m_shell.window<TForm18>(wnd::kRenamingChooser);
+        auto *chooser = m_shell.renamingChooser();
         if (!chooser)
             return;
         // Showing the chooser stores the table: the names on disk are those stored now.
@@ -120,7 +119,7 @@ public:
     // have changed them) and writes back every change.
     void showComplex()
     {
-        if (auto *dialog = m_shell.window<TForm6>(wnd::kComplexRename)) {
+        if (auto *dialog = m_shell.complexRenameDialog()) {
             dialog->setOptions(m_shell.settings().complexRename);
             dialog->showCentred();
         }
@@ -192,7 +191,7 @@ private:
 
 } // namespace
 
-QWidget *createComplexRenameDialog(AppShell &shell)
+TForm6 *createComplexRenameDialog(AppShell &shell)
 {
     auto *dialog = new TForm6(shell.mainWindow());
     shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.complexRename); },
@@ -202,7 +201,7 @@ QWidget *createComplexRenameDialog(AppShell &shell)
     return dialog;
 }
 
-QWidget *createRenamingChooser(AppShell &shell)
+TForm18 *createRenamingChooser(AppShell &shell)
 {
     return new TForm18(shell.mainWindow());
 }
@@ -216,7 +215,7 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
         QObject::connect(menu, &QMenu::aboutToShow, commands,
                          [commands] { commands->renameMenuAboutToShow(); });
     actions.wire(cmd::kUndoRenaming, [commands] { commands->undo(); });
-    if (auto *dialog = shell.window<TForm6>(wnd::kComplexRename)) {
+    if (auto *dialog = shell.complexRenameDialog()) {
         actions.wire(cmd::kComplexRename, [commands] { commands->showComplex(); });
         QObject::connect(dialog, &TForm6::startRenaming, commands,
                          [commands, dialog] { commands->startComplex(dialog); });
@@ -226,12 +225,12 @@ void wireRenameCommands(AppShell &shell, MainActions &actions)
             dialog->hide();
         });
     }
-    if (auto *chooser = shell.window<TForm18>(wnd::kRenamingChooser)) {
+    if (auto *chooser = shell.renamingChooser()) {
         actions.wire(cmd::kRenameChooser, [commands] { commands->showChooser(); });
         QObject::connect(chooser, &TForm18::chosen, commands,
                          [commands](int item) { commands->chosen(item); });
     }
-    if (auto *clever = shell.window<TForm14>(wnd::kCleverRename))
+    if (auto *clever = shell.cleverRenameDialog())
         QObject::connect(clever, &TForm14::renamed, commands,
                          [commands] { commands->updateUndo(); });
     QObject::connect(main, &TForm4::activated, commands,

@@ -6,7 +6,6 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/splash_window.h"
-#include "ui/app/window_names.h"
 #include "ui/common/link_label.h"
 
 #include <QGuiApplication>
@@ -95,7 +94,7 @@ void TForm5::showEvent(QShowEvent *event)
 
 void TForm5::ShowPromptClick()
 {
-    if (auto *splash = m_shell.window<TSplashForm>(wnd::kSplash))
+    if (auto *splash = m_shell.splash())
         splash->showNow();
 }
 

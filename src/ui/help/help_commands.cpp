@@ -3,33 +3,32 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
-#include "ui/app/window_names.h"
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
 #include "ui/help/where_to_find_popup.h"
 
 namespace songrove {
 
-QWidget *createAboutBox(AppShell &shell)
+TForm5 *createAboutBox(AppShell &shell)
 {
     return new TForm5(shell);
 }
 
-QWidget *createHelpWindow(AppShell &shell)
+THelp *createHelpWindow(AppShell &shell)
 {
     return new THelp(shell);
 }
 
-QWidget *createWhereToFindPopup(AppShell &shell)
+TForm22 *createWhereToFindPopup(AppShell &shell)
 {
     return new TForm22(shell);
 }
 
 void wireHelpCommands(AppShell &shell, MainActions &actions)
 {
-    if (auto *about = shell.window<TForm5>(wnd::kAbout))
+    if (auto *about = shell.aboutBox())
         actions.wire(cmd::kAbout, [about] { about->showAbout(); });
-    if (auto *help = shell.window<THelp>(wnd::kHelp)) {
+    if (auto *help = shell.helpWindow()) {
         actions.wire(cmd::kHelp, [help] { help->showHelp(); }); // and its toolbar button
         actions.wire(cmd::kPopupHelp, [help] { help->showHelp(); });
     }

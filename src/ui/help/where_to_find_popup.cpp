@@ -5,7 +5,6 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
-#include "ui/app/window_names.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -74,7 +73,7 @@ void TForm22::place()
         m_extent = help::popupScreenExtent(available, size());
     }
     QPoint at(5, 5);
-    if (auto *assistant = m_shell.window<TForm1>(wnd::kStartAssistant)) {
+    if (auto *assistant = m_shell.startAssistant()) {
         const QPoint label = assistant->link()->mapTo(assistant, QPoint(0, 0));
         at = help::popupPosition(assistant->frameGeometry().topLeft(), label, size(), *m_extent);
     }

@@ -8,7 +8,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
@@ -22,14 +21,14 @@
 
 namespace songrove {
 
-QWidget *createLyricsFindDialog(AppShell &shell)
+LyricsFindDialog *createLyricsFindDialog(AppShell &shell)
 {
     return new LyricsFindDialog(shell.mainWindow());
 }
 
 void wireLyricsCommands(AppShell &shell, MainActions &actions)
 {
-    auto *dialog = shell.window<LyricsFindDialog>(wnd::kFindInLyrics);
+    auto *dialog = shell.lyricsFindDialog();
     auto *commands = new LyricsCommands(shell, actions, dialog);
     actions.wire(cmd::kShowLyrics, [commands, &actions] {
         commands->setPaneWanted(actions.action(cmd::kShowLyrics)->isChecked());

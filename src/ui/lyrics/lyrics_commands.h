@@ -20,7 +20,7 @@ class MainActions;
 class TForm4;
 
 // "Find in lyrics..." in the program's window list.
-QWidget *createLyricsFindDialog(AppShell &shell);
+LyricsFindDialog *createLyricsFindDialog(AppShell &shell);
 
 // The main window's lyrics: Table → "Lyrics" (the pane) and Search → "Find in lyrics...".
 void wireLyricsCommands(AppShell &shell, MainActions &actions);

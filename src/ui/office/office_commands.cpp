@@ -8,7 +8,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/desktop_opener.h"
 #include "ui/common/dialogs.h"
@@ -87,7 +86,7 @@ void openNewFile(AppShell &shell, QWidget *parent, const office::Written &writte
 // the main window's Word commands hand on.
 QString renderedCatalogueText(AppShell &shell)
 {
-    TForm8 *text = shell.window<TForm8>(wnd::kTextWindow);
+    TForm8 *text = shell.textWindow();
     if (!text)
         return {};
     text->showInMode(textout::TextMode::ExportView);
@@ -214,7 +213,7 @@ void wireOfficeCommands(AppShell &shell, MainActions &actions)
     AppShell *s = &shell;
     actions.wire(cmd::kExportExcel, [s] { officecmd::exportToExcel(*s); });
     actions.wire(cmd::kImportExcel, [s] { officecmd::importFromExcel(*s); });
-    if (TForm8 *text = shell.window<TForm8>(wnd::kTextWindow)) {
+    if (TForm8 *text = shell.textWindow()) {
         actions.wire(cmd::kExportWord, [s] { officecmd::showInWord(*s); });
         actions.wire(cmd::kSaveAsWordDocument, [s] { officecmd::saveAsWordDocument(*s); });
         actions.wire(cmd::kPrintThroughWord, [s] { officecmd::printThroughWord(*s); });

@@ -4,7 +4,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/search/different_dialog.h"
 #include "ui/search/different_info_popup.h"
 #include "ui/search/find_dialog.h"
@@ -12,36 +11,36 @@
 
 namespace songrove {
 
-QWidget *createFindDialog(AppShell &shell)
+TForm19 *createFindDialog(AppShell &shell)
 {
     return new TForm19(*shell.mainWindow(), shell.dialogs());
 }
 
-QWidget *createFromBeginningQuestion(AppShell &shell)
+TForm20 *createFromBeginningQuestion(AppShell &shell)
 {
     return new TForm20(shell.mainWindow());
 }
 
-QWidget *createFromEndQuestion(AppShell &shell)
+TForm21 *createFromEndQuestion(AppShell &shell)
 {
     return new TForm21(shell.mainWindow());
 }
 
-QWidget *createDifferentDialog(AppShell &shell)
+TForm16 *createDifferentDialog(AppShell &shell)
 {
     return new TForm16(shell);
 }
 
-QWidget *createDifferentInfoPopup(AppShell &shell)
+TForm17 *createDifferentInfoPopup(AppShell &shell)
 {
-    return new TForm17(shell.window(wnd::kDifferentSongs));
+    return new TForm17(shell.differentDialog());
 }
 
 void wireSearchCommands(AppShell &shell, MainActions &actions)
 {
-    auto *find = shell.window<TForm19>(wnd::kFindText);
-    auto *fromBeginning = shell.window<TForm20>(wnd::kSearchAgain1);
-    auto *fromEnd = shell.window<TForm21>(wnd::kSearchAgain2);
+    auto *find = shell.findDialog();
+    auto *fromBeginning = shell.searchFromBeginningQuestion();
+    auto *fromEnd = shell.searchFromEndQuestion();
     if (find && fromBeginning && fromEnd) {
         find->setQuestions(fromBeginning, fromEnd);
         actions.wire(cmd::kFind, [find] { find->showInMode(FindMode::Find); });
@@ -55,9 +54,9 @@ void wireSearchCommands(AppShell &shell, MainActions &actions)
             actions.setCommandEnabled(cmd::kFindAndCheckAgain, on);
         });
     }
-    auto *different = shell.window<TForm16>(wnd::kDifferentSongs);
+    auto *different = shell.differentDialog();
     if (different) {
-        different->setInfoPopup(shell.window<TForm17>(wnd::kDifferentSongsInfo));
+        different->setInfoPopup(shell.differentInfoPopup());
         actions.wire(cmd::kFindDifferent, [different] { different->showCentred(); });
     }
 }

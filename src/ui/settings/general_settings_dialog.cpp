@@ -4,7 +4,6 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/scan_options_dialog.h"
-#include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_placement.h"
 #include "ui/fileops/complex_rename_dialog.h"
@@ -344,7 +343,7 @@ QWidget *TForm10::scanningPage()
     auto *settings = new QPushButton(QStringLiteral("Settings..."), page);
     settings->setObjectName(QStringLiteral("BitBtn1"));
     connect(settings, &QPushButton::clicked, this, [this] {
-        if (auto *scan = m_shell.window<TForm3>(wnd::kScanOptions))
+        if (auto *scan = m_shell.scanOptions())
             scan->showCentred();
     });
     auto *layout = new QVBoxLayout(page);
@@ -392,18 +391,18 @@ void TForm10::applyEnabling()
 void TForm10::readOtherDialogs()
 {
     Settings &s = m_shell.settings();
-    if (auto *format = m_shell.window<TForm9>(wnd::kTextFormat))
+    if (auto *format = m_shell.textFormatDialog())
         format->takeControls(s);
-    if (auto *scan = m_shell.window<TForm3>(wnd::kScanOptions))
+    if (auto *scan = m_shell.scanOptions())
         scan->takeControls(s);
 }
 
 void TForm10::showOtherDialogs()
 {
     const Settings &s = m_shell.settings();
-    if (auto *format = m_shell.window<TForm9>(wnd::kTextFormat))
+    if (auto *format = m_shell.textFormatDialog())
         format->showSettings(s);
-    if (auto *scan = m_shell.window<TForm3>(wnd::kScanOptions))
+    if (auto *scan = m_shell.scanOptions())
         scan->showSettings(s);
 }
 
@@ -448,7 +447,7 @@ void TForm10::defaultSettingsClicked()
     readOtherDialogs();
     generalsettings::applyDefaults(s);
     showOtherDialogs();
-    if (auto *rename = m_shell.window<TForm6>(wnd::kComplexRename))
+    if (auto *rename = m_shell.complexRenameDialog())
         rename->setOptions(s.complexRename);
     showSettings();
     takeControls();

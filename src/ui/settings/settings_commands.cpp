@@ -3,19 +3,18 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
-#include "ui/app/window_names.h"
 #include "ui/settings/general_settings_dialog.h"
 
 namespace songrove {
 
-QWidget *createGeneralSettings(AppShell &shell)
+TForm10 *createGeneralSettings(AppShell &shell)
 {
     return new TForm10(shell);
 }
 
 void wireSettingsCommands(AppShell &shell, MainActions &actions)
 {
-    if (auto *settings = shell.window<TForm10>(wnd::kGeneralSettings))
+    if (auto *settings = shell.generalSettings())
         actions.wire(cmd::kGeneralOptions, [settings] { settings->showCentred(); });
 }
 

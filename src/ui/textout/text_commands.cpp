@@ -4,7 +4,6 @@
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
-#include "ui/app/window_names.h"
 #include "ui/textout/text_format_dialog.h"
 #include "ui/textout/text_window.h"
 
@@ -12,19 +11,19 @@ namespace songrove {
 
 using textout::TextMode;
 
-QWidget *createTextWindow(AppShell &shell)
+TForm8 *createTextWindow(AppShell &shell)
 {
     TextWindowHost host;
     host.catalogue = &shell.catalogue();
     host.dialogs = &shell.dialogs();
     host.tableShown = [&shell] { return shell.mainWindow() && shell.mainWindow()->tableShown(); };
     host.formatOptions = [&shell] {
-        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
+        if (auto *dialog = shell.textFormatDialog())
             return dialog->options();
         return shell.settings().textFormat;
     };
     host.showFormatDialog = [&shell] {
-        if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
+        if (auto *dialog = shell.textFormatDialog())
             dialog->showCentred(TForm9::Opener::TextWindow);
     };
     host.isProgramWindow = [&shell](QWidget *widget) {
@@ -33,9 +32,9 @@ QWidget *createTextWindow(AppShell &shell)
     return new TForm8(std::move(host), shell.mainWindow());
 }
 
-QWidget *createTextFormatDialog(AppShell &shell)
+TForm9 *createTextFormatDialog(AppShell &shell)
 {
-    auto *textWindow = shell.window<TForm8>(wnd::kTextWindow);
+    auto *textWindow = shell.textWindow();
     auto *dialog = new TForm9(textWindow ? static_cast<QWidget *>(textWindow) : shell.mainWindow());
     dialog->setTextWindow(textWindow);
     shell.bindSettings([dialog](const Settings &s) { dialog->setOptions(s.textFormat); },
@@ -50,13 +49,13 @@ QWidget *createTextFormatDialog(AppShell &shell)
 
 void showTextFormatDialog(AppShell &shell)
 {
-    if (auto *dialog = shell.window<TForm9>(wnd::kTextFormat))
+    if (auto *dialog = shell.textFormatDialog())
         dialog->showCentred();
 }
 
 void wireTextCommands(AppShell &shell, MainActions &actions)
 {
-    TForm8 *text = shell.window<TForm8>(wnd::kTextWindow);
+    TForm8 *text = shell.textWindow();
     if (!text)
         return;
     const auto exportView = [text] { text->showInMode(TextMode::ExportView); };

@@ -114,7 +114,7 @@ private slots:
 
         m_app = std::make_unique<TestApp>(m_dir.filePath(QStringLiteral("prop.dat")));
         // The splash is created outside the window list, as the program does.
-        m_app->shell->adopt(wnd::kSplash, new TSplashForm);
+        m_app->shell->adoptSplash(new TSplashForm);
         m_app->start();
         m_app->window<TForm1>("TForm1")->CancelClick();
         Catalogue list;

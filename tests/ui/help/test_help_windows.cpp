@@ -218,7 +218,7 @@ private slots:
         HelpApp app(file);
         auto *splash = new TSplashForm;
         splash->hide();
-        app.shell->adopt(QStringLiteral("TSplashForm"), splash);
+        app.shell->adoptSplash(splash);
         auto *about = app.window<TForm5>("TForm5");
         app.main->action(QString(cmd::kAbout))->trigger();
         QTRY_VERIFY(about->isVisible());
