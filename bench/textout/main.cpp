@@ -181,7 +181,7 @@ struct ShownTextWindow {
     void paint()
     {
         QCoreApplication::processEvents();
-        window->richEdit1()->viewport()->repaint();
+        window->textArea()->viewport()->repaint();
     }
 };
 
@@ -189,11 +189,11 @@ void BM_TextWindowPlainText(benchmark::State &state)
 {
     ShownTextWindow shown(int(state.range(0)));
     shown.window->FormActivate();
-    const QString plain = shown.window->richEdit1()->toPlainText();
+    const QString plain = shown.window->textArea()->toPlainText();
     for (auto _ : state) {
-        shown.window->richEdit1()->setPlainText(plain);
+        shown.window->textArea()->setPlainText(plain);
         shown.paint();
-        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->blockCount());
+        benchmark::DoNotOptimize(shown.window->textArea()->document()->blockCount());
     }
 }
 
@@ -204,9 +204,9 @@ void BM_TextWindowExportView(benchmark::State &state)
         shown.window->setTextMode(TextMode::ExportView);
         shown.window->FormActivate();
         shown.paint();
-        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->blockCount());
+        benchmark::DoNotOptimize(shown.window->textArea()->document()->blockCount());
     }
-    state.counters["blocks"] = double(shown.window->richEdit1()->document()->blockCount());
+    state.counters["blocks"] = double(shown.window->textArea()->document()->blockCount());
 }
 
 // The same, and then the whole document laid out (its height known, as when the user
@@ -218,18 +218,18 @@ void BM_TextWindowExportViewWholeLayout(benchmark::State &state)
         shown.window->setTextMode(TextMode::ExportView);
         shown.window->FormActivate();
         shown.paint();
-        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->size().height());
+        benchmark::DoNotOptimize(shown.window->textArea()->document()->size().height());
     }
 }
 void BM_TextWindowPlainTextWholeLayout(benchmark::State &state)
 {
     ShownTextWindow shown(int(state.range(0)));
     shown.window->FormActivate();
-    const QString plain = shown.window->richEdit1()->toPlainText();
+    const QString plain = shown.window->textArea()->toPlainText();
     for (auto _ : state) {
-        shown.window->richEdit1()->setPlainText(plain);
+        shown.window->textArea()->setPlainText(plain);
         shown.paint();
-        benchmark::DoNotOptimize(shown.window->richEdit1()->document()->size().height());
+        benchmark::DoNotOptimize(shown.window->textArea()->document()->size().height());
     }
 }
 BENCHMARK(BM_TextWindowPlainText)->Arg(75000)->Unit(benchmark::kMillisecond);

@@ -17,11 +17,11 @@ TForm3::TForm3(AppShell &shell)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint),
       m_shell(shell),
-      m_checkBox1(new QCheckBox(appmsg::kPlentyOfFiles, this))
+      m_plentyOfFiles(new QCheckBox(appmsg::kPlentyOfFiles, this))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(appmsg::kScanOptionsCaption);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_plentyOfFiles->setObjectName(QStringLiteral("CheckBox1"));
     auto *label = new QLabel(appmsg::kPlentyLabel, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
@@ -42,7 +42,7 @@ TForm3::TForm3(AppShell &shell)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_checkBox1);
+    layout->addWidget(m_plentyOfFiles);
     layout->addWidget(label);
     layout->addWidget(note);
     layout->addLayout(buttons);
@@ -51,7 +51,7 @@ TForm3::TForm3(AppShell &shell)
 
     connect(ok, &QPushButton::clicked, this, &TForm3::OKClick);
     connect(cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
-    m_binding.bind(m_checkBox1,
+    m_binding.bind(m_plentyOfFiles,
                    settingsField<&Settings::scan, &ScanDialogOptions::plentyOfFiles>());
     shell.bindSettings([this](const Settings &s) { showSettings(s); },
                        [this](Settings &s) { takeControls(s); });
@@ -69,7 +69,7 @@ void TForm3::showCentred()
 void TForm3::showEvent(QShowEvent *event)
 {
     // The state to put back unless the dialog is left with OK.
-    m_remembered = m_checkBox1->isChecked();
+    m_remembered = m_plentyOfFiles->isChecked();
     QDialog::showEvent(event);
 }
 
@@ -87,7 +87,7 @@ void TForm3::CancelClick()
 void TForm3::reject()
 {
     // Cancel, Escape and the close box.
-    m_checkBox1->setChecked(m_remembered);
+    m_plentyOfFiles->setChecked(m_remembered);
     m_shell.settings().scan.plentyOfFiles = m_remembered;
     QDialog::reject();
 }

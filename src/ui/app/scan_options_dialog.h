@@ -18,7 +18,7 @@ class TForm3 final : public QDialog
 public:
     explicit TForm3(AppShell &shell);
 
-    QCheckBox *checkBox1() const { return m_checkBox1; }
+    QCheckBox *plentyOfFiles() const { return m_plentyOfFiles; } // CheckBox1
     void showCentred();
 
     // The check box shows the model's value; the model takes the check box's.
@@ -34,7 +34,7 @@ protected:
 
 private:
     AppShell &m_shell;
-    QCheckBox *m_checkBox1;
+    QCheckBox *m_plentyOfFiles;
     SettingsBinding m_binding;
     bool m_remembered = false;
 };

@@ -91,7 +91,7 @@ QString renderedCatalogueText(AppShell &shell)
         return {};
     text->showInMode(textout::TextMode::ExportView);
     text->FormActivate();
-    const QString plain = text->richEdit1()->toPlainText();
+    const QString plain = text->textArea()->toPlainText();
     text->hide();
     return plain;
 }
@@ -198,12 +198,12 @@ void saveTextInWord(AppShell &shell, TForm8 &textWindow)
     const QString path = documentFileName(shell, &textWindow);
     if (path.isEmpty())
         return;
-    saveDocument(shell, &textWindow, textWindow.richEdit1()->toPlainText(), path);
+    saveDocument(shell, &textWindow, textWindow.textArea()->toPlainText(), path);
 }
 
 void printTextFromWord(AppShell &shell, TForm8 &textWindow)
 {
-    printPlainText(shell, &textWindow, textWindow.richEdit1()->toPlainText());
+    printPlainText(shell, &textWindow, textWindow.textArea()->toPlainText());
 }
 
 } // namespace officecmd

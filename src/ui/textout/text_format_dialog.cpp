@@ -19,47 +19,46 @@ TForm9::TForm9(QWidget *owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_checkBox1(new QCheckBox(QStringLiteral("Add &date and time"), this)),
-      m_checkBox2(new QCheckBox(QStringLiteral("Add &next"), this)),
-      m_comboBox1(new QComboBox(this)),
-      m_button1(new QPushButton(QStringLiteral("OK"), this)),
-      m_button2(new QPushButton(QStringLiteral("Отмена"), this))
+      m_addDateTime(new QCheckBox(QStringLiteral("Add &date and time"), this)),
+      m_addNext(new QCheckBox(QStringLiteral("Add &next"), this)),
+      m_chosenText(new QComboBox(this)),
+      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancelButton(new QPushButton(QStringLiteral("Отмена"), this))
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(kFormatCaption);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_checkBox2->setObjectName(QStringLiteral("CheckBox2"));
-    m_comboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    m_comboBox1->setAccessibleName(QStringLiteral("Add next"));
-    m_comboBox1->setEditable(true);
-    m_comboBox1->setInsertPolicy(QComboBox::NoInsert);
-    m_comboBox1->addItems(textFormatPhrases());
-    m_comboBox1->setMinimumContentsLength(22);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_binding.bind(m_checkBox1,
+    m_addDateTime->setObjectName(QStringLiteral("CheckBox1"));
+    m_addNext->setObjectName(QStringLiteral("CheckBox2"));
+    m_chosenText->setObjectName(QStringLiteral("ComboBox1"));
+    m_chosenText->setAccessibleName(QStringLiteral("Add next"));
+    m_chosenText->setEditable(true);
+    m_chosenText->setInsertPolicy(QComboBox::NoInsert);
+    m_chosenText->addItems(textFormatPhrases());
+    m_chosenText->setMinimumContentsLength(22);
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setDefault(true);
+    m_cancelButton->setObjectName(QStringLiteral("Button2"));
+    m_binding.bind(m_addDateTime,
                    settingsField<&Settings::textFormat, &TextFormatOptions::addDateTime>());
-    m_binding.bind(m_checkBox2,
-                   settingsField<&Settings::textFormat, &TextFormatOptions::addNext>());
-    m_binding.bind(m_comboBox1,
+    m_binding.bind(m_addNext, settingsField<&Settings::textFormat, &TextFormatOptions::addNext>());
+    m_binding.bind(m_chosenText,
                    settingsField<&Settings::textFormat, &TextFormatOptions::chosenText>());
     setOptions(TextFormatOptions{});
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_button1);
-    buttons->addWidget(m_button2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_checkBox1);
-    layout->addWidget(m_checkBox2);
-    layout->addWidget(m_comboBox1);
+    layout->addWidget(m_addDateTime);
+    layout->addWidget(m_addNext);
+    layout->addWidget(m_chosenText);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_checkBox2, &QCheckBox::toggled, this, &TForm9::CheckBox2Click);
-    connect(m_button1, &QPushButton::clicked, this, &TForm9::Button1Click);
-    connect(m_button2, &QPushButton::clicked, this, &TForm9::Button2Click);
+    connect(m_addNext, &QCheckBox::toggled, this, &TForm9::addNextClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &TForm9::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TForm9::cancelClicked);
 }
 
 TextFormatOptions TForm9::options() const
@@ -79,7 +78,7 @@ void TForm9::setOptions(const TextFormatOptions &options)
 void TForm9::showSettings(const Settings &settings)
 {
     m_binding.show(settings);
-    m_comboBox1->setEnabled(settings.textFormat.addNext);
+    m_chosenText->setEnabled(settings.textFormat.addNext);
 }
 
 void TForm9::showCentred(Opener opener)
@@ -96,7 +95,7 @@ void TForm9::showEvent(QShowEvent *event)
 {
     // What "Отмена" and the close box put back.
     m_remembered = options();
-    m_comboBox1->setEnabled(m_checkBox2->isChecked());
+    m_chosenText->setEnabled(m_addNext->isChecked());
     m_confirmed = false;
     QDialog::showEvent(event);
 }
@@ -107,12 +106,12 @@ void TForm9::hideEvent(QHideEvent *event)
     emit hidden(std::exchange(m_opener, Opener::Elsewhere));
 }
 
-void TForm9::CheckBox2Click()
+void TForm9::addNextClicked()
 {
-    m_comboBox1->setEnabled(m_checkBox2->isChecked());
+    m_chosenText->setEnabled(m_addNext->isChecked());
 }
 
-void TForm9::Button1Click()
+void TForm9::okClicked()
 {
     m_confirmed = true;
     if (m_textWindow && m_textWindow->textMode() == TextMode::ExportView)
@@ -121,7 +120,7 @@ void TForm9::Button1Click()
     accept();
 }
 
-void TForm9::Button2Click()
+void TForm9::cancelClicked()
 {
     restore();
     QDialog::reject();

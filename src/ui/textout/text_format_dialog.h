@@ -39,18 +39,18 @@ public:
     void takeControls(Settings &settings) const { m_binding.take(settings); }
     bool confirmed() const { return m_confirmed; }
 
-    QCheckBox *checkBox1() const { return m_checkBox1; }
-    QCheckBox *checkBox2() const { return m_checkBox2; }
-    QComboBox *comboBox1() const { return m_comboBox1; }
-    QPushButton *button1() const { return m_button1; }
-    QPushButton *button2() const { return m_button2; }
+    QCheckBox *addDateTime() const { return m_addDateTime; }
+    QCheckBox *addNext() const { return m_addNext; }
+    QComboBox *chosenText() const { return m_chosenText; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     // Shows the dialog centred on its owner, without blocking.
     void showCentred(Opener opener = Opener::Elsewhere);
 
-    void CheckBox2Click();
-    void Button1Click(); // "OK"
-    void Button2Click(); // "Отмена"
+    void addNextClicked();
+    void okClicked();     // "OK"
+    void cancelClicked(); // "Отмена"
 
 signals:
     // The dialog was hidden (OK, "Отмена" or the close box); `opener` opened it.
@@ -64,11 +64,11 @@ protected:
 private:
     void restore();
 
-    QCheckBox *m_checkBox1 = nullptr;
-    QCheckBox *m_checkBox2 = nullptr;
-    QComboBox *m_comboBox1 = nullptr;
-    QPushButton *m_button1 = nullptr;
-    QPushButton *m_button2 = nullptr;
+    QCheckBox *m_addDateTime = nullptr;
+    QCheckBox *m_addNext = nullptr;
+    QComboBox *m_chosenText = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     SettingsBinding m_binding;
     TForm8 *m_textWindow = nullptr;
     std::function<QDateTime()> m_now;

@@ -55,27 +55,27 @@ TForm8::TForm8(TextWindowHost host, QWidget *parent)
     setWindowTitle(kWindowCaption);
     resize(640, 440);
 
-    m_richEdit1 = new QTextEdit(this);
-    m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    m_richEdit1->setAccessibleName(kWindowCaption);
-    m_richEdit1->setFont(m_areaFont);
-    m_richEdit1->document()->setDefaultFont(m_areaFont);
-    m_richEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_richEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    setCentralWidget(m_richEdit1);
-    m_dpi = m_richEdit1->logicalDpiY() > 0 ? m_richEdit1->logicalDpiY() : 96;
+    m_textArea = new QTextEdit(this);
+    m_textArea->setObjectName(QStringLiteral("RichEdit1"));
+    m_textArea->setAccessibleName(kWindowCaption);
+    m_textArea->setFont(m_areaFont);
+    m_textArea->document()->setDefaultFont(m_areaFont);
+    m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_textArea->setLineWrapMode(QTextEdit::WidgetWidth);
+    setCentralWidget(m_textArea);
+    m_dpi = m_textArea->logicalDpiY() > 0 ? m_textArea->logicalDpiY() : 96;
 
-    m_richEdit2 = new QTextEdit(this);
-    m_richEdit2->setObjectName(QStringLiteral("RichEdit2"));
-    m_richEdit2->setFont(m_areaFont);
-    m_richEdit2->document()->setDefaultFont(m_areaFont);
-    m_richEdit2->hide();
+    m_printArea = new QTextEdit(this);
+    m_printArea->setObjectName(QStringLiteral("RichEdit2"));
+    m_printArea->setFont(m_areaFont);
+    m_printArea->document()->setDefaultFont(m_areaFont);
+    m_printArea->hide();
 
     m_autoHide = new QTimer(this);
     m_autoHide->setSingleShot(true);
     m_autoHide->setInterval(kAutoHideMs);
     connect(m_autoHide, &QTimer::timeout, this, [this] {
-        if (m_richEdit1->document()->isEmpty())
+        if (m_textArea->document()->isEmpty())
             hide();
     });
 
@@ -117,18 +117,18 @@ void TForm8::buildMenus()
             &QAction::triggered, this, &TForm8::returnToTable);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    connect(add(edit, textcmd::kUndo, QStringLiteral("&Undo")), &QAction::triggered, m_richEdit1,
+    connect(add(edit, textcmd::kUndo, QStringLiteral("&Undo")), &QAction::triggered, m_textArea,
             &QTextEdit::undo);
     edit->addSeparator();
-    connect(add(edit, textcmd::kCopy, QStringLiteral("&Copy")), &QAction::triggered, m_richEdit1,
+    connect(add(edit, textcmd::kCopy, QStringLiteral("&Copy")), &QAction::triggered, m_textArea,
             &QTextEdit::copy);
-    connect(add(edit, textcmd::kPaste, QStringLiteral("&Paste")), &QAction::triggered, m_richEdit1,
+    connect(add(edit, textcmd::kPaste, QStringLiteral("&Paste")), &QAction::triggered, m_textArea,
             &QTextEdit::paste);
-    connect(add(edit, textcmd::kCut, QStringLiteral("C&ut")), &QAction::triggered, m_richEdit1,
+    connect(add(edit, textcmd::kCut, QStringLiteral("C&ut")), &QAction::triggered, m_textArea,
             &QTextEdit::cut);
     edit->addSeparator();
     connect(add(edit, textcmd::kSelectAll, QStringLiteral("Select &all")), &QAction::triggered,
-            m_richEdit1, &QTextEdit::selectAll);
+            m_textArea, &QTextEdit::selectAll);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     connect(add(options, textcmd::kTextFormat, QStringLiteral("&Text format")), &QAction::triggered,
@@ -154,23 +154,23 @@ RenderContext TForm8::renderContext() const
 
 RichText TForm8::content() const
 {
-    return fromDocument(*m_richEdit1->document(), m_dpi, pixelsToPoints(kAreaPixels, int(m_dpi)));
+    return fromDocument(*m_textArea->document(), m_dpi, pixelsToPoints(kAreaPixels, int(m_dpi)));
 }
 
 void TForm8::showContent(const RichText &text)
 {
-    auto *document = new QTextDocument(m_richEdit1);
+    auto *document = new QTextDocument(m_textArea);
     document->setDefaultFont(m_areaFont);
     fillDocument(*document, text, m_dpi);
-    const QPointer<QTextDocument> old = m_richEdit1->document();
-    m_richEdit1->setDocument(document);
-    if (old && old->parent() == m_richEdit1)
+    const QPointer<QTextDocument> old = m_textArea->document();
+    m_textArea->setDocument(document);
+    if (old && old->parent() == m_textArea)
         delete old;
 }
 
 void TForm8::clearVisible()
 {
-    m_richEdit1->document()->clear();
+    m_textArea->document()->clear();
 }
 
 void TForm8::appendLines(const QStringList &lines)
@@ -179,7 +179,7 @@ void TForm8::appendLines(const QStringList &lines)
     RichText text;
     for (const QString &line : lines)
         text.add(line, plain);
-    appendToDocument(*m_richEdit1->document(), text, m_dpi);
+    appendToDocument(*m_textArea->document(), text, m_dpi);
 }
 
 void TForm8::showFailure(const Failure &failure)
@@ -304,12 +304,12 @@ void TForm8::printText()
         appendLines({kNoData});
         return;
     }
-    auto *document = new QTextDocument(m_richEdit2);
+    auto *document = new QTextDocument(m_printArea);
     document->setDefaultFont(m_areaFont);
     fillDocument(*document, renderPrintLayout(*m_host.catalogue, renderContext()), m_dpi);
-    const QPointer<QTextDocument> old = m_richEdit2->document();
-    m_richEdit2->setDocument(document);
-    if (old && old->parent() == m_richEdit2)
+    const QPointer<QTextDocument> old = m_printArea->document();
+    m_printArea->setDocument(document);
+    if (old && old->parent() == m_printArea)
         delete old;
 
     const PrinterSource source = m_host.printer ? m_host.printer : defaultPrinter();

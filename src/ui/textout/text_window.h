@@ -78,8 +78,8 @@ public:
     textout::TextMode textMode() const { return m_mode; }
     void setTextMode(textout::TextMode mode) { m_mode = mode; }
 
-    QTextEdit *richEdit1() const { return m_richEdit1; }
-    QTextEdit *richEdit2() const { return m_richEdit2; }
+    QTextEdit *textArea() const { return m_textArea; }   // RichEdit1
+    QTextEdit *printArea() const { return m_printArea; } // RichEdit2
     // An item of the window's menu by its id (textcmd::).
     QAction *action(QLatin1String id) const { return m_actions.value(QString(id)); }
     // Where prints go, the clock and the month names (tests set their own).
@@ -134,8 +134,8 @@ private:
 
     TextWindowHost m_host;
     textout::TextMode m_mode = textout::TextMode::ExportView;
-    QTextEdit *m_richEdit1 = nullptr;
-    QTextEdit *m_richEdit2 = nullptr;
+    QTextEdit *m_textArea = nullptr;
+    QTextEdit *m_printArea = nullptr;
     QHash<QString, QAction *> m_actions;
     QFont m_areaFont;
     QFont m_measureFont;

@@ -58,7 +58,7 @@ private slots:
         QSignalSpy activated(text, &TForm8::activated);
         app.main->action(cmd::kExportTextFile)->trigger();
         QTRY_VERIFY(activated.count() > 0);
-        const QString windowText = text->richEdit1()->toPlainText();
+        const QString windowText = text->textArea()->toPlainText();
 
         const QString out = dir.filePath(QStringLiteral("cli.txt"));
         const CliRun exported = runCli(

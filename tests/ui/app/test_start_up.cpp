@@ -216,11 +216,11 @@ private slots:
         app.start();
         app.window<TForm1>("TForm1")->CancelClick();
         auto *options = app.window<TForm3>("TForm3");
-        options->checkBox1()->setChecked(before);
+        options->plentyOfFiles()->setChecked(before);
         app.shell->settings().scan.plentyOfFiles = before;
         app.main->action(QStringLiteral("N15"))->trigger();
         QVERIFY(options->isVisible());
-        options->checkBox1()->click();
+        options->plentyOfFiles()->click();
         if (leave == QLatin1String("ok"))
             options->OKClick();
         else if (leave == QLatin1String("cancel"))
@@ -230,7 +230,7 @@ private slots:
         else
             QTest::keyClick(options, Qt::Key_Escape);
         QVERIFY(!options->isVisible());
-        QCOMPARE(options->checkBox1()->isChecked(), after);
+        QCOMPARE(options->plentyOfFiles()->isChecked(), after);
         QCOMPARE(app.main->plentyOfFiles(), after);
     }
 

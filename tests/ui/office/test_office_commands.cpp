@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Karaoke files.docx"));
         QVERIFY(!app.text()->isVisible());
         QCOMPARE(app.text()->textMode(), textout::TextMode::ExportView);
-        const QString shown = app.text()->richEdit1()->toPlainText();
+        const QString shown = app.text()->textArea()->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("Karaoke files\n1    /music/")));
         QCOMPARE(zipPart(path, "word/document.xml"), documentXml(shown));
         // No file dialog of the text window was opened on the way.
@@ -390,22 +390,21 @@ private slots:
         app.action(cmd::kSaveAsWordDocument)->trigger();
         QVERIFY(app.dialogs.messages().isEmpty());
         QVERIFY(app.opener.opened.isEmpty()); // saved, not shown
-        const QString rendered = app.text()->richEdit1()->toPlainText();
+        const QString rendered = app.text()->textArea()->toPlainText();
         QCOMPARE(zipPart(saved, "word/document.xml"), documentXml(rendered));
 
         // The text window's "Sa&ve in Word" keeps what the user typed.
         TForm8 *text = app.text();
         text->showInMode(textout::TextMode::ExportView);
-        QTRY_VERIFY(text->richEdit1()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
-        text->richEdit1()->moveCursor(QTextCursor::End);
-        text->richEdit1()->insertPlainText(QStringLiteral("typed by me"));
+        QTRY_VERIFY(text->textArea()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
+        text->textArea()->moveCursor(QTextCursor::End);
+        text->textArea()->insertPlainText(QStringLiteral("typed by me"));
         const QString typed = fresh(QStringLiteral("typed.docx"));
         app.dialogs.queueFile(typed);
         text->action(textcmd::kSaveInWord)->trigger();
         QVERIFY(QString::fromUtf8(zipPart(typed, "word/document.xml"))
                     .contains(QStringLiteral("typed by me")));
-        QCOMPARE(zipPart(typed, "word/document.xml"),
-                 documentXml(text->richEdit1()->toPlainText()));
+        QCOMPARE(zipPart(typed, "word/document.xml"), documentXml(text->textArea()->toPlainText()));
     }
 };
 

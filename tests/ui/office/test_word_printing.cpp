@@ -65,18 +65,18 @@ private slots:
         app.dialogs.clear();
         app.text->hide();
         printAndCheck([&] { app.main->action(cmd::kPrintThroughWord)->trigger(); },
-                      [&] { return app.text->richEdit1()->toPlainText(); });
-        QVERIFY(app.text->richEdit1()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
+                      [&] { return app.text->textArea()->toPlainText(); });
+        QVERIFY(app.text->textArea()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
         QVERIFY(app.dialogs.calls().isEmpty());
         QVERIFY(app.dialogs.messages().isEmpty());
 
         // The text window's own command prints what it holds, the user's words included.
         app.text->showInMode(textout::TextMode::ExportView);
         QTRY_VERIFY(
-            app.text->richEdit1()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
-        app.text->richEdit1()->moveCursor(QTextCursor::End);
-        app.text->richEdit1()->insertPlainText(QStringLiteral("\nTyped line"));
-        const QString held = app.text->richEdit1()->toPlainText();
+            app.text->textArea()->toPlainText().startsWith(QStringLiteral("Karaoke files")));
+        app.text->textArea()->moveCursor(QTextCursor::End);
+        app.text->textArea()->insertPlainText(QStringLiteral("\nTyped line"));
+        const QString held = app.text->textArea()->toPlainText();
         printAndCheck([&] { app.text->action(textcmd::kPrintFromWord)->trigger(); },
                       [&] { return held; });
         QVERIFY(app.dialogs.messages().isEmpty());

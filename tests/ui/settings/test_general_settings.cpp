@@ -197,11 +197,11 @@ private slots:
         auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
         auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
         app.open();
-        format->checkBox1()->setChecked(true);
-        scan->checkBox1()->setChecked(true);
+        format->addDateTime()->setChecked(true);
+        scan->plentyOfFiles()->setChecked(true);
         app.form->cancelClicked();
-        QVERIFY(!format->checkBox1()->isChecked());
-        QVERIFY(!scan->checkBox1()->isChecked());
+        QVERIFY(!format->addDateTime()->isChecked());
+        QVERIFY(!scan->plentyOfFiles()->isChecked());
     }
 
     void defaultSettingsResetEveryWindow()
@@ -216,7 +216,7 @@ private slots:
         app.shell->window<TForm6>(wnd::kComplexRename)->setOptions(rename);
         auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
         auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
-        scan->checkBox1()->setChecked(true);
+        scan->plentyOfFiles()->setChecked(true);
         app.open();
         app.box("CheckBox10")->click();
         app.box("CheckBox3")->click();
@@ -225,9 +225,9 @@ private slots:
         app.control<QPushButton>("Button4")->click();
         QVERIFY(!app.form->isVisible());
 
-        QVERIFY(!scan->checkBox1()->isChecked());
-        QVERIFY(format->checkBox1()->isChecked());
-        QVERIFY(format->checkBox2()->isChecked());
+        QVERIFY(!scan->plentyOfFiles()->isChecked());
+        QVERIFY(format->addDateTime()->isChecked());
+        QVERIFY(format->addNext()->isChecked());
         QCOMPARE(format->options().chosenText, QString());
         ExcelExportOptions expected;
         expected.list1Text.clear();
@@ -283,7 +283,7 @@ private slots:
         app.control<QPushButton>("Button3")->click();
         auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
         QTRY_VERIFY(format->isVisible());
-        format->Button2Click();
+        format->cancelClicked();
         app.control<QPushButton>("BitBtn1")->click();
         auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
         QTRY_VERIFY(scan->isVisible());

@@ -58,9 +58,9 @@ private slots:
             QCOMPARE(action->text(), QString::fromUtf8(item.caption));
             QCOMPARE(action->isEnabled(), item.enabled);
         }
-        QCOMPARE(app.text->richEdit1()->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(app.text->richEdit1()->font().pixelSize(), 13);
-        QVERIFY(app.text->richEdit2()->isHidden());
+        QCOMPARE(app.text->textArea()->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(app.text->textArea()->font().pixelSize(), 13);
+        QVERIFY(app.text->printArea()->isHidden());
         // The main window's text commands are attached and follow the table.
         for (const char *name : {"N20", "N26", "N21", "N22", "N51"})
             QVERIFY2(app.main->actions()->isWired(QString::fromLatin1(name)), name);
@@ -72,7 +72,7 @@ private slots:
         app.command("N26");
         QVERIFY(app.text->isVisible());
         QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
-        const QTextBlock title = app.text->richEdit1()->document()->firstBlock();
+        const QTextBlock title = app.text->textArea()->document()->firstBlock();
         QVERIFY(title.blockFormat().alignment() & Qt::AlignHCenter);
         QCOMPARE(title.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
         const QTextBlock row = title.next();
@@ -81,18 +81,18 @@ private slots:
         QCOMPARE(row.blockFormat().leftMargin(), -row.blockFormat().textIndent());
 
         // Edited, then activated again from the main window: rendered afresh.
-        app.text->richEdit1()->append(QStringLiteral("typed"));
+        app.text->textArea()->append(QStringLiteral("typed"));
         app.catalogue().setCell(Column::SongName, 1, QStringLiteral("New"));
         app.command("N20");
         QCOMPARE(app.lines().mid(1, 1), QStringList{"1    /songs/1.kar New Singer 1   100   "});
-        QVERIFY(!app.text->richEdit1()->toPlainText().contains(QStringLiteral("typed")));
+        QVERIFY(!app.text->textArea()->toPlainText().contains(QStringLiteral("typed")));
     }
 
     void noDataIsAppendedOnEveryActivation()
     {
         TextApp app(settings(), 0);
         QVERIFY(!app.main->tableShown());
-        app.text->richEdit1()->setPlainText(QStringLiteral("kept"));
+        app.text->textArea()->setPlainText(QStringLiteral("kept"));
         for (int i = 0; i < 2; ++i) {
             QSignalSpy spy(app.text, &TForm8::activated);
             app.text->showInMode(TextMode::ExportView);
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(app.dialogs.messages().first().contains(missing));
         QTest::qWait(TForm8::kAutoHideMs + 150);
         QVERIFY(app.text->isVisible());
-        QVERIFY(app.text->richEdit1()->document()->isEmpty());
+        QVERIFY(app.text->textArea()->document()->isEmpty());
     }
 
     void saveLayoutIsSavedAsRichTextAndOpensAgain()
@@ -155,7 +155,7 @@ private slots:
         app.dialogs.queueFile(saved);
         app.text->saveTextFile();
         const RichText before = app.text->content();
-        app.text->richEdit1()->clear();
+        app.text->textArea()->clear();
         app.dialogs.queueFile(saved);
         app.text->openTextFile();
         QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
@@ -262,16 +262,16 @@ private slots:
         TextApp app(settings(), 0);
         TForm9 *d = app.format;
         QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
-        QCOMPARE(d->button2()->text(), QStringLiteral("Отмена"));
-        QCOMPARE(d->comboBox1()->currentText(), QStringLiteral("Made in Earth"));
-        QCOMPARE(d->comboBox1()->count(), 9);
+        QCOMPARE(d->cancelButton()->text(), QStringLiteral("Отмена"));
+        QCOMPARE(d->chosenText()->currentText(), QStringLiteral("Made in Earth"));
+        QCOMPARE(d->chosenText()->count(), 9);
         d->showCentred();
-        QVERIFY(!d->comboBox1()->isEnabled());
-        d->checkBox2()->click();
-        QVERIFY(d->comboBox1()->isEnabled());
-        d->checkBox2()->click();
-        QVERIFY(!d->comboBox1()->isEnabled());
-        d->button2()->click();
+        QVERIFY(!d->chosenText()->isEnabled());
+        d->addNext()->click();
+        QVERIFY(d->chosenText()->isEnabled());
+        d->addNext()->click();
+        QVERIFY(!d->chosenText()->isEnabled());
+        d->cancelButton()->click();
     }
 
     void cancelAndCloseBoxRestore_data()
@@ -288,22 +288,22 @@ private slots:
         TForm9 *d = app.format;
         d->setOptions({false, true, QStringLiteral("Hello!")});
         d->showCentred();
-        d->checkBox1()->click();
-        d->checkBox2()->click();
-        d->comboBox1()->setEditText(QStringLiteral("typed"));
+        d->addDateTime()->click();
+        d->addNext()->click();
+        d->chosenText()->setEditText(QStringLiteral("typed"));
         if (closeBox)
             d->close();
         else
-            d->button2()->click();
+            d->cancelButton()->click();
         QVERIFY(!d->isVisible());
         QCOMPARE(d->options(), (TextFormatOptions{false, true, QStringLiteral("Hello!")}));
-        QVERIFY(d->comboBox1()->isEnabled());
+        QVERIFY(d->chosenText()->isEnabled());
         QVERIFY(!d->confirmed());
 
         // After "OK" the values stay, and a close box later keeps them.
         d->showCentred();
-        d->checkBox1()->click();
-        d->button1()->click();
+        d->addDateTime()->click();
+        d->okButton()->click();
         QVERIFY(d->confirmed());
         d->showCentred();
         d->close();
@@ -314,17 +314,17 @@ private slots:
     {
         TextApp app(settings(), 2);
         app.text->setTextMode(TextMode::ExportView);
-        app.text->richEdit1()->setPlainText(QStringLiteral("shown"));
+        app.text->textArea()->setPlainText(QStringLiteral("shown"));
         // Opened from the general settings: the text window is hidden and keeps the lines.
         app.format->setOptions({true, true, QStringLiteral("Made in Earth")});
         app.format->showCentred();
-        app.format->button1()->click();
+        app.format->okButton()->click();
         QCOMPARE(app.lines(), (QStringList{"shown", "23.12.2004  14.05.09", "Made in Earth"}));
 
         // Not in mode 1: nothing is appended.
         app.text->setTextMode(TextMode::OpenFile);
         app.format->showCentred();
-        app.format->button1()->click();
+        app.format->okButton()->click();
         QCOMPARE(app.lines().size(), 3);
     }
 
@@ -343,9 +343,9 @@ private slots:
         app.text->action(textcmd::kTextFormat)->trigger();
         QCOMPARE(app.text->textMode(), TextMode::Keep);
         QVERIFY(app.format->isVisible());
-        app.format->checkBox2()->click();
+        app.format->addNext()->click();
         QSignalSpy spy(app.text, &TForm8::activated);
-        app.format->button1()->click();
+        app.format->okButton()->click();
         QTRY_VERIFY(spy.count() > 0);
         QCOMPARE(app.lines(), QStringList{"my own text"}); // kept once
         QCOMPARE(app.text->textMode(), TextMode::ExportView);
@@ -353,7 +353,7 @@ private slots:
         // In mode 1 the text window renders afresh with the new options.
         app.text->action(textcmd::kTextFormat)->trigger();
         QCOMPARE(app.text->textMode(), TextMode::ExportView);
-        app.format->button1()->click();
+        app.format->okButton()->click();
         QTRY_COMPARE(app.lines().first(), QStringLiteral("Karaoke files"));
         QCOMPARE(app.lines().last(), QStringLiteral(" Made in Earth"));
     }
@@ -362,7 +362,7 @@ private slots:
     {
         TextApp app(settings(), 2);
         app.command("N26");
-        QTextEdit *edit = app.text->richEdit1();
+        QTextEdit *edit = app.text->textArea();
         app.text->action(textcmd::kSelectAll)->trigger();
         QVERIFY(edit->textCursor().hasSelection());
         app.text->action(textcmd::kCut)->trigger();

@@ -66,7 +66,7 @@ struct TextApp : TestApp {
         QTRY_VERIFY(spy.count() > 0);
     }
 
-    QStringList lines() const { return text->richEdit1()->toPlainText().split(QLatin1Char('\n')); }
+    QStringList lines() const { return text->textArea()->toPlainText().split(QLatin1Char('\n')); }
 };
 
 // A printer that writes a PDF file, on A4 or on the given page layout.
