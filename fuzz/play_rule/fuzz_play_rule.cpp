@@ -1,20 +1,21 @@
-// The desktop-entry test of the play rule on the first bytes of arbitrary files: it never
-// crashes, and what follows the first group header never changes its answer.
-#include "core/fileops/play_rule.h"
+// The song types' content tests on the first bytes of arbitrary files: they never crash,
+// and what follows the bytes they were given never changes a yes into a no.
+#include "core/fileops/song_types.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
 
-using songrove::fileops::looksLikeDesktopEntry;
+using namespace songrove::fileops;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                      static_cast<qsizetype>(size));
-    const bool launcher = looksLikeDesktopEntry(bytes);
-    if (launcher && !looksLikeDesktopEntry(bytes + "\nExec=x\n"))
-        std::abort();
+    for (const SongType &type : songTypes()) {
+        if (type.looksRight(bytes) && !type.looksRight(bytes + QByteArray(16, '\0')))
+            std::abort();
+    }
     return 0;
 }

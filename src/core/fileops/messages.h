@@ -160,5 +160,30 @@ inline QString cannotOpenFile(const QString &path)
     return QStringLiteral("Can't open file ") + path
         + QStringLiteral(": check existence of file or make New scan");
 }
+inline QString playNotAFile(const QString &path)
+{
+    return QStringLiteral("Can't open file ") + path
+        + QStringLiteral(": it is not a regular file.");
+}
+// endings: the song types' name endings, ".kar, .mid, ...".
+inline QString playNotASong(const QString &path, const QString &endings)
+{
+    return QStringLiteral("Can't open file ") + path
+        + QStringLiteral(": it is not a song file. Only songs are handed to a player: files "
+                         "named ")
+        + endings + QStringLiteral(" that hold what their name says.");
+}
+inline QString playExecutable(const QString &path)
+{
+    return QStringLiteral("Can't open file ") + path
+        + QStringLiteral(": it is marked as a program (its execute permission is set), and a "
+                         "program is never handed to a player. Clear that permission (chmod a-x) "
+                         "to play the song.");
+}
+inline QString playBadPath(const QString &path)
+{
+    return QStringLiteral("Can't open file ") + path
+        + QStringLiteral(": its name holds a NUL character, which no file name can hold.");
+}
 
 } // namespace songrove::fileopsmsg

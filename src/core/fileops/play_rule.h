@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 
-// Which files may be handed to the desktop to be played. The desktop's default action for
-// a program or a launcher is to run it, so only a plain song file goes there.
+// Which files may be handed to the desktop to be played. The desktop picks the program
+// for a file by its name and its content, and its default action for a program, a script
+// or a launcher is to run it: so only a file that is a song by both goes there.
 namespace songrove::fileops {
 
 enum class PlayVerdict {
     Playable,
     Missing,    // nothing under the path (a dangling link too)
     NotAFile,   // a folder, a device, a pipe, a socket
-    Executable, // an execute bit is set
-    Launcher,   // a desktop launcher (by its name or by its content)
+    NotASong,   // no song by its name (song_types.h) or not by its first bytes
+    Executable, // a song with an execute bit set (copied from an NTFS drive, say)
+    BadPath,    // the path holds a NUL, which would cut it short and name another file
 };
 
 struct PlayCheck {
@@ -24,13 +25,12 @@ struct PlayCheck {
     bool playable() const { return verdict == PlayVerdict::Playable; }
 };
 
-// Checks the file at path (a text path as the scan stores it): it must resolve to an
-// existing regular file without any execute bit, whose name does not end in ".desktop"
-// and whose content is not a desktop entry (a "[Desktop Entry]" group first, after an
-// optional byte-order mark, blank lines and comments).
+// Checks the file at path (a text path as the scan stores it): with every link resolved
+// it must be an existing regular file without any execute bit whose name ends as a song
+// type's and whose first bytes are that type's.
 PlayCheck checkPlayable(const QString &path);
 
-// The content test of a desktop entry on the first bytes of a file.
-bool looksLikeDesktopEntry(QByteArrayView head);
+// What to tell the user about a file that is not played (path: the row's file).
+QString playRefusal(const PlayCheck &check, const QString &path);
 
 } // namespace songrove::fileops

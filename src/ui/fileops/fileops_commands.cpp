@@ -38,9 +38,10 @@ void playRow(AppShell &shell, int row)
     const fileops::PlayCheck check = fileops::checkPlayable(path);
     if (check.playable() && desktopOpener().open(check.resolvedPath))
         return;
-    shell.dialogs().message(shell.mainWindow(), fileopsmsg::cannotOpenFile(path),
-                            shell.mainWindow()->windowTitle(), QMessageBox::Ok,
-                            MessageIcon::Critical);
+    shell.dialogs().message(
+        shell.mainWindow(),
+        check.playable() ? fileopsmsg::cannotOpenFile(path) : fileops::playRefusal(check, path),
+        shell.mainWindow()->windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
 }
 
 void wireFileopsCommands(AppShell &shell, MainActions &actions)

@@ -1,4 +1,6 @@
+#include "core/fileops/messages.h"
 #include "core/fileops/play_rule.h"
+#include "core/fileops/song_types.h"
 
 #include "core/text/file_names.h"
 #include "fixtures/fixture_tree.h"
@@ -14,46 +16,69 @@ using fileops::PlayVerdict;
 
 namespace {
 
-TEST(PlayRule, OnlyPlainSongFilesGoToTheDesktop)
+const QByteArray kMidi("MThd\0\0\0\6\0\1\0\1\0\x60", 14);
+
+TEST(PlayRule, OnlySongsByNameAndContentGoToTheDesktop)
 {
     fixtures::FixtureTree tree;
-    const QByteArray midi("MThd\0\0\0\6\0\1\0\1\0\x60", 14);
-    ASSERT_TRUE(tree.addFile("song.kar", midi));
-    ASSERT_TRUE(tree.addFile("run.kar", midi));
-    QFile::setPermissions(tree.filePath("run.kar"),
+    const QByteArray rmid = QByteArray("RIFF\x20\0\0\0RMIDdata\x0e\0\0\0", 20) + kMidi;
+    ASSERT_TRUE(tree.addFile("song.kar", kMidi));
+    ASSERT_TRUE(tree.addFile("SONG2.KAR", kMidi));
+    ASSERT_TRUE(tree.addFile("tune.mid", kMidi));
+    ASSERT_TRUE(tree.addFile("tune.midi", kMidi));
+    ASSERT_TRUE(tree.addFile("riff.rmi", rmid));
+    ASSERT_TRUE(tree.addFileRaw("\xcf\xe5\xf1\xed\xff.kar", kMidi));
+    ASSERT_TRUE(tree.addFile("ntfs.kar", kMidi));
+    QFile::setPermissions(tree.filePath("ntfs.kar"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOther);
+    // What the desktop would run: programs, scripts, launchers, under a song's name or not.
+    ASSERT_TRUE(tree.addFile("setup.exe", "MZ\x90"));
+    ASSERT_TRUE(tree.addFile("payload.jar", "PK\3\4"));
+    ASSERT_TRUE(tree.addFile("run.sh", "#!/bin/sh\nrm -rf ~\n"));
+    ASSERT_TRUE(tree.addFile("karaoke-player.exe", kMidi)); // caught by the scan's name match
+    ASSERT_TRUE(tree.addFile("karaoke.py", "import os\n"));
     ASSERT_TRUE(tree.addFile("launcher.kar", "[Desktop Entry]\nType=Application\nExec=xterm\n"));
-    ASSERT_TRUE(tree.addFile("hidden-launcher.kar",
-                             "\xEF\xBB\xBF# made by hand\n\n  [Desktop Entry]\nExec=sh\n"));
-    ASSERT_TRUE(tree.addFile("song.desktop", midi));
-    ASSERT_TRUE(tree.addFile("text.kar", "# not a launcher\n[Song]\n"));
+    ASSERT_TRUE(tree.addFile("song.desktop", kMidi));
+    ASSERT_TRUE(tree.addFile("text.kar", "MThe song\n"));
+    ASSERT_TRUE(tree.addFile("riff.kar", QByteArray("RIFF\x20\0\0\0WAVEfmt ", 16)));
+    for (const char *target : {"setup.exe", "payload.jar", "run.sh"})
+        ASSERT_TRUE(tree.addLink(QStringLiteral("to-%1.kar").arg(QLatin1String(target)),
+                                 tree.filePath(QLatin1String(target))));
     ASSERT_TRUE(tree.addFolder("folder.kar"));
     ASSERT_TRUE(tree.addLink("link.kar", tree.filePath("song.kar")));
-    ASSERT_TRUE(tree.addLink("link-to-run.kar", tree.filePath("run.kar")));
+    ASSERT_TRUE(tree.addLink("link-to-ntfs.kar", tree.filePath("ntfs.kar")));
     ASSERT_TRUE(tree.addLink("dangling.kar", tree.filePath("gone.kar")));
     ASSERT_EQ(::mkfifo(filenames::toBytes(tree.filePath("pipe.kar")).constData(), 0600), 0);
-    ASSERT_TRUE(tree.addFileRaw("\xcf\xe5\xf1\xed\xff.kar", midi));
 
-    struct Case {
+    const struct {
         QString name;
         PlayVerdict verdict;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {"song.kar", PlayVerdict::Playable},
-        {"text.kar", PlayVerdict::Playable},
+        {"SONG2.KAR", PlayVerdict::Playable},
+        {"tune.mid", PlayVerdict::Playable},
+        {"tune.midi", PlayVerdict::Playable},
+        {"riff.rmi", PlayVerdict::Playable},
         {filenames::fromBytes("\xcf\xe5\xf1\xed\xff.kar"), PlayVerdict::Playable},
-        {"run.kar", PlayVerdict::Executable},
-        {"link-to-run.kar", PlayVerdict::Executable},
-        {"launcher.kar", PlayVerdict::Launcher},
-        {"hidden-launcher.kar", PlayVerdict::Launcher},
-        {"song.desktop", PlayVerdict::Launcher},
+        {"ntfs.kar", PlayVerdict::Executable},
+        {"link-to-ntfs.kar", PlayVerdict::Executable},
+        {"to-setup.exe.kar", PlayVerdict::NotASong},
+        {"to-payload.jar.kar", PlayVerdict::NotASong},
+        {"to-run.sh.kar", PlayVerdict::NotASong},
+        {"karaoke-player.exe", PlayVerdict::NotASong},
+        {"karaoke.py", PlayVerdict::NotASong},
+        {"launcher.kar", PlayVerdict::NotASong},
+        {"song.desktop", PlayVerdict::NotASong},
+        {"text.kar", PlayVerdict::NotASong},
+        {"riff.kar", PlayVerdict::NotASong},
         {"folder.kar", PlayVerdict::NotAFile},
         {"pipe.kar", PlayVerdict::NotAFile}, // must not block
         {"dangling.kar", PlayVerdict::Missing},
         {"missing.kar", PlayVerdict::Missing},
         {"song.kar/x", PlayVerdict::Missing},
+        {QStringLiteral("song.kar") + QChar(u'\0') + QStringLiteral("x.kar"), PlayVerdict::BadPath},
     };
-    for (const Case &c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(fileops::checkPlayable(tree.filePath(c.name)).verdict, c.verdict)
             << c.name.toStdString();
 
@@ -61,6 +86,17 @@ TEST(PlayRule, OnlyPlainSongFilesGoToTheDesktop)
     const auto link = fileops::checkPlayable(tree.filePath("link.kar"));
     ASSERT_TRUE(link.playable());
     EXPECT_EQ(link.resolvedPath, tree.filePath("song.kar"));
+
+    // Each refusal says why.
+    const QString ntfs = tree.filePath("ntfs.kar");
+    EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(ntfs), ntfs),
+              fileopsmsg::playExecutable(ntfs));
+    const QString setup = tree.filePath("to-setup.exe.kar");
+    EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(setup), setup),
+              fileopsmsg::playNotASong(setup, QStringLiteral(".kar, .mid, .midi, .rmi")));
+    const QString gone = tree.filePath("gone.kar");
+    EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(gone), gone),
+              fileopsmsg::cannotOpenFile(gone));
 }
 
 } // namespace

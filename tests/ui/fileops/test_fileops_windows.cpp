@@ -210,7 +210,10 @@ private slots:
     void playingHandsOnlyPlainSongFiles()
     {
         FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"),
-                       {{"a.kar", ""}, {"run.kar", ""}, {"gone.kar", ""}});
+                       {{"a.kar", ""}, {"run.kar", ""}, {"gone.kar", ""}, {"b.kar", ""}});
+        const QByteArray midi("MThd\0\0\0\6\0\1\0\1\0\x60", 14);
+        writeFile(app.songs + "a.kar", midi);
+        writeFile(app.songs + "run.kar", midi); // b.kar holds text: no song
         QFile::setPermissions(app.songs + "run.kar", QFile::ReadOwner | QFile::ExeOwner);
         QFile::remove(app.songs + "gone.kar");
         FakeOpener opener;
@@ -225,8 +228,10 @@ private slots:
         app.main->action("N36")->trigger();
         QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
         QCOMPARE(app.dialogs.messages(),
-                 QStringList({fileopsmsg::cannotOpenFile(app.songs + "run.kar"),
-                              fileopsmsg::cannotOpenFile(app.songs + "gone.kar")}));
+                 QStringList(
+                     {fileopsmsg::playExecutable(app.songs + "run.kar"),
+                      fileopsmsg::cannotOpenFile(app.songs + "gone.kar"),
+                      fileopsmsg::playNotASong(app.songs + "b.kar", ".kar, .mid, .midi, .rmi")}));
 
         // The Table menu's item runs the button, which plays the current row.
         opener.opened.clear();
@@ -235,7 +240,7 @@ private slots:
         app.main->action("N58")->trigger();
         QVERIFY(opener.opened.isEmpty());
         QCOMPARE(app.dialogs.messages(),
-                 QStringList{fileopsmsg::cannotOpenFile(app.songs + "run.kar")});
+                 QStringList{fileopsmsg::playExecutable(app.songs + "run.kar")});
         setDesktopOpener(nullptr);
     }
 
