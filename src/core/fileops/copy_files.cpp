@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace songrove::fileops {
 namespace {
@@ -16,12 +17,15 @@ bool isFolder(const QString &path)
 {
     struct stat st {
     };
-    return ::stat(filenames::nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.contains(QChar(u'\0')) && ::stat(filenames::nativePath(path).constData(), &st) == 0
+        && S_ISDIR(st.st_mode);
 }
 
 // 0, or the errno of a failed creation.
 int makeFolder(const QString &path)
 {
+    if (path.contains(QChar(u'\0')))
+        return EINVAL;
     return ::mkdir(filenames::nativePath(path).constData(), 0777) == 0 ? 0 : errno;
 }
 
@@ -76,8 +80,22 @@ CopyFilesResult copyFiles(const Catalogue &catalogue, const CopyFilesRequest &re
         return result;
     }
     const QString folder = trimmedFolder(request.targetFolder);
+    // The copies of one folder go in one batch, flushed to the disc once; a folder made
+    // anew on the way (it vanished meanwhile) starts another.
+    std::unique_ptr<CopyBatch> batch;
+    std::vector<int> batchRows;
+    auto finishBatch = [&] {
+        if (!batch)
+            return;
+        batch->finish();
+        for (size_t i = 0; i < batchRows.size(); ++i)
+            result.rows.push_back({batchRows[i], batch->results()[i]});
+        batch.reset();
+        batchRows.clear();
+    };
     for (const int r : rowsToCopy(catalogue, request)) {
         if (!isFolder(folder)) {
+            finishBatch();
             if (const int error = makeFolder(folder)) {
                 result.status = CopyFilesResult::Status::FolderFailed;
                 result.message = fileopsmsg::cannotCreateFolder(
@@ -85,11 +103,13 @@ CopyFilesResult copyFiles(const Catalogue &catalogue, const CopyFilesRequest &re
                 return result;
             }
         }
-        const CopyResult copied = copyFileNoReplace(catalogue.fullPath(r), folder,
-                                                    catalogue.cell(Column::Name, r));
-        result.rows.push_back({r, copied});
+        if (!batch)
+            batch = std::make_unique<CopyBatch>(folder);
+        batch->add(catalogue.fullPath(r), catalogue.cell(Column::Name, r));
+        batchRows.push_back(r);
         ++result.copiedCount;
     }
+    finishBatch();
     return result;
 }
 

@@ -5,9 +5,11 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,40 +101,15 @@ int copyData(int in, int out)
     }
 }
 
-// Data, times and a flush to the disc, so that what appears under the target name is whole.
-int fillCopy(int source, const struct stat &sourceStat, int copy)
+// Data and times: what appears under the target name after the flush is the whole copy.
+int writeCopy(int source, const struct stat &sourceStat, int copy)
 {
     if (const int error = copyData(source, copy))
         return error;
     const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     if (::futimens(copy, times) < 0)
         return errno;
-    if (::fsync(copy) < 0)
-        return errno;
     return 0;
-}
-
-// The copy through an unnamed temporary file (O_TMPFILE), linked under the name when whole.
-// Nothing when the file system or the system lacks a part of it: the caller then takes
-// the named temporary.
-std::optional<CopyResult> copyThroughUnnamed(int source, const struct stat &sourceStat, int dir,
-                                             const QByteArray &name)
-{
-    Fd copy(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, sourceStat.st_mode & 0777));
-    if (!copy.valid())
-        return std::nullopt;
-    if (const int error = fillCopy(source, sourceStat, copy.get()))
-        return failed(error); // the unnamed file goes with its descriptor
-    const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(copy.get());
-    if (::linkat(AT_FDCWD, procPath.constData(), dir, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return CopyResult{CopyStatus::Copied, {}};
-    if (errno == EEXIST)
-        return CopyResult{CopyStatus::TargetExists, {}};
-    if (::linkat(copy.get(), "", dir, name.constData(), AT_EMPTY_PATH) == 0)
-        return CopyResult{CopyStatus::Copied, {}};
-    if (errno == EEXIST)
-        return CopyResult{CopyStatus::TargetExists, {}};
-    return std::nullopt; // no /proc and no right to link by descriptor
 }
 
 // Moves the whole temporary file tmp in dir to name without replacing anything. The
@@ -176,26 +153,29 @@ CopyResult placeNamedTemporary(int dir, const QByteArray &tmp, const QByteArray 
     return failed(error);
 }
 
-CopyResult copyThroughNamed(int source, const struct stat &sourceStat, int dir,
-                            const QByteArray &name)
+// A named temporary in dir, created exclusively; -1 with errno on failure.
+int createNamedTemporary(int dir, mode_t mode, QByteArray &tmp)
 {
-    QByteArray tmp;
-    Fd copy;
-    for (int attempt = 0; attempt < 16 && !copy.valid(); ++attempt) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
         tmp = ".songrove-copy-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-        copy.reset(::openat(dir, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                            sourceStat.st_mode & 0777));
-        if (!copy.valid() && errno != EEXIST)
-            return failed(errno);
+        const int fd = ::openat(dir, tmp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                                mode & 0777);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    if (!copy.valid())
-        return failed(EEXIST);
-    if (const int error = fillCopy(source, sourceStat, copy.get())) {
-        ::unlinkat(dir, tmp.constData(), 0);
-        return failed(error);
-    }
-    return placeNamedTemporary(dir, tmp, name);
+    errno = EEXIST;
+    return -1;
 }
+
+bool isSystemText(const QString &text)
+{
+    return !text.contains(QChar(u'\0'));
+}
+
+// Most copies a batch keeps open at once, whatever the limit allows.
+constexpr long kMostWaiting = 16384;
+// Descriptors left to the rest of the program while a batch waits.
+constexpr long kSpareDescriptors = 256;
 
 } // namespace
 
@@ -207,53 +187,207 @@ QString fileNameComponent(const QString &nameCell)
     return component;
 }
 
-CopyResult copyFileNoReplace(const QString &sourcePath, const QString &targetFolder,
-                             const QString &nameCell)
+CopyBatch::CopyBatch(const QString &targetFolder, bool allowUnnamed)
+    : m_folderPath(filenames::nativePath(targetFolder)), m_allowUnnamed(allowUnnamed)
 {
-    return detail::copyFileNoReplace(sourcePath, targetFolder, nameCell, true);
+    if (!isSystemText(targetFolder)) {
+        m_folderError = EINVAL;
+        return;
+    }
+    m_folder = ::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        m_folderError = errno;
 }
 
-CopyResult detail::copyFileNoReplace(const QString &sourcePath, const QString &targetFolder,
-                                     const QString &nameCell, bool allowUnnamed)
+CopyBatch::~CopyBatch()
 {
+    finish();
+    if (m_folder >= 0)
+        ::close(m_folder);
+    if (m_savedLimit >= 0) {
+        struct rlimit limit {
+        };
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            limit.rlim_cur = static_cast<rlim_t>(m_savedLimit);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
+}
+
+size_t CopyBatch::budget()
+{
+    if (m_budget > 0)
+        return m_budget;
+    // The copies wait open until the flush: as many as the soft limit of open files allows,
+    // raised towards the hard limit for the batch's life.
+    struct rlimit limit {
+    };
+    long allowed = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        allowed = limit.rlim_cur == RLIM_INFINITY ? kMostWaiting + kSpareDescriptors
+                                                  : static_cast<long>(limit.rlim_cur);
+        const long wanted = kMostWaiting + kSpareDescriptors;
+        if (allowed < wanted && limit.rlim_cur != limit.rlim_max) {
+            const rlim_t saved = limit.rlim_cur;
+            limit.rlim_cur = limit.rlim_max == RLIM_INFINITY
+                ? static_cast<rlim_t>(wanted)
+                : std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(wanted));
+            if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) {
+                m_savedLimit = static_cast<long>(saved);
+                allowed = static_cast<long>(limit.rlim_cur);
+            }
+        }
+    }
+    m_budget = static_cast<size_t>(std::clamp(allowed - kSpareDescriptors, 1L, kMostWaiting));
+    return m_budget;
+}
+
+void CopyBatch::add(const QString &sourcePath, const QString &nameCell)
+{
+    const size_t index = m_results.size();
+    m_results.push_back({CopyStatus::Failed, {}});
+    CopyResult &result = m_results.back();
     const QString component = fileNameComponent(nameCell);
-    if (component.isEmpty())
-        return {CopyStatus::BadName, {}};
+    if (component.isEmpty() || !isSystemText(sourcePath) || !isSystemText(nameCell)
+        || m_folderError == EINVAL) {
+        result = {CopyStatus::BadName, {}};
+        return;
+    }
     const QByteArray name = filenames::toBytes(component);
 
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
     Fd source(::open(filenames::nativePath(sourcePath).constData(),
                      O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!source.valid()) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {CopyStatus::SourceMissing, {}};
-        return failed(errno);
+        result = errno == ENOENT || errno == ENOTDIR ? CopyResult{CopyStatus::SourceMissing, {}}
+                                                     : failed(errno);
+        return;
     }
     struct stat sourceStat {
     };
-    if (::fstat(source.get(), &sourceStat) < 0)
-        return failed(errno);
-    if (!S_ISREG(sourceStat.st_mode))
-        return {CopyStatus::NotAFile, {}};
+    if (::fstat(source.get(), &sourceStat) < 0) {
+        result = failed(errno);
+        return;
+    }
+    if (!S_ISREG(sourceStat.st_mode)) {
+        result = {CopyStatus::NotAFile, {}};
+        return;
+    }
     ::fcntl(source.get(), F_SETFL, ::fcntl(source.get(), F_GETFL) & ~O_NONBLOCK);
-
-    Fd dir(::open(filenames::nativePath(targetFolder).constData(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid())
-        return failed(errno);
+    if (m_folder < 0) {
+        result = failed(m_folderError);
+        return;
+    }
 
     // An existing name (a dangling link too) is left alone without reading a byte; the
     // placing step refuses to replace anything that appears meanwhile.
     struct stat targetStat {
     };
-    if (::fstatat(dir.get(), name.constData(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0)
-        return {CopyStatus::TargetExists, {}};
-
-    if (allowUnnamed) {
-        if (auto result = copyThroughUnnamed(source.get(), sourceStat, dir.get(), name))
-            return *result;
+    if (::fstatat(m_folder, name.constData(), &targetStat, AT_SYMLINK_NOFOLLOW) == 0) {
+        result = {CopyStatus::TargetExists, {}};
+        return;
     }
-    return copyThroughNamed(source.get(), sourceStat, dir.get(), name);
+
+    if (m_waiting.size() >= budget())
+        finish();
+    int copy = -1;
+    QByteArray temporary;
+    if (m_allowUnnamed) {
+        copy = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, sourceStat.st_mode & 0777);
+        if (copy < 0 && errno != EMFILE && errno != ENFILE && errno != ENOSPC && errno != EDQUOT)
+            m_allowUnnamed = false; // the file system has no unnamed files: named ones from now
+    }
+    if (copy < 0 && !m_allowUnnamed)
+        copy = createNamedTemporary(m_folder, sourceStat.st_mode, temporary);
+    if (copy < 0) {
+        result = failed(errno);
+        return;
+    }
+    if (const int error = writeCopy(source.get(), sourceStat, copy)) {
+        ::close(copy); // an unnamed copy goes with its descriptor
+        if (!temporary.isEmpty())
+            ::unlinkat(m_folder, temporary.constData(), 0);
+        result = failed(error);
+        return;
+    }
+    m_waiting.push_back({index, copy, name, temporary});
+}
+
+void CopyBatch::finish()
+{
+    if (m_waiting.empty())
+        return;
+    // Every copy on the disc before the first of them gets its name.
+    int flushError = 0;
+    if (m_waiting.size() == 1 || ::syncfs(m_folder) != 0) {
+        for (const Waiting &w : m_waiting) {
+            if (::fsync(w.fd) != 0 && flushError == 0)
+                flushError = errno;
+        }
+    }
+    for (const Waiting &w : m_waiting) {
+        if (flushError != 0) {
+            m_results[w.result] = failed(flushError);
+            if (!w.temporary.isEmpty())
+                ::unlinkat(m_folder, w.temporary.constData(), 0);
+        } else {
+            place(w);
+        }
+        ::close(w.fd);
+    }
+    m_waiting.clear();
+    // The names on the disc too.
+    ::fsync(m_folder);
+}
+
+void CopyBatch::place(const Waiting &w)
+{
+    CopyResult &result = m_results[w.result];
+    if (!w.temporary.isEmpty()) {
+        result = placeNamedTemporary(m_folder, w.temporary, w.name);
+        return;
+    }
+    const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(w.fd);
+    if (::linkat(AT_FDCWD, procPath.constData(), m_folder, w.name.constData(), AT_SYMLINK_FOLLOW)
+            == 0
+        || ::linkat(w.fd, "", m_folder, w.name.constData(), AT_EMPTY_PATH) == 0) {
+        result = {CopyStatus::Copied, {}};
+        return;
+    }
+    if (errno == EEXIST) {
+        result = {CopyStatus::TargetExists, {}};
+        return;
+    }
+    // No /proc and no right to link by descriptor: the whole copy goes through a named
+    // temporary instead, flushed on its own.
+    struct stat st {
+    };
+    QByteArray temporary;
+    const int named = ::fstat(w.fd, &st) == 0
+        ? createNamedTemporary(m_folder, st.st_mode, temporary)
+        : -1;
+    if (named < 0) {
+        result = failed(errno);
+        return;
+    }
+    const int error = writeCopy(w.fd, st, named);
+    if (error == 0 && ::fsync(named) == 0) {
+        ::close(named);
+        result = placeNamedTemporary(m_folder, temporary, w.name);
+        return;
+    }
+    result = failed(error ? error : errno);
+    ::close(named);
+    ::unlinkat(m_folder, temporary.constData(), 0);
+}
+
+CopyResult copyFileNoReplace(const QString &sourcePath, const QString &targetFolder,
+                             const QString &nameCell)
+{
+    CopyBatch batch(targetFolder);
+    batch.add(sourcePath, nameCell);
+    batch.finish();
+    return batch.results().front();
 }
 
 } // namespace songrove::fileops

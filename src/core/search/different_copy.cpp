@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace songrove {
 
@@ -53,23 +54,40 @@ DifferentCopyResult copyDifferentFiles(const Catalogue &table, const std::vector
     DifferentCopyResult result;
     const QString folder = differentTargetFolder(folderText);
     const int rows = std::min<int>(table.rowCount(), static_cast<int>(copied.size()));
+    // One batch, flushed to the disc once; the folder is made before its first file.
+    std::optional<fileops::CopyBatch> batch;
+    auto countCopied = [&] {
+        if (!batch)
+            return;
+        batch->finish();
+        for (const fileops::CopyResult &r : batch->results())
+            result.copied += r.copied();
+        batch.reset();
+    };
     for (int r = 1; r <= rows; ++r) {
         if (!copied[static_cast<size_t>(r - 1)])
             continue;
         if (folder.isEmpty()) {
             const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
             result.failure = searchmsg::cannotCreateFolder(folderText, reason);
+            countCopied();
             return result;
         }
+        struct stat info {
+        };
+        if (::stat(filenames::nativePath(folder).constData(), &info) != 0)
+            countCopied(); // the folder vanished under the batch: it starts anew
         if (const auto reason = makeFolder(folder)) {
             result.failure = searchmsg::cannotCreateFolder(folder, *reason);
+            countCopied();
             return result;
         }
         ++result.tried;
-        if (fileops::copyFileNoReplace(table.fullPath(r), folder, table.cell(Column::Name, r))
-                .copied())
-            ++result.copied;
+        if (!batch)
+            batch.emplace(folder);
+        batch->add(table.fullPath(r), table.cell(Column::Name, r));
     }
+    countCopied();
     return result;
 }
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace songrove;
 using songrove::testing::readBytes;
@@ -126,6 +128,45 @@ TEST(CleverCopyCli, CopyByWordOrMarkNeverOverwrites)
           QStringList{"copy", list, "--to", to, "--pattern", "x", "--checked"},
           QStringList{"copy", list, "--to", to, "--pattern", ""}})
         EXPECT_EQ(s.run(args).exitCode, 2) << args.join(' ').toStdString();
+}
+
+// Killed at any moment of copying 3,000 songs: every file under a name in the target is a
+// whole copy of its song, and nothing else is there.
+TEST(CleverCopyCli, AKilledCopyLeavesOnlyWholeFiles)
+{
+    Songs s;
+    QDir().mkpath(s.folder);
+    Catalogue c;
+    constexpr int kSongs = 3000;
+    c.setRowCount(kSongs);
+    for (int r = 1; r <= kSongs; ++r) {
+        const QString name = QStringLiteral("song%1.kar").arg(r);
+        writeBytes(s.folder + name, QByteArray(20000 + r, char('a' + r % 26)));
+        c.setCell(Column::Name, r, name);
+        c.setCell(Column::Location, r, s.folder);
+    }
+    c.SetCheckAll(true);
+    const QString list = s.dir.path() + QStringLiteral("/many.sgl");
+    ASSERT_TRUE(listfile::writeListFile(c, list).ok());
+
+    for (const int delayMs : {10, 40, 120, 400}) {
+        const QString to = s.dir.path() + QStringLiteral("/to%1").arg(delayMs);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), s.dir.path() + QStringLiteral("/data"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(SONGROVE_CLI_PATH), {"copy", list, "--to", to, "--checked"});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(delayMs);
+        process.kill();
+        ASSERT_TRUE(process.waitForFinished());
+        const QStringList there = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
+        for (const QString &name : there) {
+            ASSERT_TRUE(name.startsWith("song")) << name.toStdString();
+            ASSERT_EQ(readBytes(to + '/' + name), readBytes(s.folder + name)) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

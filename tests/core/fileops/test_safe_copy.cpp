@@ -51,7 +51,10 @@ class SafeCopy : public ::testing::TestWithParam<bool>
 protected:
     fileops::CopyResult copy(const QString &source, const QString &folder, const QString &name)
     {
-        return fileops::detail::copyFileNoReplace(source, folder, name, GetParam());
+        fileops::CopyBatch batch(folder, GetParam());
+        batch.add(source, name);
+        batch.finish();
+        return batch.results().front();
     }
     FixtureTree tree;
 };
@@ -134,6 +137,10 @@ TEST_P(SafeCopy, SourceAndNameThatCannotBeCopied)
         {tree.filePath("src/song.kar"), "..", CopyStatus::BadName},
         {tree.filePath("src/song.kar"), "sub/", CopyStatus::BadName},
         {tree.filePath("src/song.kar"), "sub/..", CopyStatus::BadName},
+        // A NUL would cut the path short and copy song.kar, or name the copy "song.kar".
+        {tree.filePath("src/song.kar") + QChar(u'\0') + "x", "x.kar", CopyStatus::BadName},
+        {tree.filePath("src/song.kar"), QStringLiteral("song.kar") + QChar(u'\0') + "x",
+         CopyStatus::BadName},
     };
     for (const Case &c : cases)
         EXPECT_EQ(copy(c.source, to, c.name).status, c.status) << c.name.toStdString();
@@ -142,6 +149,37 @@ TEST_P(SafeCopy, SourceAndNameThatCannotBeCopied)
     const auto noFolder = copy(tree.filePath("src/song.kar"), tree.filePath("absent"), "song.kar");
     EXPECT_EQ(noFolder.status, CopyStatus::Failed);
     EXPECT_FALSE(noFolder.reason.isEmpty());
+    EXPECT_EQ(copy(tree.filePath("src/song.kar"), to + QChar(u'\0') + "x", "song.kar").status,
+              CopyStatus::BadName);
+    EXPECT_TRUE(entries(to).empty());
+}
+
+// Many files in one batch: each whole under its name, two of one name copied once, and
+// nothing else left in the folder (no temporary).
+TEST_P(SafeCopy, ABatchNamesEveryCopyOnceItIsOnTheDisc)
+{
+    ASSERT_TRUE(tree.addFolder("to"));
+    fileops::CopyBatch batch(tree.filePath("to"), GetParam());
+    std::set<QByteArray> expected;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("s%1.kar").arg(i);
+        ASSERT_TRUE(tree.addFile("src/" + name, songBytes(100 + i)));
+        batch.add(tree.filePath("src/" + name), name);
+        expected.insert(name.toUtf8());
+    }
+    batch.add(tree.filePath("src/s1.kar"), "s1.kar");
+    for (const QByteArray &name : entries(tree.filePath("to")))
+        EXPECT_TRUE(name.startsWith(".songrove-copy-"))
+            << "named before the flush: " << name.data();
+    batch.finish();
+    ASSERT_EQ(batch.results().size(), 301u);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(batch.results()[size_t(i)].status, CopyStatus::Copied) << i;
+        EXPECT_EQ(readBytes(tree.filePath(QStringLiteral("to/s%1.kar").arg(i))),
+                  songBytes(100 + i));
+    }
+    EXPECT_EQ(batch.results()[300].status, CopyStatus::TargetExists);
+    EXPECT_EQ(entries(tree.filePath("to")), expected);
 }
 
 TEST_P(SafeCopy, NamesThatAreNotUtf8KeepTheirBytes)
