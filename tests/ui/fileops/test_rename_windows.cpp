@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -240,6 +241,53 @@ private slots:
                                   QStringLiteral("c.kar")}));
         QTRY_COMPARE(t.app.catalogue().cell(Column::Name, 3), QStringLiteral("c.kar"));
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
+    }
+
+    // A journal that cannot be read, cannot be written, or is held by another program
+    // renaming now: each said in a message box, whatever "Messages about errors" says.
+    void theJournalsTroublesAreSaid()
+    {
+        const QString journal = fileops::journalPath();
+        QDir().mkpath(QFileInfo(journal).absolutePath());
+        {
+            QFile garbage(journal);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write("PK\3\4 not ours\n");
+        }
+        RenameApp t;
+        t.app.shell->settings().general.errorMessages = false;
+        QVERIFY(t.action(cmd::kUndoRenaming)->isEnabled()); // so that it can say why
+        t.action(cmd::kUndoRenaming)->trigger();
+        QCOMPARE(t.app.dialogs.messages(),
+                 QStringList{fileopsmsg::journalUnreadable(journal, fileopsmsg::kJournalNotOurs)});
+        QVERIFY(!t.app.main->resultLabel()->text().startsWith(QStringLiteral("Gave back")));
+
+        QFile::remove(journal);
+        QVERIFY(QDir().mkpath(journal + QStringLiteral("/in-the-way")));
+        t.app.dialogs.clear();
+        t.app.catalogue().setCell(Column::Name, 1, QStringLiteral("A.kar"));
+        t.action(cmd::kRenameFromNameColumn)->trigger();
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("c.kar")}));
+        QCOMPARE(t.app.dialogs.messages().size(), 1);
+        QVERIFY(t.app.dialogs.messages()[0].startsWith(QStringLiteral("The journal ") + journal
+                                                       + QStringLiteral(" cannot be written")));
+        QCOMPARE(t.app.main->resultLabel()->text(), QStringLiteral("Renamed 1 file(s)"));
+        QVERIFY(QDir(journal).removeRecursively());
+
+        fileops::JournalLock::Result taken;
+        const auto held = fileops::JournalLock::take(journal, &taken);
+        QCOMPARE(taken, fileops::JournalLock::Result::Taken);
+        t.app.dialogs.clear();
+        t.app.catalogue().setCell(Column::Name, 2, QStringLiteral("B.kar"));
+        t.action(cmd::kRenameFromNameColumn)->trigger();
+        QCOMPARE(t.app.dialogs.messages(), QStringList{fileopsmsg::kRenamingBusy});
+        QCOMPARE(t.files(),
+                 (QStringList{QStringLiteral("A.kar"), QStringLiteral("b.kar"),
+                              QStringLiteral("c.kar")}));
+        QCOMPARE(t.app.catalogue().cell(Column::Name, 2),
+                 QStringLiteral("B.kar")); // kept to try again
     }
 
     // The chooser stores the table as it is shown; its first item still renames the files
