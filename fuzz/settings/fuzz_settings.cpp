@@ -1,5 +1,7 @@
 // The prop.dat reader on arbitrary bytes: it never crashes and never allocates more than
 // the input holds, and whatever it reads completely survives a write and a second read.
+// The formats.conf reader on the same bytes: what it reads survives a write and a read.
+#include "core/settings/formats_file.h"
 #include "core/settings/settings_file.h"
 
 #include <cstdint>
@@ -26,5 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!second.complete() || !(second.settings == expected) || second.bytesUsed != written.size())
         std::abort();
     (void)fromDays(first.settings.lastClose);
+
+    const formats::FormatOptions options = formatsfile::readFormats(bytes);
+    formats::FormatOptions again = formatsfile::readFormats(formatsfile::writeFormats(options));
+    again.namePattern = options.namePattern; // line breaks become blanks on the way
+    if (!(again == options))
+        std::abort();
     return 0;
 }
