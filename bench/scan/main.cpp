@@ -6,10 +6,15 @@
 // columns need, which shows how much of the scan's cost is past reading. The scan runs both
 // as it does by default, with the opens and reads of a folder's files in batches, and with
 // one call for each, as where the system grants no queue for batches.
+//
+// A third tree holds a collection of every format: 200,000 files in 5,000 folders, karaoke
+// files, MP3+G pairs with and without tags, zipped pairs, UltraStar songs, videos and files
+// of no song. The scan with every format on is measured against the bare walk over it.
 #include "core/scan/collection_scan.h"
 
 #include "fixtures/fixture_tree.h"
 #include "fixtures/kar_builder.h"
+#include "fixtures/song_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +127,78 @@ QString benchTree(const TreeShape &shape)
     return tree->path();
 }
 
+constexpr TreeShape kMixedShape = {200000, 40, 124, 11};
+
+// The files of one folder of the mixed tree, 40 of them: 12 karaoke files, 8 MP3+G pairs
+// (half tagged, half named "SF101-05 - Singer - Song"), 4 zipped pairs, 4 UltraStar songs,
+// 2 videos, 2 lone .mp3 files and 2 files of no song.
+QList<std::pair<QString, QByteArray>> mixedFolder(int folder)
+{
+    static const QList<QByteArray> kars = sampleFiles();
+    static const QByteArray untagged = mpegFrames(16);
+    static const QByteArray tagged = taggedMp3({"Waterloo", "Abba", "Gold", "SF101-05"}, Id3::Both,
+                                               16);
+    static const QByteArray cdg = cdgPackets(300);
+    static const QByteArray zipStored = zipArchive({{"Song.mp3", tagged}, {"Song.cdg", cdg}}, true);
+    static const QByteArray zipDeflated = zipArchive({{"Song.mp3", tagged}, {"Song.cdg", cdg}});
+    const QByteArray &zip = folder % 2 ? zipDeflated : zipStored;
+    static const QByteArray ultraStar = ultraStarSong(
+        {"#TITLE:Миллион роз", "#ARTIST:Алла Пугачёва", "#EDITION:SingStar", "#BPM:300"});
+    static const QByteArray mp4 = taggedMp4({"Volare", "Gipsy Kings", "", ""});
+    QList<std::pair<QString, QByteArray>> files;
+    const QString n = QString::number(folder);
+    for (int i = 0; i < 12; ++i)
+        files.append({QStringLiteral("track %1-%2.kar").arg(n).arg(i), kars[i % kars.size()]});
+    for (int i = 0; i < 8; ++i) {
+        const QString base = i % 2 ? QStringLiteral("SF%1-%2 - Singer %2 - Song %1").arg(n).arg(i)
+                                   : QStringLiteral("tagged %1-%2").arg(n).arg(i);
+        files.append({base + QStringLiteral(".mp3"), i % 2 ? untagged : tagged});
+        files.append({base + (i % 4 == 1 ? QStringLiteral(".CDG") : QStringLiteral(".cdg")), cdg});
+    }
+    for (int i = 0; i < 4; ++i)
+        files.append({QStringLiteral("Queen - Song %1-%2.zip").arg(n).arg(i), zip});
+    for (int i = 0; i < 4; ++i)
+        files.append({QStringLiteral("song %1-%2.txt").arg(n).arg(i), ultraStar});
+    files.append({QStringLiteral("clip %1.mp4").arg(n), mp4});
+    files.append({QStringLiteral("Gipsy Kings - Volare %1.mkv").arg(n), QByteArray(9000, 'v')});
+    for (int i = 0; i < 2; ++i)
+        files.append({QStringLiteral("lone %1-%2.mp3").arg(n).arg(i), untagged});
+    files.append({QStringLiteral("cover %1.jpg").arg(n), QByteArray(6000, 'j')});
+    files.append({QStringLiteral("notes %1.txt").arg(n), QByteArray("no header here\n")});
+    return files;
+}
+
+// Songs a scan with every format on finds in one folder of the mixed tree.
+constexpr int kMixedSongsPerFolder = 12 + 8 + 4 + 4 + 2;
+
+std::unique_ptr<FixtureTree> &mixedTree()
+{
+    static std::unique_ptr<FixtureTree> made;
+    return made;
+}
+
+QString benchMixedTree()
+{
+    std::unique_ptr<FixtureTree> &tree = mixedTree();
+    if (!tree) {
+        tree = std::make_unique<FixtureTree>();
+        int folder = 0;
+        for (int t = 0; t < kMixedShape.topFolders; ++t) {
+            for (int s = -1; s < kMixedShape.subFolders; ++s, ++folder) {
+                const QString path = s < 0 ? QStringLiteral("singer%1").arg(t)
+                                           : QStringLiteral("singer%1/disc%2").arg(t).arg(s);
+                tree->addFolder(path);
+                for (const auto &[name, bytes] : mixedFolder(folder)) {
+                    if (!tree->addFile(path + QLatin1Char('/') + name, bytes))
+                        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                }
+            }
+        }
+        baselineWalk(tree->path().toLocal8Bit()); // warm the cache
+    }
+    return tree->path();
+}
+
 // Lists every folder breadth-first and reads the first block of every file; with withStatus,
 // also asks for each file's status (size and times) on its open handle.
 qint64 walk(const QByteArray &root, bool withStatus)
@@ -207,6 +285,47 @@ void BM_CollectionScan(benchmark::State &state)
     collectionScan(state, ScanOptions{});
 }
 
+void BM_MixedBaselineWalk(benchmark::State &state)
+{
+    const QByteArray root = benchMixedTree().toLocal8Bit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(baselineWalk(root));
+    state.SetItemsProcessed(state.iterations() * kMixedShape.files);
+}
+
+// The mixed tree scanned with every format on (and by default, which reads only the
+// karaoke files, for comparison).
+void mixedScan(benchmark::State &state, bool allFormats)
+{
+    const QString root = benchMixedTree();
+    ScanOptions options;
+    if (allFormats)
+        options.formats.enabled.fill(true);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto catalogue = std::make_unique<Catalogue>();
+        state.ResumeTiming();
+        rows = scanCollection(*catalogue, root, options).filesAdded;
+        state.PauseTiming();
+        catalogue.reset();
+        state.ResumeTiming();
+    }
+    if (allFormats && rows != kMixedSongsPerFolder * kMixedShape.folders())
+        state.SkipWithError("the scan did not catalogue every song");
+    state.SetItemsProcessed(state.iterations() * kMixedShape.files);
+}
+
+void BM_MixedScanAllFormats(benchmark::State &state)
+{
+    mixedScan(state, true);
+}
+
+void BM_MixedScanDefault(benchmark::State &state)
+{
+    mixedScan(state, false);
+}
+
 // The scan with one call for each open and each read, as where the system grants no queue.
 void BM_CollectionScanUnbatched(benchmark::State &state)
 {
@@ -235,6 +354,19 @@ void registerBenchmarks()
                 ->Repetitions(shape.repetitions)
                 ->UseRealTime();
         }
+    }
+    const std::pair<const char *, Function> mixed[] = {
+        {"BM_MixedBaselineWalk", BM_MixedBaselineWalk},
+        {"BM_MixedScanAllFormats", BM_MixedScanAllFormats},
+        {"BM_MixedScanDefault", BM_MixedScanDefault},
+    };
+    for (const auto &[name, function] : mixed) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(kMixedShape.files)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(kMixedShape.repetitions)
+            ->UseRealTime();
     }
 }
 
@@ -270,11 +402,25 @@ int main(int argc, char **argv)
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     registerBenchmarks();
-    for (const TreeShape &shape : kShapes)
-        benchTree(shape);
+    // The trees of the benchmarks that run are made before the first of them.
+    std::string filter = ".";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0)
+            filter = argv[i] + 19;
+    }
+    const std::regex selected(filter);
+    for (const TreeShape &shape : kShapes) {
+        const std::string files = std::to_string(shape.files);
+        if (std::regex_search("BM_CollectionScan/" + files, selected)
+            || std::regex_search("BM_BaselineWalk/" + files, selected))
+            benchTree(shape);
+    }
+    if (std::regex_search(std::string("BM_MixedScanAllFormats"), selected))
+        benchMixedTree();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     trees().clear(); // the trees go before the figures are printed
+    mixedTree().reset();
     auto timeOf = [&](const std::string &prefix) {
         for (const auto &[name, secs] : reporter.seconds) {
             if (name.rfind(prefix, 0) == 0)
@@ -305,6 +451,23 @@ int main(int argc, char **argv)
             std::printf("; scan with one call for each open and read %.3f s (ratio %.3f)",
                         unbatched, unbatched / base);
         std::printf("\n");
+    }
+    {
+        char prefix[64];
+        auto medianOf = [&](const char *name) {
+            std::snprintf(prefix, sizeof prefix, "%s/%d/", name, kMixedShape.files);
+            return timeOf(prefix);
+        };
+        const double base = medianOf("BM_MixedBaselineWalk");
+        const double all = medianOf("BM_MixedScanAllFormats");
+        const double plain = medianOf("BM_MixedScanDefault");
+        if (base > 0 && all > 0) {
+            std::printf("%d files of every format in %d folders (medians of %d runs): baseline "
+                        "%.3f s, scan with every format on %.3f s, ratio %.3f (target <= 1.5); "
+                        "default scan %.3f s (ratio %.3f)\n",
+                        kMixedShape.files, kMixedShape.folders(), kMixedShape.repetitions, base,
+                        all, all / base, plain, plain / base);
+        }
     }
     double load[3] = {};
     if (getloadavg(load, 3) == 3)

@@ -28,14 +28,9 @@ qint64 MemorySource::readAt(qint64 offset, char *out, qint64 length)
     return length;
 }
 
-qint64 FileSource::readAt(qint64 offset, char *out, qint64 length)
+qint64 FileSource::readDirect(qint64 offset, char *out, qint64 length)
 {
-    length = clampLength(offset, length, m_size);
     qint64 done = 0;
-    if (offset < m_head.size()) {
-        done = std::min(length, m_head.size() - offset);
-        std::memcpy(out, m_head.data() + offset, size_t(done));
-    }
     while (done < length) {
         const ssize_t got = ::pread(m_fd, out + done, size_t(length - done), off_t(offset + done));
         if (got < 0 && errno == EINTR)
@@ -47,6 +42,43 @@ qint64 FileSource::readAt(qint64 offset, char *out, qint64 length)
         done += got;
     }
     return done;
+}
+
+FileSource::Cache *FileSource::cacheFor(qint64 offset, qint64 length)
+{
+    const qint64 end = offset + length;
+    Cache *cache = nullptr;
+    qint64 start = 0;
+    if (end <= std::min(m_size, kCachedBytes)) {
+        cache = &m_head;
+    } else if (offset >= m_size - kCachedBytes && offset >= kCachedBytes) {
+        cache = &m_tail;
+        start = m_size - kCachedBytes;
+    } else {
+        return nullptr;
+    }
+    if (cache->length < 0) {
+        cache->start = start;
+        cache->length = readDirect(start, cache->bytes, std::min(kCachedBytes, m_size - start));
+    }
+    // A file that turned out shorter than it was, or failed to read, is read directly.
+    return cache->length >= end - cache->start ? cache : nullptr;
+}
+
+qint64 FileSource::readAt(qint64 offset, char *out, qint64 length)
+{
+    length = clampLength(offset, length, m_size);
+    if (length == 0)
+        return 0;
+    if (offset + length <= m_given.size()) {
+        std::memcpy(out, m_given.data() + offset, size_t(length));
+        return length;
+    }
+    if (Cache *cache = cacheFor(offset, length)) {
+        std::memcpy(out, cache->bytes + (offset - cache->start), size_t(length));
+        return length;
+    }
+    return readDirect(offset, out, length);
 }
 
 qint64 SparseSource::readAt(qint64 offset, char *out, qint64 length)

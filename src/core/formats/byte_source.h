@@ -29,20 +29,39 @@ private:
     QByteArrayView m_bytes;
 };
 
-// An open file, read with pread; its first bytes may be given as already read.
+// An open file, read with pread. Readers of tags and archives ask for a few bytes at a
+// time, mostly near the start and the end of a file: the first and the last kCachedBytes are
+// each read in one call the first time they are asked for, and what lies in them is served
+// from memory. The file's first bytes may be given as read already; they stand for the
+// first cache.
 class FileSource : public ByteSource
 {
 public:
-    FileSource(int fd, qint64 size, QByteArrayView head = {}) : m_fd(fd), m_size(size), m_head(head)
+    static constexpr qint64 kCachedBytes = 16384;
+
+    FileSource(int fd, qint64 size, QByteArrayView head = {})
+        : m_fd(fd), m_size(size), m_given(head)
     {
     }
     qint64 size() const override { return m_size; }
     qint64 readAt(qint64 offset, char *out, qint64 length) override;
 
 private:
+    struct Cache {
+        qint64 start = 0;
+        qint64 length = -1; // -1 until read
+        char bytes[kCachedBytes];
+    };
+    // The cache that holds [offset, offset + length), read when it is not yet; null when
+    // neither can hold it.
+    Cache *cacheFor(qint64 offset, qint64 length);
+    qint64 readDirect(qint64 offset, char *out, qint64 length);
+
     int m_fd;
     qint64 m_size;
-    QByteArrayView m_head;
+    QByteArrayView m_given;
+    Cache m_head;
+    Cache m_tail;
 };
 
 // A file of which only the start and the end are known: size bytes, head at offset 0, tail

@@ -33,6 +33,11 @@ SongTexts completeFromName(const TagTexts &tags, QStringView baseName, const Nam
     return texts;
 }
 
+bool readsContent(SongFormat format, QStringView fileName)
+{
+    return format != SongFormat::Video || hasExtension(fileName, u"mp4");
+}
+
 std::optional<SongTexts> readSongTexts(SongFormat format, ByteSource &source, QStringView fileName,
                                        const NamePattern &pattern)
 {
@@ -59,7 +64,7 @@ std::optional<SongTexts> readSongTexts(SongFormat format, ByteSource &source, QS
     }
     case SongFormat::Video: {
         TagTexts tags;
-        if (hasExtension(fileName, u"mp4"))
+        if (readsContent(format, fileName))
             tags = readTags(source, TaggedKind::Mp4);
         return completeFromName(tags, base, pattern);
     }

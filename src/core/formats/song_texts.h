@@ -32,6 +32,9 @@ SongTexts completeFromName(const TagTexts &tags, QStringView baseName, const Nam
 // A file name without its extension (the whole name when it has none).
 QStringView baseNameOf(QStringView fileName);
 
+// False for a file whose texts come from its name alone (a video without tags that are read).
+bool readsContent(SongFormat format, QStringView fileName);
+
 // The texts of a candidate of one of the formats read from its bytes (MIDI files are the
 // scan's own: their texts come from the karaoke extraction), or nullopt when it is no song
 // after all: a zip without a pair, a text file without the UltraStar header. Damaged tags

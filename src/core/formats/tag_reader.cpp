@@ -13,7 +13,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace songrove::formats {
 
@@ -21,8 +24,8 @@ namespace {
 
 QString toQString(const TagLib::String &text)
 {
-    const std::string utf8 = text.to8Bit(true);
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+    // TagLib keeps a text as wide characters: taken as they are, without a copy in between.
+    return QString::fromWCharArray(text.toCWString(), qsizetype(text.size())).trimmed();
 }
 
 TagLib::String fromQString(const QString &text)
@@ -31,13 +34,20 @@ TagLib::String fromQString(const QString &text)
     return TagLib::String(utf8.constData(), TagLib::String::UTF8);
 }
 
-QString decodeField(const TagLib::ByteVector &data)
+// A text field stored without an encoding, up to its first zero byte.
+TagLib::String decodeField(const TagLib::ByteVector &data)
 {
     QByteArrayView bytes(data.data(), qsizetype(data.size()));
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
-    return decodeUndeclared(bytes).trimmed();
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) // the same in every encoding
+        return TagLib::String(std::string(bytes.data(), size_t(bytes.size())),
+                              TagLib::String::Latin1);
+    return fromQString(decodeUndeclared(bytes));
 }
 
 class Id3v1Texts : public TagLib::ID3v1::StringHandler
@@ -45,7 +55,7 @@ class Id3v1Texts : public TagLib::ID3v1::StringHandler
 public:
     TagLib::String parse(const TagLib::ByteVector &data) const override
     {
-        return fromQString(decodeField(data));
+        return decodeField(data);
     }
 };
 
@@ -54,7 +64,7 @@ class Id3v2Latin1Texts : public TagLib::ID3v2::Latin1StringHandler
 public:
     TagLib::String parse(const TagLib::ByteVector &data) const override
     {
-        return fromQString(decodeField(data));
+        return decodeField(data);
     }
 };
 
@@ -130,6 +140,54 @@ private:
     qint64 m_position = 0;
 };
 
+// A file that is only the stream TagLib reads its tags from; the tags are read by their own
+// classes at the places where an MPEG file keeps them.
+class TagsOnly : public TagLib::File
+{
+public:
+    explicit TagsOnly(TagLib::IOStream *stream) : TagLib::File(stream) {}
+    TagLib::Tag *tag() const override { return nullptr; }
+    TagLib::AudioProperties *audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// Each text from the first tag that has it.
+TagTexts merged(const TagTexts &first, const TagTexts &second)
+{
+    auto pick = [](const QString &a, const QString &b) { return a.isEmpty() ? b : a; };
+    return {pick(first.title, second.title), pick(first.artist, second.artist),
+            pick(first.album, second.album), pick(first.comment, second.comment)};
+}
+
+TagTexts textsOf(const TagLib::Tag *tag);
+
+// The ID3v2 tag at the start of MPEG audio and the ID3v1 tag in its last 128 bytes: where
+// nearly every file keeps them, read without looking for them elsewhere.
+std::optional<TagTexts> readMpegTagsQuickly(SourceStream &stream, ByteSource &source)
+{
+    char start[3] = {};
+    char end[3] = {};
+    const qint64 size = source.size();
+    const bool v2 = source.readAt(0, start, 3) == 3 && std::memcmp(start, "ID3", 3) == 0;
+    const bool v1 = size >= 128 + 3 && source.readAt(size - 128, end, 3) == 3
+        && std::memcmp(end, "TAG", 3) == 0;
+    if (!v2 && !v1)
+        return std::nullopt; // tags elsewhere, or none: TagLib looks for them
+    TagsOnly file(&stream);
+    TagTexts texts;
+    if (v2) {
+        const TagLib::ID3v2::Tag tag(&file, 0, TagLib::ID3v2::FrameFactory::instance());
+        texts = textsOf(&tag);
+    }
+    if (v1
+        && (texts.title.isEmpty() || texts.artist.isEmpty() || texts.album.isEmpty()
+            || texts.comment.isEmpty())) {
+        const TagLib::ID3v1::Tag tag(&file, long(size - 128));
+        texts = merged(texts, textsOf(&tag));
+    }
+    return texts;
+}
+
 TagTexts textsOf(const TagLib::Tag *tag)
 {
     TagTexts texts;
@@ -150,6 +208,8 @@ TagTexts readTags(ByteSource &source, TaggedKind kind)
     SourceStream stream(source, kTagReadBudget);
     switch (kind) {
     case TaggedKind::Mpeg: {
+        if (const std::optional<TagTexts> quick = readMpegTagsQuickly(stream, source))
+            return *quick;
         TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
         return file.isValid() ? textsOf(file.tag()) : TagTexts{};
     }

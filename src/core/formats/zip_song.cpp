@@ -20,6 +20,9 @@ namespace {
 constexpr qint64 kArchiveBudget = 64 * 1024 * 1024;
 // The end of an MPEG file that holds its APE and ID3v1 tags.
 constexpr qint64 kTailBytes = 8192;
+// The start of an MPEG file without an ID3v2 tag read: its first frames, which tell that no
+// tag follows them.
+constexpr qint64 kUntaggedHead = 4096;
 
 // A libzip source over a byte source, within a budget.
 struct SourceState {
@@ -150,8 +153,9 @@ TagTexts innerTags(zip_t *zip, zip_uint64_t index)
 
     QByteArray head(std::min<qint64>(size, 10), '\0');
     head.resize(readEntry(file.get(), head.data(), head.size()));
-    const qint64 wantedHead = std::min(
-        {size, kZipMaxHead, std::max<qint64>(id3v2Size(head), kTailBytes)});
+    // An ID3v2 tag at the start, or else enough to see the first frames there.
+    const qint64 tagged = id3v2Size(head);
+    const qint64 wantedHead = std::min({size, kZipMaxHead, tagged > 0 ? tagged : kUntaggedHead});
     if (wantedHead > head.size()) {
         const qsizetype had = head.size();
         head.resize(wantedHead);

@@ -226,31 +226,55 @@ private:
             const EntryPlan plan = plans[size_t(i)];
             if (plan.role == EntryRole::CdgPartner)
                 continue;
+            const bool candidate = plan.role == EntryRole::Candidate;
+            if (!candidate && !(m_karRule && isKaraokeName(name, length)))
+                continue;
             if (location.isEmpty())
                 location = locationOf(filenames::fromBytes(folder));
-            if (plan.role == EntryRole::Candidate) {
-                // The karaoke files before it become rows first.
-                if (!finishBatch(dirFd, folder, location))
-                    return false;
-                const CandidateRead read = readCandidate(dirFd, name, plan.format, m_pattern);
-                if (read.song) {
-                    m_dotDotCount = 0;
-                    StoredRow &row = newRow();
-                    row[size_t(col(Column::Location) - 1)] = m_texts.repeated(
-                        TextArena::Repeated::Location, location);
-                    fillFormatRow(row, QByteArrayView(name, qsizetype(length)), *read.texts,
-                                  read.size, read.modifiedSecs, m_stamps);
-                    ++m_result.filesAdded;
-                    continue;
-                }
-            }
-            if (m_karRule && isKaraokeName(name, length)) {
-                m_dotDotCount = 0;
-                if (!takeFile(dirFd, folder, name, length, location))
-                    return false;
-            }
+            // A candidate is read with the karaoke files, in their batch and their order.
+            if (!takeFile(dirFd, folder, name, length, location,
+                          candidate ? int(plan.format) : kKaraokeFile))
+                return false;
         }
         return finishBatch(dirFd, folder, location);
+    }
+
+    // A candidate of an other format, open as fd with its status st and its first total
+    // bytes in block, or not opened yet (fd -1): its row when it is a song, else the
+    // karaoke-file rule's. False after a karaoke file that could not be read.
+    bool takeCandidate(int dirFd, const QByteArray &folder, const char *name, size_t length,
+                       const QString &location, formats::SongFormat format, int fd,
+                       const struct stat *st, char *block, qsizetype total)
+    {
+        CandidateRead read;
+        if (fd >= 0 && S_ISREG(st->st_mode)) {
+            read = readOpenCandidate(fd, *st, QByteArrayView(block, total), name, format,
+                                     m_pattern);
+        } else {
+            if (fd >= 0)
+                close(fd);
+            fd = -1;
+            read = readCandidate(dirFd, name, format, m_pattern);
+        }
+        const bool karaoke = m_karRule && isKaraokeName(name, length);
+        if (read.song || !karaoke) {
+            if (fd >= 0)
+                holdForClosing(fd);
+            if (!read.song)
+                return true;
+            m_dotDotCount = 0;
+            StoredRow &row = newRow();
+            row[size_t(col(Column::Location) - 1)] = m_texts.repeated(TextArena::Repeated::Location,
+                                                                      location);
+            fillFormatRow(row, QByteArrayView(name, qsizetype(length)), *read.texts, read.size,
+                          read.modifiedSecs, m_stamps);
+            ++m_result.filesAdded;
+            return true;
+        }
+        m_dotDotCount = 0;
+        if (fd < 0)
+            return extractFile(dirFd, folder, name, length, location, block);
+        return readAndAdd(fd, folder, name, length, location, *st, block, total);
     }
 
     void unread(const QByteArray &folder, int error)
@@ -329,14 +353,19 @@ private:
         return false;
     }
 
-    // A karaoke file of the folder, extracted at once or, with the queue, kept for the
-    // folder's next batch. False after a file that could not be opened or read.
+    // A karaoke file of the folder (or a candidate of an other format), extracted at once or,
+    // with the queue, kept for the folder's next batch. False after a karaoke file that could
+    // not be opened or read.
     bool takeFile(int dirFd, const QByteArray &folder, const char *name, size_t length,
-                  const QString &location)
+                  const QString &location, int format = kKaraokeFile)
     {
-        if (!m_batch.ready())
+        if (!m_batch.ready()) {
+            if (format != kKaraokeFile)
+                return takeCandidate(dirFd, folder, name, length, location,
+                                     formats::SongFormat(format), -1, nullptr, block(0), 0);
             return extractFile(dirFd, folder, name, length, location, block(0));
-        m_pending.push_back({name, length, std::exchange(m_owedProgress, 0)});
+        }
+        m_pending.push_back({name, length, std::exchange(m_owedProgress, 0), format});
         return m_pending.size() < size_t(kBatchFiles) || finishBatch(dirFd, folder, location);
     }
 
@@ -383,6 +412,16 @@ private:
             for (int k = file.progressBefore; k > 0; --k)
                 countProgress();
             const int fd = fds[i];
+            if (file.format != kKaraokeFile
+                && (fd < 0 || fd == FileBatch::kNotTried || statusError[i] != 0
+                    || (readOf[i] >= 0 && reads[size_t(readOf[i])].result < 0))) {
+                // Read again on its own, where what it is decides what a failure means.
+                if (fd >= 0 && fd != FileBatch::kNotTried)
+                    close(fd);
+                ok = takeCandidate(dirFd, folder, file.name, file.length, location,
+                                   formats::SongFormat(file.format), -1, nullptr, block(i), 0);
+                continue;
+            }
             if (fd < 0 || fd == FileBatch::kNotTried) {
                 // Opened again on its own, which also frees descriptors where none was left.
                 ok = extractFile(dirFd, folder, file.name, file.length, location, block(i));
@@ -403,6 +442,12 @@ private:
                     ok = fail(folder, file.name, -got);
                     continue;
                 }
+            }
+            if (file.format != kKaraokeFile) {
+                ok = takeCandidate(dirFd, folder, file.name, file.length, location,
+                                   formats::SongFormat(file.format), fd, &status[i], block(i),
+                                   total);
+                continue;
             }
             ok = readAndAdd(fd, folder, file.name, file.length, location, status[i], block(i),
                             total);
@@ -542,10 +587,13 @@ private:
     int m_heldCount = 0;
     static constexpr int kBatchFiles = FileBatch::kMaxFiles;
     static constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // The format of a pending file that is a karaoke file by its name alone.
+    static constexpr int kKaraokeFile = -1;
     struct PendingFile {
-        const char *name; // in m_entries
+        const char *name; // in m_entries, or in the listing of the formats' pass
         size_t length;
         int progressBefore; // file entries met since the pending file before it
+        int format;         // a formats::SongFormat of a candidate, or kKaraokeFile
     };
     FileBatch m_batch;
     std::vector<PendingFile> m_pending; // karaoke files for the next batch, in their order

@@ -91,47 +91,57 @@ bool songByName(SongFormat format)
         || format == SongFormat::Video;
 }
 
-// The row of a song whose content could not be read: the texts its name gives.
-CandidateRead byName(SongFormat format, const char *name, const formats::NamePattern &pattern)
-{
-    CandidateRead read;
-    if (!songByName(format))
-        return read;
-    read.song = true;
-    const QString fileName = filenames::fromBytes(name);
-    read.texts = formats::completeFromName({}, formats::baseNameOf(fileName), pattern);
-    return read;
-}
-
 } // namespace
 
 CandidateRead readCandidate(int dirFd, const char *name, SongFormat format,
                             const formats::NamePattern &pattern)
 {
+    const QString fileName = filenames::fromBytes(name);
     struct stat st;
-    const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int fd = -1;
+    bool known = false; // st holds the file's status
+    if (formats::readsContent(format, fileName)) {
+        fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        known = fd >= 0 && fstat(fd, &st) == 0;
+    }
+    if (!known)
+        known = fstatat(dirFd, name, &st, 0) == 0;
+    CandidateRead read;
+    if (known && !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             close(fd);
-        CandidateRead read;
-        struct stat entry;
-        if (fstatat(dirFd, name, &entry, 0) == 0 && !S_ISREG(entry.st_mode))
-            return read; // a FIFO, a device: nothing of a song
-        read = byName(format, name, pattern);
-        if (fstatat(dirFd, name, &entry, 0) == 0) {
-            read.size = qint64(entry.st_size);
-            read.modifiedSecs = qint64(entry.st_mtim.tv_sec);
-        }
-        return read;
+        return read; // a FIFO, a device: nothing of a song, and not read
     }
+    if (known) {
+        read.size = qint64(st.st_size);
+        read.modifiedSecs = qint64(st.st_mtim.tv_sec);
+    }
+    if (fd >= 0 && known) {
+        read = readOpenCandidate(fd, st, {}, name, format, pattern);
+    } else if (songByName(format)) {
+        read.song = true;
+        read.texts = formats::completeFromName({}, formats::baseNameOf(fileName), pattern);
+    }
+    if (fd >= 0)
+        close(fd);
+    return read;
+}
+
+CandidateRead readOpenCandidate(int fd, const struct stat &st, QByteArrayView head,
+                                const char *name, SongFormat format,
+                                const formats::NamePattern &pattern)
+{
+    const QString fileName = filenames::fromBytes(name);
     CandidateRead read;
     read.size = qint64(st.st_size);
     read.modifiedSecs = qint64(st.st_mtim.tv_sec);
-    formats::FileSource source(fd, read.size);
-    const QString fileName = filenames::fromBytes(name);
-    read.texts = formats::readSongTexts(format, source, fileName, pattern);
+    if (formats::readsContent(format, fileName)) {
+        formats::FileSource source(fd, read.size, head);
+        read.texts = formats::readSongTexts(format, source, fileName, pattern);
+    } else {
+        read.texts = formats::completeFromName({}, formats::baseNameOf(fileName), pattern);
+    }
     read.song = read.texts.has_value();
-    close(fd);
     return read;
 }
 

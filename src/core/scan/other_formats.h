@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 // What a scan does with the files of a folder when other karaoke formats than the karaoke
 // files are on: a folder is listed whole first, since an .mp3 is a song only with a .cdg
 // of the same base name beside it, wherever that stands in the listing.
@@ -74,6 +76,12 @@ struct CandidateRead {
 // video), else no song.
 CandidateRead readCandidate(int dirFd, const char *name, formats::SongFormat format,
                             const formats::NamePattern &pattern);
+
+// The same for a regular file open as fd with its status st, whose first bytes head are read
+// already. The descriptor stays open.
+CandidateRead readOpenCandidate(int fd, const struct stat &st, QByteArrayView head,
+                                const char *name, formats::SongFormat format,
+                                const formats::NamePattern &pattern);
 
 // The row of a song of an other format but for its location: the name from its bytes, the
 // texts, size, date and time.

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace songrove::formats;
 using namespace songrove::fixtures;
 
@@ -173,6 +179,48 @@ TEST(SongTextsTest, VideosByTagsOrName)
               (SongTexts{"Volare", "Gipsy Kings", "", ""}));
     EXPECT_EQ(textsOf(SongFormat::Video, "no matter what", "Gipsy Kings - Volare.mkv"),
               (SongTexts{"Volare", "Gipsy Kings", "", ""}));
+}
+
+} // namespace
+
+namespace {
+
+// The cached reads of a file give what plain reads give, at every place and length that
+// crosses the ends of what is cached, whatever part of the start was given as read.
+TEST(FileSourceTest, CachedReadsAreTheFilesBytes)
+{
+    QTemporaryDir dir;
+    for (const qint64 size :
+         {qint64(0), qint64(100), FileSource::kCachedBytes - 1, FileSource::kCachedBytes + 1,
+          2 * FileSource::kCachedBytes + 5, 5 * FileSource::kCachedBytes}) {
+        QByteArray bytes(size, '\0');
+        for (qint64 i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + i / 251) & 0xff);
+        const QString path = dir.filePath(QString::number(size));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        for (const qint64 given : {qint64(0), qint64(10), std::min<qint64>(size, 8192)}) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            FileSource source(fd, size, QByteArrayView(bytes).first(given));
+            MemorySource plain(bytes);
+            const qint64 k = FileSource::kCachedBytes;
+            for (const qint64 offset :
+                 {qint64(0), qint64(5), given - 1, given, k - 3, k, k + 1, size - k - 1, size - k,
+                  size - 130, size - 128, size - 1, size, size + 3}) {
+                for (const qint64 length : {qint64(1), qint64(3), qint64(128), k, 3 * k}) {
+                    QByteArray a(length, 'x'), b(length, 'x');
+                    const qint64 got = source.readAt(offset, a.data(), length);
+                    ASSERT_EQ(got, plain.readAt(offset, b.data(), length))
+                        << size << " " << given << " " << offset << " " << length;
+                    ASSERT_EQ(a.left(std::max<qint64>(got, 0)), b.left(std::max<qint64>(got, 0)));
+                }
+            }
+            ::close(fd);
+        }
+    }
 }
 
 } // namespace

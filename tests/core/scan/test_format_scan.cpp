@@ -80,11 +80,12 @@ struct Scanned {
     QStringList order;
 };
 
-Scanned scan(const QString &folder, const formats::FormatOptions &formats)
+Scanned scan(const QString &folder, const formats::FormatOptions &formats, bool batched = true)
 {
     Catalogue catalogue;
     ScanOptions options;
     options.formats = formats;
+    options.batchedReads = batched;
     const ScanResult result = runNewScan(catalogue, folder, options);
     EXPECT_EQ(result.end, ScanEnd::Finished);
     catalogue.RefreshTable();
@@ -143,6 +144,33 @@ TEST(FormatScanTest, EveryFormatOn)
             listed << it.fileName();
     }
     EXPECT_EQ(scanned.order, listed);
+
+    // One call for each open and read gives the same rows.
+    const Scanned unbatched = scan(tree.path(), allFormats(), false);
+    EXPECT_EQ(unbatched.rows, scanned.rows);
+    EXPECT_EQ(unbatched.order, scanned.order);
+}
+
+TEST(FormatScanTest, BatchesOfKaraokeFilesAndCandidatesKeepTheListingOrder)
+{
+    // More files than one batch takes, karaoke files and candidates mixed.
+    FixtureTree tree;
+    for (int i = 0; i < 70; ++i) {
+        const QString n = QString::number(i);
+        ASSERT_TRUE(tree.addFile("song " + n + ".kar", plainKar("Song " + n.toUtf8(), "Group")));
+        ASSERT_TRUE(tree.addFile("Singer - Pair " + n + ".mp3", mpegFrames(2)));
+        ASSERT_TRUE(tree.addFile("Singer - Pair " + n + ".cdg", cdgPackets(2)));
+        ASSERT_TRUE(tree.addFile("karaoke " + n + ".txt",
+                                 i % 2 ? QByteArray("no header")
+                                       : ultraStarSong({"#TITLE:T" + n.toUtf8(), "#ARTIST:A"})));
+    }
+    const Scanned batched = scan(tree.path(), allFormats());
+    const Scanned single = scan(tree.path(), allFormats(), false);
+    EXPECT_EQ(batched.order.size(), 70 * 3);
+    EXPECT_EQ(batched.order, single.order);
+    EXPECT_EQ(batched.rows, single.rows);
+    EXPECT_EQ(batched.rows.at("karaoke 3.txt"), (Row{})); // the karaoke-file rule's row
+    EXPECT_EQ(batched.rows.at("karaoke 4.txt"), (Row{"T4", "A", "", ""}));
 }
 
 TEST(FormatScanTest, ThePatternAndTheFormatsChosen)
