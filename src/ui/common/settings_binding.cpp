@@ -58,6 +58,16 @@ void SettingsBinding::bind(QLineEdit *edit, SettingsField<QString> field)
                          }});
 }
 
+void SettingsBinding::bindItem(QComboBox *combo, SettingsField<int> field)
+{
+    m_entries.push_back(
+        {[combo, field](const Settings &s) { combo->setCurrentIndex(field.get(s)); },
+         [combo, field](Settings &s) { field.set(s, combo->currentIndex()); },
+         [combo](QObject *context, const std::function<void()> &changed) {
+             QObject::connect(combo, &QComboBox::currentIndexChanged, context, changed);
+         }});
+}
+
 void SettingsBinding::show(const Settings &settings) const
 {
     for (const Entry &entry : m_entries)
@@ -72,8 +82,10 @@ void SettingsBinding::take(Settings &settings) const
 
 void SettingsBinding::connectChanges(QObject *context, const std::function<void()> &changed) const
 {
-    for (const Entry &entry : m_entries)
-        entry.connectChange(context, changed);
+    for (const Entry &entry : m_entries) {
+        if (entry.connectChange)
+            entry.connectChange(context, changed);
+    }
 }
 
 } // namespace songrove

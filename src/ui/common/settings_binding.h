@@ -74,11 +74,22 @@ public:
     // no item has it).
     void bind(QComboBox *combo, SettingsField<QString> field);
     void bind(QLineEdit *edit, SettingsField<QString> field);
+    // A combo box whose chosen item's position is the field (-1: none chosen).
+    void bindItem(QComboBox *combo, SettingsField<int> field);
+    // Any other control: `show` puts the field's value into it, `take` reads it back.
+    template <typename T>
+    void bind(SettingsField<T> field, std::function<void(const T &)> show, std::function<T()> take)
+    {
+        m_entries.push_back({[field, show](const Settings &s) { show(field.get(s)); },
+                             [field, take](Settings &s) { field.set(s, take()); },
+                             {}});
+    }
 
     void show(const Settings &settings) const;
     void take(Settings &settings) const;
 
-    // Calls `changed` whenever one of the bound controls changes, by the user or by show().
+    // Calls `changed` whenever one of the bound controls changes, by the user or by show()
+    // (not for the controls bound with show and take functions).
     void connectChanges(QObject *context, const std::function<void()> &changed) const;
 
 private:

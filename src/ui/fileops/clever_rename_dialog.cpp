@@ -75,41 +75,41 @@ TForm14::TForm14(AppShell &shell, QString journal)
     auto *wordPrompt = wrappedLabel(kWordPrompt, this, QStringLiteral("Label4"));
     wordPrompt->setStyleSheet(QStringLiteral("color: blue;"));
 
-    m_edit1 = new QLineEdit(this);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setAccessibleName(QString::fromUtf8(kWordPrompt));
-    wordPrompt->setBuddy(m_edit1);
-    m_checkBox1 = new QCheckBox(QStringLiteral("Case sensitive"), this);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_wordEdit = new QLineEdit(this);
+    m_wordEdit->setObjectName(QStringLiteral("Edit1"));
+    m_wordEdit->setAccessibleName(QString::fromUtf8(kWordPrompt));
+    wordPrompt->setBuddy(m_wordEdit);
+    m_caseSensitive = new QCheckBox(QStringLiteral("Case sensitive"), this);
+    m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
 
     auto *conditionPrompt = wrappedLabel(kConditionPrompt, this, QStringLiteral("Label5"));
     conditionPrompt->setStyleSheet(QStringLiteral("color: blue;"));
     auto *group = new QGroupBox(QString::fromUtf8(kConditionGroup), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));
     auto *groupLayout = new QVBoxLayout(group);
-    m_radioGroup1 = new QButtonGroup(this);
+    m_condition = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto *button = new QRadioButton(QString::fromUtf8(kConditions[i]), group);
         button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
-        m_radioGroup1->addButton(button, i);
+        m_condition->addButton(button, i);
         groupLayout->addWidget(button);
     }
-    m_radioGroup1->button(0)->setChecked(true);
+    m_condition->button(0)->setChecked(true);
 
     auto *warning = wrappedLabel(kWarning, this, QStringLiteral("Label6"));
     warning->setStyleSheet(QStringLiteral("color: maroon;"));
     auto *undoHint = wrappedLabel(kUndoHint, this, QStringLiteral("Label7"));
 
-    m_button1 = new QPushButton(QStringLiteral("Rename"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    m_button1->setAutoDefault(true);
+    m_renameButton = new QPushButton(QStringLiteral("Rename"), this);
+    m_renameButton->setObjectName(QStringLiteral("Button1"));
+    m_renameButton->setDefault(true);
+    m_renameButton->setAutoDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_renameButton);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
@@ -117,8 +117,8 @@ TForm14::TForm14(AppShell &shell, QString journal)
     layout->addWidget(notFound);
     layout->addWidget(wordPrompt);
     auto *wordRow = new QHBoxLayout;
-    wordRow->addWidget(m_edit1, 1);
-    wordRow->addWidget(m_checkBox1);
+    wordRow->addWidget(m_wordEdit, 1);
+    wordRow->addWidget(m_caseSensitive);
     layout->addLayout(wordRow);
     layout->addWidget(conditionPrompt);
     layout->addWidget(group);
@@ -128,39 +128,42 @@ TForm14::TForm14(AppShell &shell, QString journal)
     setFixedWidth(520);
     setFixedHeight(layout->totalHeightForWidth(520));
 
-    connect(m_button1, &QPushButton::clicked, this, &TForm14::Button1Click);
-    connect(m_edit1, &QLineEdit::returnPressed, this, &TForm14::Button1Click);
+    connect(m_renameButton, &QPushButton::clicked, this, &TForm14::renameClicked);
+    connect(m_wordEdit, &QLineEdit::returnPressed, this, &TForm14::renameClicked);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-    shell.bindSettings([this](const Settings &s) { setOptions(s.cleverRename); },
-                       [this](Settings &s) { s.cleverRename = options(); });
+    m_binding.bind(m_condition,
+                   settingsField<&Settings::cleverRename, &CleverRenameOptions::condition>());
+    m_binding.bind(m_caseSensitive,
+                   settingsField<&Settings::cleverRename, &CleverRenameOptions::caseSensitive>());
+    shell.bindSettings([this](const Settings &s) { m_binding.show(s); },
+                       [this](Settings &s) { m_binding.take(s); });
 }
 
 CleverRenameOptions TForm14::options() const
 {
-    CleverRenameOptions o;
-    o.condition = static_cast<CleverCondition>(std::max(0, m_radioGroup1->checkedId()));
-    o.caseSensitive = m_checkBox1->isChecked();
-    return o;
+    Settings settings;
+    m_binding.take(settings);
+    return settings.cleverRename;
 }
 
 void TForm14::setOptions(const CleverRenameOptions &options)
 {
-    if (QAbstractButton *button = m_radioGroup1->button(static_cast<int>(options.condition)))
-        button->setChecked(true);
-    m_checkBox1->setChecked(options.caseSensitive);
+    Settings settings;
+    settings.cleverRename = options;
+    m_binding.show(settings);
 }
 
 void TForm14::showCentred()
 {
     showCentredOnOwner(this);
-    m_edit1->setFocus();
+    m_wordEdit->setFocus();
 }
 
-void TForm14::Button1Click()
+void TForm14::renameClicked()
 {
     TForm4 *main = m_shell.mainWindow();
     Catalogue &catalogue = m_shell.catalogue();
-    m_shell.settings().cleverRename = options();
+    m_binding.take(m_shell.settings());
     fileops::RenameRunSetup setup;
     setup.errorMessages = m_shell.settings().general.errorMessages;
     setup.journal = m_journal;
@@ -168,7 +171,7 @@ void TForm14::Button1Click()
         m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
                                   MessageIcon::Warning);
     };
-    const fileops::RenameRunReport result = fileops::cleverRename(catalogue, m_edit1->text(),
+    const fileops::RenameRunReport result = fileops::cleverRename(catalogue, m_wordEdit->text(),
                                                                   options(), setup);
     // Not started (another program renames) or not journalled: said whatever "Messages
     // about errors" says.

@@ -2,6 +2,7 @@
 
 #include "core/fileops/clever_rename.h"
 #include "core/settings/settings.h"
+#include "ui/common/settings_binding.h"
 
 #include <QWidget>
 
@@ -26,16 +27,16 @@ public:
 
     // Shows the dialog centred on the main window, without blocking it.
     void showCentred();
-    // "Rename": both phases, the count in Label3 and the status bar, then hides.
-    void Button1Click();
+    // "Rename": both phases, the count in the result label and the status bar, then hides.
+    void renameClicked();
 
     CleverRenameOptions options() const;
     void setOptions(const CleverRenameOptions &options);
 
-    QLineEdit *edit1() const { return m_edit1; }
-    QCheckBox *checkBox1() const { return m_checkBox1; }
-    QButtonGroup *radioGroup1() const { return m_radioGroup1; }
-    QPushButton *button1() const { return m_button1; }
+    QLineEdit *wordEdit() const { return m_wordEdit; }           // Edit1
+    QCheckBox *caseSensitive() const { return m_caseSensitive; } // CheckBox1
+    QButtonGroup *condition() const { return m_condition; }      // RadioGroup1
+    QPushButton *renameButton() const { return m_renameButton; } // Button1
 
 signals:
     // After a run that started: the journal may hold a renaming to undo now.
@@ -44,10 +45,11 @@ signals:
 private:
     AppShell &m_shell;
     QString m_journal;
-    QLineEdit *m_edit1 = nullptr;
-    QCheckBox *m_checkBox1 = nullptr;
-    QButtonGroup *m_radioGroup1 = nullptr;
-    QPushButton *m_button1 = nullptr;
+    QLineEdit *m_wordEdit = nullptr;
+    QCheckBox *m_caseSensitive = nullptr;
+    QButtonGroup *m_condition = nullptr;
+    QPushButton *m_renameButton = nullptr;
+    SettingsBinding m_binding;
 };
 
 } // namespace songrove

@@ -3,6 +3,7 @@
 #include "core/fileops/messages.h"
 #include "ui/common/window_placement.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,68 +32,77 @@ TForm6::TForm6(QWidget *owner)
     : QDialog(owner,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                   | Qt::WindowCloseButtonHint),
-      m_viberi(new QListWidget(this)),
-      m_staticText1(new QLabel(this)),
-      m_edit1(new QLineEdit(this)),
-      m_comboBox1(new QComboBox(this)),
-      m_rg1(new QGroupBox(QStringLiteral("What will be added"), this)),
-      m_r1(new QRadioButton(QStringLiteral("Date"), m_rg1)),
-      m_r2(new QRadioButton(QStringLiteral("Time"), m_rg1)),
-      m_r3(new QRadioButton(QStringLiteral("Date and time"), m_rg1)),
-      m_comboBox2(new QComboBox(this)),
-      m_radioGroup1(new QGroupBox(QStringLiteral("What files"), this)),
-      m_all(new QRadioButton(QStringLiteral("All"), m_radioGroup1)),
-      m_onlyChecked(new QRadioButton(QStringLiteral("Only checked"), m_radioGroup1)),
-      m_label1(new QLabel(this)),
-      m_timer1(new QTimer(this)),
-      m_button1(new QPushButton(QStringLiteral("Up"), this)),
-      m_button2(new QPushButton(QStringLiteral("Down"), this)),
-      m_button3(new QPushButton(QStringLiteral("Start renaming"), this)),
-      m_button4(new QPushButton(QStringLiteral("Cancel"), this))
+      m_parts(new QListWidget(this)),
+      m_explanation(new QLabel(this)),
+      m_userString(new QLineEdit(this)),
+      m_phrases(new QComboBox(this)),
+      m_dateTimeBox(new QGroupBox(QStringLiteral("What will be added"), this)),
+      m_dateTime(new QButtonGroup(this)),
+      m_separators(new QComboBox(this)),
+      m_whatFiles(new QButtonGroup(this)),
+      m_warning(new QLabel(this)),
+      m_warningTimer(new QTimer(this)),
+      m_up(new QPushButton(QStringLiteral("Up"), this)),
+      m_down(new QPushButton(QStringLiteral("Down"), this)),
+      m_start(new QPushButton(QStringLiteral("Start renaming"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Complex rename of files from your table"));
-    m_viberi->setObjectName(QStringLiteral("viberi"));
-    m_viberi->setAccessibleName(QStringLiteral("Parts of the new name"));
+    m_parts->setObjectName(QStringLiteral("viberi"));
+    m_parts->setAccessibleName(QStringLiteral("Parts of the new name"));
     for (ComplexPart part : fileops::kDefaultPartOrder)
         addPart(part);
-    m_viberi->setFixedHeight(m_viberi->sizeHintForRow(0) * fileops::kDefaultPartOrder.size()
-                             + 2 * m_viberi->frameWidth() + 4);
+    m_parts->setFixedHeight(m_parts->sizeHintForRow(0) * fileops::kDefaultPartOrder.size()
+                            + 2 * m_parts->frameWidth() + 4);
 
-    m_staticText1->setObjectName(QStringLiteral("StaticText1"));
-    m_staticText1->setWordWrap(true);
-    m_staticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_staticText1->setFrameShape(QFrame::StyledPanel);
-    m_staticText1->setMinimumSize(260, 96);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setAccessibleName(QStringLiteral("Your string"));
-    m_comboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    m_comboBox1->setAccessibleName(QStringLiteral("Choose from list"));
-    m_comboBox1->addItems(fileops::complexPhrases());
-    m_comboBox1->setMaxVisibleItems(10);
-    m_comboBox1->setCurrentIndex(-1);
-    m_rg1->setObjectName(QStringLiteral("rg1"));
-    m_r1->setObjectName(QStringLiteral("r1"));
-    m_r2->setObjectName(QStringLiteral("r2"));
-    m_r3->setObjectName(QStringLiteral("r3"));
-    auto *dateTime = new QHBoxLayout(m_rg1);
-    dateTime->addWidget(m_r1);
-    dateTime->addWidget(m_r2);
-    dateTime->addWidget(m_r3);
-    m_r3->setChecked(true);
+    m_explanation->setObjectName(QStringLiteral("StaticText1"));
+    m_explanation->setWordWrap(true);
+    m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_explanation->setFrameShape(QFrame::StyledPanel);
+    m_explanation->setMinimumSize(260, 96);
+    m_userString->setObjectName(QStringLiteral("Edit1"));
+    m_userString->setAccessibleName(QStringLiteral("Your string"));
+    m_phrases->setObjectName(QStringLiteral("ComboBox1"));
+    m_phrases->setAccessibleName(QStringLiteral("Choose from list"));
+    m_phrases->addItems(fileops::complexPhrases());
+    m_phrases->setMaxVisibleItems(10);
+    m_phrases->setCurrentIndex(-1);
+    m_dateTimeBox->setObjectName(QStringLiteral("rg1"));
+    auto *dateTime = new QHBoxLayout(m_dateTimeBox);
+    const std::pair<RenameDateTime, const char *> dateTimeItems[] = {
+        {RenameDateTime::Date, "Date"},
+        {RenameDateTime::Time, "Time"},
+        {RenameDateTime::DateAndTime, "Date and time"},
+    };
+    for (const auto &[value, caption] : dateTimeItems) {
+        auto *button = new QRadioButton(QString::fromUtf8(caption), m_dateTimeBox);
+        button->setObjectName(QStringLiteral("r%1").arg(static_cast<int>(value) + 1));
+        m_dateTime->addButton(button, static_cast<int>(value));
+        dateTime->addWidget(button);
+    }
+    m_dateTime->button(static_cast<int>(RenameDateTime::DateAndTime))->setChecked(true);
 
-    m_comboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    m_comboBox2->setAccessibleName(QStringLiteral("Between components of name"));
-    m_comboBox2->addItems(fileops::separatorLabels());
-    m_comboBox2->setCurrentIndex(-1);
+    m_separators->setObjectName(QStringLiteral("ComboBox2"));
+    m_separators->setAccessibleName(QStringLiteral("Between components of name"));
+    m_separators->addItems(fileops::separatorLabels());
+    m_separators->setCurrentIndex(-1);
     auto *separatorLabel = new QLabel(QStringLiteral("Between components of name"), this);
-    separatorLabel->setBuddy(m_comboBox2);
+    separatorLabel->setBuddy(m_separators);
 
-    m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto *files = new QHBoxLayout(m_radioGroup1);
-    files->addWidget(m_all);
-    files->addWidget(m_onlyChecked);
-    m_all->setChecked(true);
+    auto *whatFilesBox = new QGroupBox(QStringLiteral("What files"), this);
+    whatFilesBox->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *files = new QHBoxLayout(whatFilesBox);
+    const std::pair<RenameFiles, const char *> whatFilesItems[] = {
+        {RenameFiles::All, "All"},
+        {RenameFiles::OnlyChecked, "Only checked"},
+    };
+    for (const auto &[value, caption] : whatFilesItems) {
+        auto *button = new QRadioButton(QString::fromUtf8(caption), whatFilesBox);
+        m_whatFiles->addButton(button, static_cast<int>(value));
+        files->addWidget(button);
+    }
+    m_whatFiles->button(static_cast<int>(RenameFiles::All))->setChecked(true);
 
     auto *heading = new QLabel(QStringLiteral("Choose parts of new names of your files will "
                                               "consist and in what order they will follow"),
@@ -105,79 +115,98 @@ TForm6::TForm6(QWidget *owner)
         this);
     remark->setObjectName(QStringLiteral("StaticText2"));
     remark->setWordWrap(true);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setWordWrap(true);
-    m_label1->setMinimumHeight(m_label1->fontMetrics().height() * 2);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kWarningMs);
+    m_warning->setObjectName(QStringLiteral("Label1"));
+    m_warning->setWordWrap(true);
+    m_warning->setMinimumHeight(m_warning->fontMetrics().height() * 2);
+    m_warningTimer->setObjectName(QStringLiteral("Timer1"));
+    m_warningTimer->setInterval(kWarningMs);
 
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setToolTip(QStringLiteral("Переместить строку на один пункт вверх"));
-    m_button1->setEnabled(false);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setToolTip(QStringLiteral("Переместить строку на один пункт вниз"));
-    m_button3->setObjectName(QStringLiteral("Button3"));
-    m_button3->setDefault(true);
-    m_button4->setObjectName(QStringLiteral("Button4"));
+    m_up->setObjectName(QStringLiteral("Button1"));
+    m_up->setToolTip(QStringLiteral("Переместить строку на один пункт вверх"));
+    m_up->setEnabled(false);
+    m_down->setObjectName(QStringLiteral("Button2"));
+    m_down->setToolTip(QStringLiteral("Переместить строку на один пункт вниз"));
+    m_start->setObjectName(QStringLiteral("Button3"));
+    m_start->setDefault(true);
+    m_cancel->setObjectName(QStringLiteral("Button4"));
 
     auto *upDown = new QVBoxLayout;
-    upDown->addWidget(m_button1);
-    upDown->addWidget(m_button2);
+    upDown->addWidget(m_up);
+    upDown->addWidget(m_down);
     upDown->addStretch();
     auto *inputs = new QVBoxLayout;
-    inputs->addWidget(m_staticText1, 1);
-    inputs->addWidget(m_edit1);
-    inputs->addWidget(m_comboBox1);
-    inputs->addWidget(m_rg1);
-    inputs->addWidget(m_label1);
+    inputs->addWidget(m_explanation, 1);
+    inputs->addWidget(m_userString);
+    inputs->addWidget(m_phrases);
+    inputs->addWidget(m_dateTimeBox);
+    inputs->addWidget(m_warning);
     auto *grid = new QGridLayout;
     grid->addWidget(heading, 0, 0, 1, 3);
-    grid->addWidget(m_viberi, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_parts, 1, 0, Qt::AlignTop);
     grid->addLayout(upDown, 1, 1);
     grid->addLayout(inputs, 1, 2);
     auto *separator = new QHBoxLayout;
     separator->addWidget(separatorLabel);
-    separator->addWidget(m_comboBox2, 1);
+    separator->addWidget(m_separators, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_button3);
-    buttons->addWidget(m_button4);
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(separator);
-    layout->addWidget(m_radioGroup1);
+    layout->addWidget(whatFilesBox);
     layout->addWidget(remark);
     layout->addLayout(buttons);
 
-    connect(m_viberi, &QListWidget::itemClicked, this, &TForm6::viberiClick);
-    connect(m_viberi, &QListWidget::currentRowChanged, this, &TForm6::viberiClick);
-    connect(m_viberi, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (item == m_viberi->currentItem())
-            viberiClick();
+    // The persisted values, each once: the check marks by list position (the order itself
+    // is not kept), the two choices, the two lists' items and the user's string.
+    using Options = ComplexRenameOptions;
+    m_binding.bind(settingsField<&Settings::complexRename, &Options::parts>(),
+                   std::function([this](const std::array<bool, kRenamePartCount> &parts) {
+                       const QSignalBlocker block(m_parts);
+                       for (int i = 0; i < m_parts->count(); ++i)
+                           m_parts->item(i)->setCheckState(
+                               parts[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+                   }),
+                   std::function([this] {
+                       std::array<bool, kRenamePartCount> parts{};
+                       for (int i = 0; i < m_parts->count(); ++i)
+                           parts[static_cast<size_t>(i)] = m_parts->item(i)->checkState()
+                               == Qt::Checked;
+                       return parts;
+                   }));
+    m_binding.bind(m_dateTime, settingsField<&Settings::complexRename, &Options::dateTime>());
+    m_binding.bind(m_whatFiles, settingsField<&Settings::complexRename, &Options::whatFiles>());
+    m_binding.bindItem(m_phrases, settingsField<&Settings::complexRename, &Options::phraseItem>());
+    m_binding.bindItem(m_separators,
+                       settingsField<&Settings::complexRename, &Options::separatorItem>());
+    m_binding.bind(m_userString, settingsField<&Settings::complexRename, &Options::userString>());
+
+    connect(m_parts, &QListWidget::itemClicked, this, &TForm6::showChosenPart);
+    connect(m_parts, &QListWidget::currentRowChanged, this, &TForm6::showChosenPart);
+    connect(m_parts, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (item == m_parts->currentItem())
+            showChosenPart();
         if (!m_applying)
             emit optionsChanged();
     });
-    const auto changed = [this] {
+    m_binding.connectChanges(this, [this] {
         if (!m_applying)
             emit optionsChanged();
-    };
-    for (QRadioButton *r : {m_r1, m_r2, m_r3, m_all, m_onlyChecked})
-        connect(r, &QRadioButton::toggled, this, changed);
-    connect(m_comboBox1, &QComboBox::currentIndexChanged, this, changed);
-    connect(m_comboBox2, &QComboBox::currentIndexChanged, this, changed);
-    connect(m_edit1, &QLineEdit::textChanged, this, changed);
-    connect(m_button1, &QPushButton::clicked, this, [this] { moveSelected(-1); });
-    connect(m_button2, &QPushButton::clicked, this, [this] { moveSelected(+1); });
-    connect(m_edit1, &QLineEdit::textEdited, this, &TForm6::Edit1Change);
-    connect(m_timer1, &QTimer::timeout, this, &TForm6::Timer1Timer);
-    connect(m_button3, &QPushButton::clicked, this, &TForm6::startRenaming);
-    connect(m_button4, &QPushButton::clicked, this, &TForm6::cancelled);
+    });
+    connect(m_up, &QPushButton::clicked, this, [this] { moveSelected(-1); });
+    connect(m_down, &QPushButton::clicked, this, [this] { moveSelected(+1); });
+    connect(m_userString, &QLineEdit::textEdited, this, &TForm6::userStringEdited);
+    connect(m_warningTimer, &QTimer::timeout, this, &TForm6::clearWarning);
+    connect(m_start, &QPushButton::clicked, this, &TForm6::startRenaming);
+    connect(m_cancel, &QPushButton::clicked, this, &TForm6::cancelled);
     setOptions(ComplexRenameOptions{});
 }
 
 QListWidgetItem *TForm6::addPart(ComplexPart part)
 {
-    auto *item = new QListWidgetItem(fileops::partText(part), m_viberi);
+    auto *item = new QListWidgetItem(fileops::partText(part), m_parts);
     item->setData(kPartRole, static_cast<int>(part));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -186,39 +215,22 @@ QListWidgetItem *TForm6::addPart(ComplexPart part)
 
 ComplexPart TForm6::partAt(int row) const
 {
-    return static_cast<ComplexPart>(m_viberi->item(row)->data(kPartRole).toInt());
+    return static_cast<ComplexPart>(m_parts->item(row)->data(kPartRole).toInt());
 }
 
 ComplexRenameOptions TForm6::options() const
 {
-    ComplexRenameOptions o;
-    for (int i = 0; i < m_viberi->count(); ++i)
-        o.parts[static_cast<size_t>(i)] = m_viberi->item(i)->checkState() == Qt::Checked;
-    o.dateTime = m_r1->isChecked() ? RenameDateTime::Date
-        : m_r2->isChecked()        ? RenameDateTime::Time
-                                   : RenameDateTime::DateAndTime;
-    o.whatFiles = m_onlyChecked->isChecked() ? RenameFiles::OnlyChecked : RenameFiles::All;
-    o.phraseItem = m_comboBox1->currentIndex();
-    o.separatorItem = m_comboBox2->currentIndex();
-    o.userString = m_edit1->text();
-    return o;
+    Settings settings;
+    m_binding.take(settings);
+    return settings.complexRename;
 }
 
-void TForm6::setOptions(const ComplexRenameOptions &o)
+void TForm6::setOptions(const ComplexRenameOptions &options)
 {
     m_applying = true;
-    const QSignalBlocker block(m_viberi);
-    for (int i = 0; i < m_viberi->count(); ++i)
-        m_viberi->item(i)->setCheckState(o.parts[static_cast<size_t>(i)] ? Qt::Checked
-                                                                         : Qt::Unchecked);
-    (o.dateTime == RenameDateTime::Date       ? m_r1
-         : o.dateTime == RenameDateTime::Time ? m_r2
-                                              : m_r3)
-        ->setChecked(true);
-    (o.whatFiles == RenameFiles::OnlyChecked ? m_onlyChecked : m_all)->setChecked(true);
-    m_comboBox1->setCurrentIndex(o.phraseItem);
-    m_comboBox2->setCurrentIndex(o.separatorItem);
-    m_edit1->setText(o.userString);
+    Settings settings;
+    settings.complexRename = options;
+    m_binding.show(settings);
     m_applying = false;
 }
 
@@ -226,7 +238,7 @@ fileops::ComplexChoice TForm6::choice() const
 {
     const ComplexRenameOptions o = options();
     fileops::ComplexChoice c = fileops::complexChoiceFrom(o);
-    for (int i = 0; i < m_viberi->count(); ++i)
+    for (int i = 0; i < m_parts->count(); ++i)
         c.order[static_cast<size_t>(i)] = partAt(i);
     return c;
 }
@@ -240,60 +252,60 @@ void TForm6::showEvent(QShowEvent *event)
 {
     // Every activation starts at the first position, with its input controls hidden.
     {
-        const QSignalBlocker block(m_viberi);
-        m_viberi->setCurrentRow(0);
+        const QSignalBlocker block(m_parts);
+        m_parts->setCurrentRow(0);
     }
-    m_staticText1->setText(fileops::partExplanation(ComplexPart::InitialName));
-    m_edit1->hide();
-    m_comboBox1->hide();
-    m_rg1->hide();
+    m_explanation->setText(fileops::partExplanation(ComplexPart::InitialName));
+    m_userString->hide();
+    m_phrases->hide();
+    m_dateTimeBox->hide();
     QDialog::showEvent(event);
 }
 
-void TForm6::viberiClick()
+void TForm6::showChosenPart()
 {
-    const int row = m_viberi->currentRow();
+    const int row = m_parts->currentRow();
     if (row < 0)
         return;
     const ComplexPart part = partAt(row);
-    const bool checked = m_viberi->item(row)->checkState() == Qt::Checked;
-    m_staticText1->setText(fileops::partExplanation(part));
-    QWidget *input = part == ComplexPart::UserString ? static_cast<QWidget *>(m_edit1)
-        : part == ComplexPart::Phrase                ? static_cast<QWidget *>(m_comboBox1)
-        : part == ComplexPart::DateTime              ? static_cast<QWidget *>(m_rg1)
+    const bool checked = m_parts->item(row)->checkState() == Qt::Checked;
+    m_explanation->setText(fileops::partExplanation(part));
+    QWidget *input = part == ComplexPart::UserString ? static_cast<QWidget *>(m_userString)
+        : part == ComplexPart::Phrase                ? static_cast<QWidget *>(m_phrases)
+        : part == ComplexPart::DateTime              ? static_cast<QWidget *>(m_dateTimeBox)
                                                      : nullptr;
-    for (QWidget *w : {static_cast<QWidget *>(m_edit1), static_cast<QWidget *>(m_comboBox1),
-                       static_cast<QWidget *>(m_rg1)}) {
+    for (QWidget *w : {static_cast<QWidget *>(m_userString), static_cast<QWidget *>(m_phrases),
+                       static_cast<QWidget *>(m_dateTimeBox)}) {
         w->setVisible(w == input);
         w->setEnabled(w == input && checked);
     }
-    if (input == m_edit1 && checked)
-        m_edit1->setFocus();
-    m_button1->setEnabled(row > 0);
-    m_button2->setEnabled(row < m_viberi->count() - 1);
+    if (input == m_userString && checked)
+        m_userString->setFocus();
+    m_up->setEnabled(row > 0);
+    m_down->setEnabled(row < m_parts->count() - 1);
 }
 
 void TForm6::moveSelected(int step)
 {
-    const int row = m_viberi->currentRow();
+    const int row = m_parts->currentRow();
     const int to = row + step;
-    if (row < 0 || to < 0 || to >= m_viberi->count())
+    if (row < 0 || to < 0 || to >= m_parts->count())
         return;
     {
-        const QSignalBlocker block(m_viberi);
-        QListWidgetItem *item = m_viberi->takeItem(row);
-        m_viberi->insertItem(to, item);
-        m_viberi->setCurrentRow(to);
+        const QSignalBlocker block(m_parts);
+        QListWidgetItem *item = m_parts->takeItem(row);
+        m_parts->insertItem(to, item);
+        m_parts->setCurrentRow(to);
     }
-    viberiClick();
+    showChosenPart();
     emit optionsChanged(); // the check marks are kept by position
 }
 
-void TForm6::Edit1Change(const QString &text)
+void TForm6::userStringEdited(const QString &text)
 {
     QString clean;
     clean.reserve(text.size());
-    int caret = m_edit1->cursorPosition();
+    int caret = m_userString->cursorPosition();
     const int typedCaret = caret;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (QStringView(kForbiddenTyped).contains(text[i])) {
@@ -306,18 +318,18 @@ void TForm6::Edit1Change(const QString &text)
     if (clean.size() == text.size())
         return;
     // The caret stays where the character was; the clipboard is not touched.
-    m_edit1->setText(clean);
-    m_edit1->setCursorPosition(caret);
-    m_label1->setText(fileopsmsg::kForbiddenCharacters);
-    m_label1->setStyleSheet(QStringLiteral("color: yellow; background: red;"));
-    m_timer1->start();
+    m_userString->setText(clean);
+    m_userString->setCursorPosition(caret);
+    m_warning->setText(fileopsmsg::kForbiddenCharacters);
+    m_warning->setStyleSheet(QStringLiteral("color: yellow; background: red;"));
+    m_warningTimer->start();
 }
 
-void TForm6::Timer1Timer()
+void TForm6::clearWarning()
 {
-    m_timer1->stop();
-    m_label1->clear();
-    m_label1->setStyleSheet(QString());
+    m_warningTimer->stop();
+    m_warning->clear();
+    m_warning->setStyleSheet(QString());
 }
 
 } // namespace songrove

@@ -2,9 +2,11 @@
 
 #include "core/fileops/complex_name.h"
 #include "core/settings/settings.h"
+#include "ui/common/settings_binding.h"
 
 #include <QDialog>
 
+class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -12,7 +14,6 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 
 namespace songrove {
@@ -34,47 +35,45 @@ public:
 
     void showCentred();
 
-    QListWidget *partList() const { return m_viberi; }
-    QLineEdit *edit1() const { return m_edit1; }
-    QLabel *warning() const { return m_label1; }
-    QLabel *explanation() const { return m_staticText1; }
-    QTimer *timer1() const { return m_timer1; }
+    QListWidget *partList() const { return m_parts; }       // viberi
+    QLineEdit *userString() const { return m_userString; }  // Edit1
+    QLabel *warning() const { return m_warning; }           // Label1
+    QLabel *explanation() const { return m_explanation; }   // StaticText1
+    QTimer *warningTimer() const { return m_warningTimer; } // Timer1
 
 signals:
-    void startRenaming(); // Button3
+    void startRenaming(); // "Start renaming"
     // A persisted value changed by the user (a check mark, a choice, Edit1, the order).
     void optionsChanged();
-    void cancelled(); // Button4
+    void cancelled(); // "Cancel"
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void viberiClick();
+    // The chosen part's explanation and input, and which of Up and Down apply.
+    void showChosenPart();
     void moveSelected(int step); // Up (-1) and Down (+1)
-    void Edit1Change(const QString &text);
-    void Timer1Timer();
+    void userStringEdited(const QString &text);
+    void clearWarning();
     fileops::ComplexPart partAt(int row) const;
     QListWidgetItem *addPart(fileops::ComplexPart part);
 
-    QListWidget *m_viberi;
-    QLabel *m_staticText1;
-    QLineEdit *m_edit1;
-    QComboBox *m_comboBox1;
-    QGroupBox *m_rg1;
-    QRadioButton *m_r1;
-    QRadioButton *m_r2;
-    QRadioButton *m_r3;
-    QComboBox *m_comboBox2;
-    QGroupBox *m_radioGroup1;
-    QRadioButton *m_all;
-    QRadioButton *m_onlyChecked;
-    QLabel *m_label1;
-    QTimer *m_timer1;
-    QPushButton *m_button1;
-    QPushButton *m_button2;
-    QPushButton *m_button3;
-    QPushButton *m_button4;
+    QListWidget *m_parts;
+    QLabel *m_explanation;
+    QLineEdit *m_userString;
+    QComboBox *m_phrases;
+    QGroupBox *m_dateTimeBox;
+    QButtonGroup *m_dateTime;
+    QComboBox *m_separators;
+    QButtonGroup *m_whatFiles;
+    QLabel *m_warning;
+    QTimer *m_warningTimer;
+    QPushButton *m_up;
+    QPushButton *m_down;
+    QPushButton *m_start;
+    QPushButton *m_cancel;
+    SettingsBinding m_binding;
     bool m_applying = false; // setOptions() at work: no optionsChanged()
 };
 

@@ -40,47 +40,48 @@ TForm15::TForm15(AppShell &shell)
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QString::fromUtf8(kCaption));
 
-    m_radioButton1 = new QRadioButton(QString::fromUtf8(kPatternMode), this);
-    m_radioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    m_radioButton1->setChecked(true);
-    m_radioButton2 = new QRadioButton(QString::fromUtf8(kCheckedMode), this);
-    m_radioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    m_patternMode = new QRadioButton(QString::fromUtf8(kPatternMode), this);
+    m_patternMode->setObjectName(QStringLiteral("RadioButton1"));
+    m_patternMode->setChecked(true);
+    m_checkedMode = new QRadioButton(QString::fromUtf8(kCheckedMode), this);
+    m_checkedMode->setObjectName(QStringLiteral("RadioButton2"));
 
     m_explanation = new QLabel(QString::fromUtf8(kExplanation), this);
     m_explanation->setObjectName(QStringLiteral("Label1"));
     m_explanation->setWordWrap(true);
     m_patternGroup = new QGroupBox(QString::fromUtf8(kWordGroup), this);
     m_patternGroup->setObjectName(QStringLiteral("GroupBox1"));
-    m_edit1 = new QLineEdit(m_patternGroup);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setAccessibleName(QString::fromUtf8(kWordGroup));
-    m_checkBox1 = new QCheckBox(QStringLiteral("Case sensitive"), m_patternGroup);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_checkBox2 = new QCheckBox(QStringLiteral("To repeat in a name of folder"), m_patternGroup);
-    m_checkBox2->setObjectName(QStringLiteral("CheckBox2"));
-    m_checkBox2->setChecked(true);
+    m_wordEdit = new QLineEdit(m_patternGroup);
+    m_wordEdit->setObjectName(QStringLiteral("Edit1"));
+    m_wordEdit->setAccessibleName(QString::fromUtf8(kWordGroup));
+    m_caseSensitive = new QCheckBox(QStringLiteral("Case sensitive"), m_patternGroup);
+    m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
+    m_repeatInFolderName = new QCheckBox(QStringLiteral("To repeat in a name of folder"),
+                                         m_patternGroup);
+    m_repeatInFolderName->setObjectName(QStringLiteral("CheckBox2"));
+    m_repeatInFolderName->setChecked(true);
     auto *patternLayout = new QVBoxLayout(m_patternGroup);
-    patternLayout->addWidget(m_edit1);
+    patternLayout->addWidget(m_wordEdit);
     auto *checks = new QHBoxLayout;
-    checks->addWidget(m_checkBox1);
-    checks->addWidget(m_checkBox2);
+    checks->addWidget(m_caseSensitive);
+    checks->addWidget(m_repeatInFolderName);
     checks->addStretch();
     patternLayout->addLayout(checks);
 
     auto *folderGroup = new QGroupBox(QString::fromUtf8(kFolderGroup), this);
     folderGroup->setObjectName(QStringLiteral("GroupBox2"));
-    m_edit2 = new QLineEdit(defaultTargetRoot(), folderGroup);
-    m_edit2->setObjectName(QStringLiteral("Edit2"));
-    m_edit2->setAccessibleName(QString::fromUtf8(kFolderGroup));
+    m_folderEdit = new QLineEdit(defaultTargetRoot(), folderGroup);
+    m_folderEdit->setObjectName(QStringLiteral("Edit2"));
+    m_folderEdit->setAccessibleName(QString::fromUtf8(kFolderGroup));
     auto *browse = new QPushButton(QStringLiteral("Browse..."), folderGroup);
     browse->setObjectName(QStringLiteral("Button1"));
     auto *folderLayout = new QHBoxLayout(folderGroup);
-    folderLayout->addWidget(m_edit2, 1);
+    folderLayout->addWidget(m_folderEdit, 1);
     folderLayout->addWidget(browse);
 
-    m_checkBox3 = new QCheckBox(QString::fromUtf8(kScanAfter), this);
-    m_checkBox3->setObjectName(QStringLiteral("CheckBox3"));
-    m_checkBox3->setChecked(true);
+    m_scanAfterFinish = new QCheckBox(QString::fromUtf8(kScanAfter), this);
+    m_scanAfterFinish->setObjectName(QStringLiteral("CheckBox3"));
+    m_scanAfterFinish->setChecked(true);
 
     auto *start = new QPushButton(QStringLiteral("Start"), this);
     start->setObjectName(QStringLiteral("Button2"));
@@ -94,87 +95,91 @@ TForm15::TForm15(AppShell &shell)
     buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_radioButton1);
-    layout->addWidget(m_radioButton2);
+    layout->addWidget(m_patternMode);
+    layout->addWidget(m_checkedMode);
     layout->addWidget(m_explanation);
     layout->addWidget(m_patternGroup);
     layout->addWidget(folderGroup);
-    layout->addWidget(m_checkBox3);
+    layout->addWidget(m_scanAfterFinish);
     layout->addLayout(buttons);
     setFixedWidth(500);
     setFixedHeight(layout->totalHeightForWidth(500));
 
-    connect(m_radioButton1, &QRadioButton::toggled, this, &TForm15::applyMode);
-    connect(m_edit1, &QLineEdit::textEdited, this, &TForm15::wordEdited);
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) { m_word = t; });
-    connect(browse, &QPushButton::clicked, this, &TForm15::Button1Click);
-    connect(start, &QPushButton::clicked, this, &TForm15::Button2Click);
+    connect(m_patternMode, &QRadioButton::toggled, this, &TForm15::applyMode);
+    connect(m_wordEdit, &QLineEdit::textEdited, this, &TForm15::wordEdited);
+    connect(m_wordEdit, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_wordBefore = t; });
+    connect(browse, &QPushButton::clicked, this, &TForm15::browseClicked);
+    connect(start, &QPushButton::clicked, this, &TForm15::startClicked);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-    shell.bindSettings([this](const Settings &s) { setOptions(s.copyFiles); },
-                       [this](Settings &s) { s.copyFiles = options(); });
+    using Options = CopyFilesOptions;
+    m_binding.bind(m_caseSensitive, settingsField<&Settings::copyFiles, &Options::caseSensitive>());
+    m_binding.bind(m_repeatInFolderName,
+                   settingsField<&Settings::copyFiles, &Options::repeatInFolderName>());
+    m_binding.bind(m_scanAfterFinish,
+                   settingsField<&Settings::copyFiles, &Options::scanAfterFinish>());
+    m_binding.bind(m_folderEdit, settingsField<&Settings::copyFiles, &Options::targetFolder>());
+    shell.bindSettings([this](const Settings &s) { m_binding.show(s); },
+                       [this](Settings &s) { m_binding.take(s); });
 }
 
 CopyFilesOptions TForm15::options() const
 {
-    CopyFilesOptions o;
-    o.caseSensitive = m_checkBox1->isChecked();
-    o.repeatInFolderName = m_checkBox2->isChecked();
-    o.scanAfterFinish = m_checkBox3->isChecked();
-    o.targetFolder = m_edit2->text();
-    return o;
+    Settings settings;
+    m_binding.take(settings);
+    return settings.copyFiles;
 }
 
 void TForm15::setOptions(const CopyFilesOptions &options)
 {
-    m_checkBox1->setChecked(options.caseSensitive);
-    m_checkBox2->setChecked(options.repeatInFolderName);
-    m_checkBox3->setChecked(options.scanAfterFinish);
-    m_edit2->setText(options.targetFolder);
+    Settings settings;
+    settings.copyFiles = options;
+    m_binding.show(settings);
 }
 
 fileops::CopyFilesRequest TForm15::request() const
 {
     fileops::CopyFilesRequest r;
-    r.choice = m_radioButton2->isChecked() ? fileops::CopyChoice::Checked
-                                           : fileops::CopyChoice::Pattern;
-    r.word = m_edit1->text();
-    r.caseSensitive = m_checkBox1->isChecked();
-    r.targetFolder = m_edit2->text();
+    r.choice = m_checkedMode->isChecked() ? fileops::CopyChoice::Checked
+                                          : fileops::CopyChoice::Pattern;
+    r.word = m_wordEdit->text();
+    r.caseSensitive = m_caseSensitive->isChecked();
+    r.targetFolder = m_folderEdit->text();
     return r;
 }
 
 void TForm15::applyMode()
 {
-    const bool pattern = m_radioButton1->isChecked();
+    const bool pattern = m_patternMode->isChecked();
     m_explanation->setEnabled(pattern);
     m_patternGroup->setEnabled(pattern);
 }
 
 void TForm15::wordEdited(const QString &word)
 {
-    // m_word still holds the text before this keystroke (textChanged follows textEdited).
-    if (m_checkBox2->isChecked())
-        m_edit2->setText(fileops::folderForWord(m_edit2->text(), m_word, word));
+    // m_wordBefore still holds the text before this keystroke (textChanged follows textEdited).
+    if (m_repeatInFolderName->isChecked())
+        m_folderEdit->setText(fileops::folderForWord(m_folderEdit->text(), m_wordBefore, word));
 }
 
 void TForm15::showCentred()
 {
     showCentredOnOwner(this);
-    (m_edit1->isEnabled() ? m_edit1 : m_edit2)->setFocus();
+    (m_wordEdit->isEnabled() ? m_wordEdit : m_folderEdit)->setFocus();
 }
 
-void TForm15::Button1Click()
+void TForm15::browseClicked()
 {
-    m_checkBox2->setChecked(false);
+    m_repeatInFolderName->setChecked(false);
     const QString folder = m_shell.dialogs().existingDirectory(
         this, QString::fromUtf8(kFolderGroup), m_shell.settings().lastScanFolder);
     if (!folder.isEmpty())
-        m_edit2->setText(folder);
+        m_folderEdit->setText(folder);
 }
 
-void TForm15::Button2Click()
+void TForm15::startClicked()
 {
-    m_shell.settings().copyFiles = options();
+    m_binding.take(m_shell.settings());
     const fileops::CopyFilesResult result = fileops::copyFiles(m_shell.catalogue(), request());
     if (result.status != fileops::CopyFilesResult::Status::Done) {
         // No word, or a folder that cannot be made: the dialog stays open.
@@ -184,11 +189,11 @@ void TForm15::Button2Click()
                                       : MessageIcon::Critical);
         return;
     }
-    const bool scan = m_checkBox3->isChecked() && result.copiedCount > 0;
+    const bool scan = m_scanAfterFinish->isChecked() && result.copiedCount > 0;
     hide();
     if (scan) {
         if (TForm4 *main = m_shell.mainWindow()) {
-            main->setLastScanFolder(fileops::trimmedFolder(m_edit2->text()));
+            main->setLastScanFolder(fileops::trimmedFolder(m_folderEdit->text()));
             main->NewScan();
         }
     }

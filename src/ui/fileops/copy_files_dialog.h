@@ -2,6 +2,7 @@
 
 #include "core/fileops/copy_files.h"
 #include "core/settings/settings.h"
+#include "ui/common/settings_binding.h"
 
 #include <QWidget>
 
@@ -28,21 +29,21 @@ public:
     // Shows the dialog centred on the main window, without blocking it.
     void showCentred();
     // "Browse...": a folder chooser that can also make a new folder.
-    void Button1Click();
+    void browseClicked();
     // "Start": the copy run; then, with "To scan a folder after finish", the scan.
-    void Button2Click();
+    void startClicked();
 
     CopyFilesOptions options() const;
     void setOptions(const CopyFilesOptions &options);
     fileops::CopyFilesRequest request() const;
 
-    QRadioButton *radioButton1() const { return m_radioButton1; }
-    QRadioButton *radioButton2() const { return m_radioButton2; }
-    QLineEdit *edit1() const { return m_edit1; }
-    QLineEdit *edit2() const { return m_edit2; }
-    QCheckBox *checkBox1() const { return m_checkBox1; }
-    QCheckBox *checkBox2() const { return m_checkBox2; }
-    QCheckBox *checkBox3() const { return m_checkBox3; }
+    QRadioButton *patternMode() const { return m_patternMode; }            // RadioButton1
+    QRadioButton *checkedMode() const { return m_checkedMode; }            // RadioButton2
+    QLineEdit *wordEdit() const { return m_wordEdit; }                     // Edit1
+    QLineEdit *folderEdit() const { return m_folderEdit; }                 // Edit2
+    QCheckBox *caseSensitive() const { return m_caseSensitive; }           // CheckBox1
+    QCheckBox *repeatInFolderName() const { return m_repeatInFolderName; } // CheckBox2
+    QCheckBox *scanAfterFinish() const { return m_scanAfterFinish; }       // CheckBox3
     QGroupBox *patternGroup() const { return m_patternGroup; }
 
 private:
@@ -50,16 +51,17 @@ private:
     void wordEdited(const QString &word);
 
     AppShell &m_shell;
-    QRadioButton *m_radioButton1 = nullptr;
-    QRadioButton *m_radioButton2 = nullptr;
+    QRadioButton *m_patternMode = nullptr;
+    QRadioButton *m_checkedMode = nullptr;
     QGroupBox *m_patternGroup = nullptr;
     QLabel *m_explanation = nullptr;
-    QLineEdit *m_edit1 = nullptr;
-    QCheckBox *m_checkBox1 = nullptr;
-    QCheckBox *m_checkBox2 = nullptr;
-    QLineEdit *m_edit2 = nullptr;
-    QCheckBox *m_checkBox3 = nullptr;
-    QString m_word; // Edit1 before the latest keystroke
+    QLineEdit *m_wordEdit = nullptr;
+    QCheckBox *m_caseSensitive = nullptr;
+    QCheckBox *m_repeatInFolderName = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QCheckBox *m_scanAfterFinish = nullptr;
+    QString m_wordBefore; // the word before the latest keystroke
+    SettingsBinding m_binding;
 };
 
 } // namespace songrove

@@ -15,40 +15,40 @@ TForm18::TForm18(QWidget *owner)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_radioGroup1(new QGroupBox(QStringLiteral("Type of renaming"), this)),
+      m_itemsBox(new QGroupBox(QStringLiteral("Type of renaming"), this)),
       m_items(new QButtonGroup(this)),
-      m_button1(new QPushButton(QStringLiteral("OK"), this)),
-      m_button2(new QPushButton(QStringLiteral("Cancel"), this))
+      m_ok(new QPushButton(QStringLiteral("OK"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Renaming"));
     setWindowModality(Qt::ApplicationModal);
-    m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto *group = new QVBoxLayout(m_radioGroup1);
+    m_itemsBox->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *group = new QVBoxLayout(m_itemsBox);
     const char *captions[] = {"From column of &name of file", "&Difficult renaming",
                               "&Clever renaming"};
     for (int i = 0; i < 3; ++i) {
-        auto *button = new QRadioButton(QString::fromUtf8(captions[i]), m_radioGroup1);
+        auto *button = new QRadioButton(QString::fromUtf8(captions[i]), m_itemsBox);
         button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
         m_items->addButton(button, i);
         group->addWidget(button);
     }
     m_items->button(FromNameColumn)->setChecked(true);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setDefault(true);
+    m_cancel->setObjectName(QStringLiteral("Button2"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_button1);
-    buttons->addWidget(m_button2);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_radioGroup1);
+    layout->addWidget(m_itemsBox);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_button1, &QPushButton::clicked, this, &TForm18::Button1Click);
-    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &TForm18::okClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TForm18::choice() const
@@ -73,7 +73,7 @@ void TForm18::showCentred()
     showCentredOnOwner(this);
 }
 
-void TForm18::Button1Click()
+void TForm18::okClicked()
 {
     const int item = choice();
     hide();

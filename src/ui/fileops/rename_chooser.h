@@ -30,12 +30,12 @@ signals:
     void chosen(int item);
 
 private:
-    void Button1Click();
+    void okClicked();
 
-    QGroupBox *m_radioGroup1;
+    QGroupBox *m_itemsBox;
     QButtonGroup *m_items;
-    QPushButton *m_button1;
-    QPushButton *m_button2;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
 };
 
 } // namespace songrove

@@ -110,8 +110,8 @@ private slots:
         app.main->action("N46")->trigger();
         TForm14 *dialog = app.clever();
         QVERIFY(dialog->isVisible());
-        QTest::keyClicks(dialog->edit1(), "Beatles");
-        QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+        QTest::keyClicks(dialog->wordEdit(), "Beatles");
+        QTest::mouseClick(dialog->renameButton(), Qt::LeftButton);
 
         QVERIFY(!dialog->isVisible());
         QCOMPARE(filesIn(app.songs),
@@ -131,9 +131,9 @@ private slots:
         app.dialogs.clear();
         app.shell->settings().general.errorMessages = false;
         app.main->action("N46")->trigger();
-        dialog->radioGroup1()->button(2)->click();
-        dialog->checkBox1()->setChecked(true);
-        QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+        dialog->condition()->button(2)->click();
+        dialog->caseSensitive()->setChecked(true);
+        QTest::mouseClick(dialog->renameButton(), Qt::LeftButton);
         QVERIFY(app.dialogs.messages().isEmpty());
         QCOMPARE(app.names(),
                  QStringList({"Beatles -- Beatles -- Help.kar", "Queen.kar", "Let it be.kar",
@@ -154,16 +154,16 @@ private slots:
         app.main->action("N47")->trigger();
         TForm15 *dialog = app.copier();
         QVERIFY(dialog->isVisible());
-        dialog->edit2()->setText(base);
-        QVERIFY(dialog->checkBox2()->isChecked());
-        QTest::keyClicks(dialog->edit1(), "Beatles");
-        QCOMPARE(dialog->edit2()->text(), base + "/Beatles");
-        QTest::keyClick(dialog->edit1(), Qt::Key_Backspace);
-        QCOMPARE(dialog->edit2()->text(), base + "/Beatle");
-        QTest::keyClick(dialog->edit1(), 's');
+        dialog->folderEdit()->setText(base);
+        QVERIFY(dialog->repeatInFolderName()->isChecked());
+        QTest::keyClicks(dialog->wordEdit(), "Beatles");
+        QCOMPARE(dialog->folderEdit()->text(), base + "/Beatles");
+        QTest::keyClick(dialog->wordEdit(), Qt::Key_Backspace);
+        QCOMPARE(dialog->folderEdit()->text(), base + "/Beatle");
+        QTest::keyClick(dialog->wordEdit(), 's');
 
         app.dialogs.queueFile(base + "/Beatles"); // the folder dialog of the scan
-        dialog->Button2Click();
+        dialog->startClicked();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(filesIn(base + "/Beatles"), QStringList({"a.kar", "c.kar"}));
         QCOMPARE(app.dialogs.calls().size(), 1);
@@ -184,24 +184,24 @@ private slots:
         // Browse: the chosen folder replaces the target, and the word no longer names it.
         app.main->setLastScanFolder(app.songs);
         app.dialogs.queueFile(target);
-        dialog->Button1Click();
+        dialog->browseClicked();
         QCOMPARE(app.dialogs.calls().last().directory, app.songs);
-        QCOMPARE(dialog->edit2()->text(), target);
-        QVERIFY(!dialog->checkBox2()->isChecked());
-        QTest::keyClicks(dialog->edit1(), "x");
-        QCOMPARE(dialog->edit2()->text(), target);
-        dialog->edit1()->clear();
+        QCOMPARE(dialog->folderEdit()->text(), target);
+        QVERIFY(!dialog->repeatInFolderName()->isChecked());
+        QTest::keyClicks(dialog->wordEdit(), "x");
+        QCOMPARE(dialog->folderEdit()->text(), target);
+        dialog->wordEdit()->clear();
         app.dialogs.clear();
-        dialog->checkBox3()->setChecked(false);
+        dialog->scanAfterFinish()->setChecked(false);
 
         // Pattern mode without a word: a message, and the dialog stays.
-        dialog->Button2Click();
+        dialog->startClicked();
         QCOMPARE(app.dialogs.messages(), QStringList{"Please, Enter a required word!"});
         QVERIFY(dialog->isVisible());
 
-        dialog->radioButton2()->click();
+        dialog->checkedMode()->click();
         QVERIFY(!dialog->patternGroup()->isEnabled());
-        dialog->Button2Click();
+        dialog->startClicked();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(filesIn(target), QStringList{"b.kar"});
         QCOMPARE(app.dialogs.calls().size(), 1); // no scan

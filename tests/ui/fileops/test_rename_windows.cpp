@@ -227,9 +227,9 @@ private slots:
             undoHint->text(),
             QStringLiteral("File > Rename files > Undo last renaming takes the renaming back."));
         activate(clever);
-        QTRY_VERIFY(clever->edit1()->hasFocus());
-        typeText(clever->edit1(), QStringLiteral("Звезда"));
-        QTest::keyClick(clever->edit1(), Qt::Key_Return);
+        QTRY_VERIFY(clever->wordEdit()->hasFocus());
+        typeText(clever->wordEdit(), QStringLiteral("Звезда"));
+        QTest::keyClick(clever->wordEdit(), Qt::Key_Return);
         QTRY_VERIFY(!clever->isVisible());
         QCOMPARE(t.files(),
                  (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
@@ -373,27 +373,27 @@ private slots:
         TForm6 *d = t.complex();
         QTRY_VERIFY(d->isVisible());
         d->partList()->setCurrentRow(5); // "Your string"
-        QVERIFY(d->edit1()->isVisible());
-        QVERIFY(!d->edit1()->isEnabled());
+        QVERIFY(d->userString()->isVisible());
+        QVERIFY(!d->userString()->isEnabled());
         d->partList()->item(5)->setCheckState(Qt::Checked);
-        QVERIFY(d->edit1()->isEnabled());
+        QVERIFY(d->userString()->isEnabled());
         QCOMPARE(
             d->explanation()->text(),
             QStringLiteral(
                 "The string  which you enter below will be added to names of all new files. "));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's clipboard"));
-        d->edit1()->setText(QStringLiteral("abcd"));
-        d->edit1()->setFocus();
-        d->edit1()->setCursorPosition(2);
-        QTest::keyClicks(d->edit1(), QStringLiteral("x?"));
-        QCOMPARE(d->edit1()->text(), QStringLiteral("abxcd"));
-        QCOMPARE(d->edit1()->cursorPosition(), 3);
+        d->userString()->setText(QStringLiteral("abcd"));
+        d->userString()->setFocus();
+        d->userString()->setCursorPosition(2);
+        QTest::keyClicks(d->userString(), QStringLiteral("x?"));
+        QCOMPARE(d->userString()->text(), QStringLiteral("abxcd"));
+        QCOMPARE(d->userString()->cursorPosition(), 3);
         QCOMPARE(d->warning()->text(), fileopsmsg::kForbiddenCharacters);
-        QVERIFY(d->timer1()->isActive());
+        QVERIFY(d->warningTimer()->isActive());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
         QTRY_VERIFY_WITH_TIMEOUT(d->warning()->text().isEmpty(), 4000);
-        QVERIFY(!d->timer1()->isActive());
+        QVERIFY(!d->warningTimer()->isActive());
         button(d, "Button4")->click();
     }
 };
