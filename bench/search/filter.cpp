@@ -71,7 +71,7 @@ void BM_FilterFromTheDialog(benchmark::State &state)
 {
     Program &p = program();
     auto *dialog = p.shell->window<TForm16>(wnd::kDifferentSongs);
-    dialog->checkBox9()->setChecked(false); // no scan of the target folder afterwards
+    dialog->scanTarget()->setChecked(false); // no scan of the target folder afterwards
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,7 +79,7 @@ void BM_FilterFromTheDialog(benchmark::State &state)
         dialog->showCentred();
         QApplication::processEvents();
         state.ResumeTiming();
-        dialog->Button2Click();
+        dialog->startClicked();
         QApplication::processEvents();
     }
     state.counters["rows"] = p.shell->catalogue().rowCount();

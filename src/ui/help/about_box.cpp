@@ -26,7 +26,7 @@ TForm5::TForm5(AppShell &shell)
       m_memo(new QTextEdit(this)),
       m_lastWork(new QLabel(this)),
       m_showPrompt(new QLabel(helpmsg::kShowPrompt, this)),
-      m_bitBtn1(new QPushButton(QStringLiteral("OK"), this))
+      m_okButton(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(helpmsg::kAboutCaption);
@@ -50,9 +50,9 @@ TForm5::TForm5(AppShell &shell)
     m_memo->setStyleSheet(QStringLiteral("QTextEdit { background: yellow; color: black; }"));
     m_lastWork->setObjectName(QStringLiteral("Label3"));
     m_showPrompt->setObjectName(QStringLiteral("Label4"));
-    makeLink(m_showPrompt, [this] { ShowPromptClick(); });
-    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_bitBtn1->setDefault(true);
+    makeLink(m_showPrompt, [this] { showPromptClicked(); });
+    m_okButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_okButton->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(product);
@@ -62,12 +62,12 @@ TForm5::TForm5(AppShell &shell)
     layout->addWidget(m_showPrompt);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_bitBtn1);
+    buttons->addWidget(m_okButton);
     buttons->addStretch();
     layout->addLayout(buttons);
     setFixedSize(420, 340);
 
-    connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::hide);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::hide);
     // The text names the addresses of the settings, known once they are loaded.
     shell.bindSettings(
         [this](const Settings &s) {
@@ -92,7 +92,7 @@ void TForm5::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TForm5::ShowPromptClick()
+void TForm5::showPromptClicked()
 {
     if (auto *splash = m_shell.splash())
         splash->showNow();

@@ -24,9 +24,9 @@ public:
     QLabel *lastWork() const { return m_lastWork; }
     QLabel *showPrompt() const { return m_showPrompt; }
     QTextEdit *memo() const { return m_memo; }
-    QPushButton *bitBtn1() const { return m_bitBtn1; }
+    QPushButton *okButton() const { return m_okButton; }
 
-    void ShowPromptClick();
+    void showPromptClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -36,7 +36,7 @@ private:
     QTextEdit *m_memo;
     QLabel *m_lastWork;
     QLabel *m_showPrompt;
-    QPushButton *m_bitBtn1;
+    QPushButton *m_okButton;
 };
 
 } // namespace songrove

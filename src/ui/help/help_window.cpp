@@ -49,14 +49,14 @@ THelp::THelp(AppShell &shell)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shell(shell),
-      m_listBox1(new QListWidget(this)),
-      m_listBox2(keepingPlace(new QListWidget(this))),
+      m_topics(new QListWidget(this)),
+      m_questions(keepingPlace(new QListWidget(this))),
       m_questionsLabel(keepingPlace(new QLabel(helpmsg::kSpecifyQuestionLabel, this))),
       m_questionLine(new QLabel(this)),
       m_answerLabel(keepingPlace(new QLabel(helpmsg::kAnswerLabel, this))),
-      m_richEdit1(keepingPlace(new QTextEdit(this))),
-      m_button1(new QPushButton(helpmsg::kOk, this)),
-      m_button2(new QPushButton(helpmsg::kPrint, this)),
+      m_answerArea(keepingPlace(new QTextEdit(this))),
+      m_okButton(new QPushButton(helpmsg::kOk, this)),
+      m_printButton(new QPushButton(helpmsg::kPrint, this)),
       m_listHint(new HintWindow(this))
 {
     setObjectName(QStringLiteral("Help"));
@@ -65,13 +65,13 @@ THelp::THelp(AppShell &shell)
     auto *chooseLabel = new QLabel(helpmsg::kChooseSubject, this);
     chooseLabel->setObjectName(QStringLiteral("Label1"));
     chooseLabel->setWordWrap(true);
-    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
-    m_listBox1->setAccessibleName(helpmsg::kChooseSubject);
-    m_listBox1->addItems(topicCaptions());
+    m_topics->setObjectName(QStringLiteral("ListBox1"));
+    m_topics->setAccessibleName(helpmsg::kChooseSubject);
+    m_topics->addItems(topicCaptions());
     m_questionsLabel->setObjectName(QStringLiteral("Label2"));
-    m_listBox2->setObjectName(QStringLiteral("ListBox2"));
-    m_listBox2->setAccessibleName(helpmsg::kSpecifyQuestionLabel);
-    for (QListWidget *list : {m_listBox1, m_listBox2}) {
+    m_questions->setObjectName(QStringLiteral("ListBox2"));
+    m_questions->setAccessibleName(helpmsg::kSpecifyQuestionLabel);
+    for (QListWidget *list : {m_topics, m_questions}) {
         list->setMouseTracking(true);
         list->viewport()->setMouseTracking(true);
         list->viewport()->installEventFilter(this);
@@ -90,31 +90,31 @@ THelp::THelp(AppShell &shell)
     m_questionLine->setStyleSheet(QStringLiteral("color: navy;"));
     m_questionLine->setWordWrap(true);
     m_answerLabel->setObjectName(QStringLiteral("Label3"));
-    m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    m_richEdit1->setAccessibleName(helpmsg::kAnswerLabel);
-    QFont areaFont = m_richEdit1->font();
+    m_answerArea->setObjectName(QStringLiteral("RichEdit1"));
+    m_answerArea->setAccessibleName(helpmsg::kAnswerLabel);
+    QFont areaFont = m_answerArea->font();
     areaFont.setPixelSize(kAreaPixels);
-    m_richEdit1->setFont(areaFont);
-    m_richEdit1->document()->setDefaultFont(areaFont);
-    m_dpi = m_richEdit1->logicalDpiY() > 0 ? m_richEdit1->logicalDpiY() : 96;
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setEnabled(false);
+    m_answerArea->setFont(areaFont);
+    m_answerArea->document()->setDefaultFont(areaFont);
+    m_dpi = m_answerArea->logicalDpiY() > 0 ? m_answerArea->logicalDpiY() : 96;
+    m_okButton->setObjectName(QStringLiteral("Button1"));
+    m_okButton->setDefault(true);
+    m_printButton->setObjectName(QStringLiteral("Button2"));
+    m_printButton->setEnabled(false);
     m_listHint->setObjectName(QStringLiteral("ListHint"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(chooseLabel, 0, 0);
     grid->addWidget(m_questionsLabel, 0, 1);
-    grid->addWidget(m_listBox1, 1, 0);
-    grid->addWidget(m_listBox2, 1, 1);
+    grid->addWidget(m_topics, 1, 0);
+    grid->addWidget(m_questions, 1, 1);
     grid->addWidget(m_questionLine, 2, 0, 1, 2);
     grid->addWidget(m_answerLabel, 3, 0, 1, 2);
-    grid->addWidget(m_richEdit1, 4, 0, 1, 2);
+    grid->addWidget(m_answerArea, 4, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_button2);
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_printButton);
+    buttons->addWidget(m_okButton);
     grid->addLayout(buttons, 5, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -122,27 +122,27 @@ THelp::THelp(AppShell &shell)
     grid->setRowStretch(4, 3);
     setFixedSize(620, 480);
 
-    m_listBox2->hide();
+    m_questions->hide();
     m_questionsLabel->hide();
     m_answerLabel->hide();
-    m_richEdit1->hide();
+    m_answerArea->hide();
 
-    connect(m_listBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { ListBox1Click(m_listBox1->row(item)); });
-    connect(m_listBox2, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { ListBox2Click(m_listBox2->row(item)); });
+    connect(m_topics, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { topicChosen(m_topics->row(item)); });
+    connect(m_questions, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { questionChosen(m_questions->row(item)); });
     // The arrow keys move through a list as clicks do (but not the focus coming in, which
     // makes a first item current).
-    connect(m_listBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_keyIn == m_listBox1)
-            ListBox1Click(row);
+    connect(m_topics, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_keyIn == m_topics)
+            topicChosen(row);
     });
-    connect(m_listBox2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_keyIn == m_listBox2)
-            ListBox2Click(row);
+    connect(m_questions, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_keyIn == m_questions)
+            questionChosen(row);
     });
-    connect(m_button1, &QPushButton::clicked, this, &QDialog::hide);
-    connect(m_button2, &QPushButton::clicked, this, &THelp::Button2Click);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::hide);
+    connect(m_printButton, &QPushButton::clicked, this, &THelp::printClicked);
 
     m_hintDelay.setSingleShot(true);
     m_hintDelay.setInterval(kListHintDelayMs);
@@ -175,48 +175,48 @@ void THelp::showHelp()
 
 void THelp::showView(const HelpView &view)
 {
-    m_button2->setEnabled(true);
+    m_printButton->setEnabled(true);
     m_answerLabel->show();
-    m_richEdit1->show();
+    m_answerArea->show();
     m_answerLabel->setText(view.answerLabel);
     m_questionLine->setText(view.questionLine);
     // What the user typed into the area goes with the next click.
-    m_richEdit1->setPlainText(view.answer);
+    m_answerArea->setPlainText(view.answer);
 }
 
-void THelp::ListBox1Click(int row)
+void THelp::topicChosen(int row)
 {
     if (row < 0 || row >= kTopicCount)
         return;
     m_topic = Topic(row);
     const HelpView view = chooseTopic(*m_topic, helpAddresses(m_shell.settings()));
     {
-        const QSignalBlocker blocker(m_listBox2);
-        m_listBox2->clear();
-        m_listBox2->addItems(view.questions);
-        m_listBox2->setCurrentRow(-1);
+        const QSignalBlocker blocker(m_questions);
+        m_questions->clear();
+        m_questions->addItems(view.questions);
+        m_questions->setCurrentRow(-1);
     }
-    m_listBox2->setVisible(view.questionsShown);
+    m_questions->setVisible(view.questionsShown);
     m_questionsLabel->setVisible(view.questionsShown);
     showView(view);
 }
 
-void THelp::ListBox2Click(int row)
+void THelp::questionChosen(int row)
 {
-    if (!m_topic || row < 0 || row >= m_listBox2->count())
+    if (!m_topic || row < 0 || row >= m_questions->count())
         return;
     showView(chooseQuestion(*m_topic, row, helpAddresses(m_shell.settings())));
 }
 
-void THelp::Button2Click()
+void THelp::printClicked()
 {
-    if (!m_button2->isEnabled())
+    if (!m_printButton->isEnabled())
         return;
-    const textout::RichText page = helpPrintPage(m_questionLine->text(), m_richEdit1->toPlainText(),
-                                                 kAreaPixels, m_dpi);
+    const textout::RichText page = helpPrintPage(m_questionLine->text(),
+                                                 m_answerArea->toPlainText(), kAreaPixels, m_dpi);
     // A fresh document for every print: two prints are two equal pages.
     QTextDocument document;
-    document.setDefaultFont(m_richEdit1->document()->defaultFont());
+    document.setDefaultFont(m_answerArea->document()->defaultFont());
     textout::fillDocument(document, page, m_dpi);
 
     const textout::PrinterSource source = m_printer ? m_printer : textout::defaultPrinter();
@@ -261,14 +261,14 @@ void THelp::hideListHint()
 
 bool THelp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == m_listBox1 || watched == m_listBox2)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_topics || watched == m_questions)) {
         // The list handles the key here, knowing that a key moves its current item.
         m_keyIn = static_cast<QListWidget *>(watched);
         watched->event(event);
         m_keyIn = nullptr;
         return true;
     }
-    for (QListWidget *list : {m_listBox1, m_listBox2}) {
+    for (QListWidget *list : {m_topics, m_questions}) {
         if (watched != list->viewport())
             continue;
         switch (event->type()) {

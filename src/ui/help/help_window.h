@@ -29,19 +29,19 @@ public:
     // Shows the window centred on the main window (N6, the toolbar's help button, N33).
     void showHelp();
 
-    QListWidget *listBox1() const { return m_listBox1; }
-    QListWidget *listBox2() const { return m_listBox2; }
+    QListWidget *topics() const { return m_topics; }
+    QListWidget *questions() const { return m_questions; }
     QLabel *questionsLabel() const { return m_questionsLabel; }
     QLabel *questionLine() const { return m_questionLine; }
     QLabel *answerLabel() const { return m_answerLabel; }
-    QTextEdit *answerArea() const { return m_richEdit1; }
-    QPushButton *button1() const { return m_button1; }
-    QPushButton *button2() const { return m_button2; }
+    QTextEdit *answerArea() const { return m_answerArea; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *printButton() const { return m_printButton; }
     HintWindow *listHint() const { return m_listHint; }
 
-    void ListBox1Click(int row);
-    void ListBox2Click(int row);
-    void Button2Click();
+    void topicChosen(int row);
+    void questionChosen(int row);
+    void printClicked();
 
     // Where "Print" prints; empty: the system's default printer.
     void setPrinterSource(textout::PrinterSource source) { m_printer = std::move(source); }
@@ -60,14 +60,14 @@ private:
     void hideListHint();
 
     AppShell &m_shell;
-    QListWidget *m_listBox1;
-    QListWidget *m_listBox2;
+    QListWidget *m_topics;
+    QListWidget *m_questions;
     QLabel *m_questionsLabel;
     QLabel *m_questionLine;
     QLabel *m_answerLabel;
-    QTextEdit *m_richEdit1;
-    QPushButton *m_button1;
-    QPushButton *m_button2;
+    QTextEdit *m_answerArea;
+    QPushButton *m_okButton;
+    QPushButton *m_printButton;
     HintWindow *m_listHint;
     QTimer m_hintDelay;
     QListWidget *m_keyIn = nullptr;    // the list a key is being pressed in

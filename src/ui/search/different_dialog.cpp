@@ -46,14 +46,14 @@ QLabel *note(const QString &text, QWidget *parent)
 TForm16::TForm16(AppShell &shell)
     : QDialog(shell.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_shell(shell),
-      m_checkBox1(
+      m_ignoreQuotes(
           new QCheckBox(QStringLiteral("To not take into account inverted commas (\")"), this)),
-      m_checkBox2(new QCheckBox(QStringLiteral("Case sensitive"), this)),
-      m_checkBox9(new QCheckBox(QStringLiteral("To scan this folder"), this)),
-      m_trackBar1(new QSlider(Qt::Horizontal, this)),
-      m_edit2(new QLineEdit(this)),
-      m_label1(new QLabel(QStringLiteral("More in detail..."), this)),
-      m_progressBar1(new QProgressBar(this)),
+      m_caseSensitive(new QCheckBox(QStringLiteral("Case sensitive"), this)),
+      m_scanTarget(new QCheckBox(QStringLiteral("To scan this folder"), this)),
+      m_significance(new QSlider(Qt::Horizontal, this)),
+      m_folderEdit(new QLineEdit(this)),
+      m_moreInDetail(new QLabel(QStringLiteral("More in detail..."), this)),
+      m_progress(new QProgressBar(this)),
       m_browse(new QPushButton(QStringLiteral("Browse"), this)),
       m_start(new QPushButton(QStringLiteral("&Start"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
@@ -77,14 +77,14 @@ TForm16::TForm16(AppShell &shell)
         m_columns[i] = box;
     }
 
-    m_trackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    m_trackBar1->setAccessibleName(QStringLiteral("Significance value"));
-    m_trackBar1->setRange(0, 100);
-    m_trackBar1->setSingleStep(5);
-    m_trackBar1->setPageStep(5);
-    m_trackBar1->setTickPosition(QSlider::TicksBelow);
-    m_trackBar1->setTickInterval(5);
-    m_trackBar1->setValue(defaults.significance);
+    m_significance->setObjectName(QStringLiteral("TrackBar1"));
+    m_significance->setAccessibleName(QStringLiteral("Significance value"));
+    m_significance->setRange(0, 100);
+    m_significance->setSingleStep(5);
+    m_significance->setPageStep(5);
+    m_significance->setTickPosition(QSlider::TicksBelow);
+    m_significance->setTickInterval(5);
+    m_significance->setValue(defaults.significance);
     auto *marks = new QHBoxLayout;
     marks->addWidget(new QLabel(QStringLiteral("0%"), this));
     marks->addStretch();
@@ -99,49 +99,49 @@ TForm16::TForm16(AppShell &shell)
 
     auto *additional = new QGroupBox(QStringLiteral("Additional parametres"), this);
     auto *additionalLayout = new QVBoxLayout(additional);
-    m_checkBox2->setObjectName(QStringLiteral("CheckBox2"));
-    m_checkBox2->setChecked(defaults.caseSensitive);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_checkBox1->setChecked(defaults.ignoreQuotes);
-    additionalLayout->addWidget(m_checkBox2);
-    additionalLayout->addWidget(m_checkBox1);
+    m_caseSensitive->setObjectName(QStringLiteral("CheckBox2"));
+    m_caseSensitive->setChecked(defaults.caseSensitive);
+    m_ignoreQuotes->setObjectName(QStringLiteral("CheckBox1"));
+    m_ignoreQuotes->setChecked(defaults.ignoreQuotes);
+    additionalLayout->addWidget(m_caseSensitive);
+    additionalLayout->addWidget(m_ignoreQuotes);
 
     auto *folder = new QGroupBox(QStringLiteral("Choose folder for copying"), this);
     auto *folderLayout = new QGridLayout(folder);
-    m_edit2->setObjectName(QStringLiteral("Edit2"));
-    m_edit2->setAccessibleName(QStringLiteral("Folder for copying"));
-    m_edit2->setReadOnly(true);
-    m_edit2->setText(DifferentFilesOptions().targetFolder);
+    m_folderEdit->setObjectName(QStringLiteral("Edit2"));
+    m_folderEdit->setAccessibleName(QStringLiteral("Folder for copying"));
+    m_folderEdit->setReadOnly(true);
+    m_folderEdit->setText(DifferentFilesOptions().targetFolder);
     m_browse->setObjectName(QStringLiteral("Button1"));
-    m_checkBox9->setObjectName(QStringLiteral("CheckBox9"));
-    m_checkBox9->setChecked(true);
-    folderLayout->addWidget(m_edit2, 0, 0);
+    m_scanTarget->setObjectName(QStringLiteral("CheckBox9"));
+    m_scanTarget->setChecked(true);
+    folderLayout->addWidget(m_folderEdit, 0, 0);
     folderLayout->addWidget(m_browse, 0, 1);
-    folderLayout->addWidget(m_checkBox9, 1, 0, 1, 2);
+    folderLayout->addWidget(m_scanTarget, 1, 0, 1, 2);
 
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAccessibleName(m_label1->text());
-    QFont underlined = m_label1->font();
+    m_moreInDetail->setObjectName(QStringLiteral("Label1"));
+    m_moreInDetail->setAccessibleName(m_moreInDetail->text());
+    QFont underlined = m_moreInDetail->font();
     underlined.setUnderline(true);
-    m_label1->setFont(underlined);
-    m_label1->setStyleSheet(QStringLiteral("color: blue;"));
-    m_label1->setCursor(Qt::PointingHandCursor);
-    m_label1->installEventFilter(this);
+    m_moreInDetail->setFont(underlined);
+    m_moreInDetail->setStyleSheet(QStringLiteral("color: blue;"));
+    m_moreInDetail->setCursor(Qt::PointingHandCursor);
+    m_moreInDetail->installEventFilter(this);
 
-    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar1->setRange(0, kProgressMaximum);
-    m_progressBar1->setTextVisible(false);
-    m_progressBar1->hide();
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, kProgressMaximum);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
     // The bar comes and goes without moving the rest of the dialog.
-    QSizePolicy keep = m_progressBar1->sizePolicy();
+    QSizePolicy keep = m_progress->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    m_progressBar1->setSizePolicy(keep);
+    m_progress->setSizePolicy(keep);
 
     m_start->setObjectName(QStringLiteral("Button2"));
     m_cancel->setObjectName(QStringLiteral("Button3"));
     m_start->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_label1);
+    buttons->addWidget(m_moreInDetail);
     buttons->addStretch();
     buttons->addWidget(m_start);
     buttons->addWidget(m_cancel);
@@ -157,21 +157,23 @@ TForm16::TForm16(AppShell &shell)
     layout->addWidget(
         note(QStringLiteral("Here choose a significance value with which files will be verified."),
              this));
-    layout->addWidget(m_trackBar1);
+    layout->addWidget(m_significance);
     layout->addLayout(marks);
     layout->addLayout(ends);
     layout->addWidget(additional);
     layout->addWidget(folder);
-    layout->addWidget(m_progressBar1);
+    layout->addWidget(m_progress);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_browse, &QPushButton::clicked, this, &TForm16::Button1Click);
-    connect(m_start, &QPushButton::clicked, this, &TForm16::Button2Click);
+    connect(m_browse, &QPushButton::clicked, this, &TForm16::browseClicked);
+    connect(m_start, &QPushButton::clicked, this, &TForm16::startClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::hide);
-    shell.bindSettings(
-        [this](const Settings &s) { setTargetFolder(s.differentFiles.targetFolder); },
-        [this](Settings &s) { s.differentFiles.targetFolder = targetFolder(); });
+    m_binding.bind(
+        m_folderEdit,
+        settingsField<&Settings::differentFiles, &DifferentFilesOptions::targetFolder>());
+    shell.bindSettings([this](const Settings &s) { m_binding.show(s); },
+                       [this](Settings &s) { m_binding.take(s); });
 }
 
 QCheckBox *TForm16::columnBox(Column column) const
@@ -187,20 +189,20 @@ DifferentOptions TForm16::options() const
     DifferentOptions options;
     for (size_t i = 0; i < m_columns.size(); ++i)
         options.compared[i] = m_columns[i]->isChecked();
-    options.caseSensitive = m_checkBox2->isChecked();
-    options.ignoreQuotes = m_checkBox1->isChecked();
-    options.significance = m_trackBar1->value();
+    options.caseSensitive = m_caseSensitive->isChecked();
+    options.ignoreQuotes = m_ignoreQuotes->isChecked();
+    options.significance = m_significance->value();
     return options;
 }
 
 QString TForm16::targetFolder() const
 {
-    return m_edit2->text();
+    return m_folderEdit->text();
 }
 
 void TForm16::setTargetFolder(const QString &folder)
 {
-    m_edit2->setText(folder);
+    m_folderEdit->setText(folder);
 }
 
 void TForm16::showCentred()
@@ -213,7 +215,7 @@ void TForm16::showCentred()
     activateWindow();
 }
 
-void TForm16::Button1Click()
+void TForm16::browseClicked()
 {
     // The folder chooser starts in the current folder; its own button makes new folders.
     const QString folder = m_shell.dialogs().existingDirectory(
@@ -222,17 +224,17 @@ void TForm16::Button1Click()
         setTargetFolder(folder);
 }
 
-void TForm16::Label1Click()
+void TForm16::moreInDetailClicked()
 {
     if (m_popup)
-        m_popup->showAt(pos() + m_label1->mapTo(this, QPoint(0, 0)));
+        m_popup->showAt(pos() + m_moreInDetail->mapTo(this, QPoint(0, 0)));
 }
 
 bool TForm16::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_moreInDetail && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label1Click();
+        moreInDetailClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -268,19 +270,19 @@ private:
 
 } // namespace
 
-void TForm16::Button2Click()
+void TForm16::startClicked()
 {
     TForm4 *main = m_shell.mainWindow();
     main->table()->commitPendingEdit();
     app::DifferentRequest request;
     request.options = options();
     request.targetFolder = targetFolder();
-    request.scanTarget = m_checkBox9->isChecked();
-    DifferentRun run(*m_start, *m_progressBar1);
+    request.scanTarget = m_scanTarget->isChecked();
+    DifferentRun run(*m_start, *m_progress);
     const app::DifferentOutcome outcome = m_shell.app().differentFiles(
         request,
         [this, main] {
-            m_progressBar1->hide();
+            m_progress->hide();
             main->NewScan();
         },
         run);
@@ -289,7 +291,7 @@ void TForm16::Button2Click()
         main->showOutcome(outcome, this, windowTitle());
         return;
     }
-    m_progressBar1->hide();
+    m_progress->hide();
     hide();
 }
 

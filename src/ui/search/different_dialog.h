@@ -2,6 +2,7 @@
 
 #include "core/app/songrove_app.h"
 #include "core/search/working_texts.h"
+#include "ui/common/settings_binding.h"
 
 #include <QDialog>
 
@@ -41,18 +42,18 @@ public:
     QString targetFolder() const;
     void setTargetFolder(const QString &folder);
 
-    void Button1Click(); // Browse
-    void Button2Click(); // Start
-    void Label1Click();  // More in detail...
+    void browseClicked();       // Browse
+    void startClicked();        // Start
+    void moreInDetailClicked(); // More in detail...
 
     QCheckBox *columnBox(Column column) const;
-    QCheckBox *checkBox1() const { return m_checkBox1; }
-    QCheckBox *checkBox2() const { return m_checkBox2; }
-    QCheckBox *checkBox9() const { return m_checkBox9; }
-    QSlider *trackBar1() const { return m_trackBar1; }
-    QLineEdit *edit2() const { return m_edit2; }
-    QLabel *label1() const { return m_label1; }
-    QProgressBar *progressBar1() const { return m_progressBar1; }
+    QCheckBox *ignoreQuotes() const { return m_ignoreQuotes; }
+    QCheckBox *caseSensitive() const { return m_caseSensitive; }
+    QCheckBox *scanTarget() const { return m_scanTarget; }
+    QSlider *significance() const { return m_significance; }
+    QLineEdit *folderEdit() const { return m_folderEdit; }
+    QLabel *moreInDetail() const { return m_moreInDetail; }
+    QProgressBar *progress() const { return m_progress; }
     QPushButton *startButton() const { return m_start; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -63,16 +64,17 @@ private:
     AppShell &m_shell;
     TForm17 *m_popup = nullptr;
     std::array<QCheckBox *, 6> m_columns{}; // CheckBox3 to CheckBox8, in kComparedColumns order
-    QCheckBox *m_checkBox1;
-    QCheckBox *m_checkBox2;
-    QCheckBox *m_checkBox9;
-    QSlider *m_trackBar1;
-    QLineEdit *m_edit2;
-    QLabel *m_label1;
-    QProgressBar *m_progressBar1;
+    QCheckBox *m_ignoreQuotes;
+    QCheckBox *m_caseSensitive;
+    QCheckBox *m_scanTarget;
+    QSlider *m_significance;
+    QLineEdit *m_folderEdit;
+    QLabel *m_moreInDetail;
+    QProgressBar *m_progress;
     QPushButton *m_browse;
     QPushButton *m_start;
     QPushButton *m_cancel;
+    SettingsBinding m_binding;
 };
 
 } // namespace songrove

@@ -30,11 +30,11 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
       m_dialogs(dialogs),
       m_app(main.shell().app()),
       m_finder(m_app.finder()),
-      m_edit1(new QLineEdit(this)),
-      m_radioGroup1(new QGroupBox(QStringLiteral("Direction"), this)),
+      m_text(new QLineEdit(this)),
+      m_directionBox(new QGroupBox(QStringLiteral("Direction"), this)),
       m_directions(new QButtonGroup(this)),
-      m_checkBox1(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
-      m_checkBox3(
+      m_caseSensitive(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
+      m_cleanMarks(
           new QCheckBox(QStringLiteral("If it has been already marked, to clean a mark"), this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_again(new QPushButton(QStringLiteral("Again"), this)),
@@ -45,20 +45,20 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
     setWindowTitle(searchmsg::kFindTextCaption);
 
     auto *prompt = new QLabel(QStringLiteral("Text to find:"), this);
-    prompt->setBuddy(m_edit1);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setAccessibleName(QStringLiteral("Text to find"));
-    m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto *directions = new QVBoxLayout(m_radioGroup1);
+    prompt->setBuddy(m_text);
+    m_text->setObjectName(QStringLiteral("Edit1"));
+    m_text->setAccessibleName(QStringLiteral("Text to find"));
+    m_directionBox->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *directions = new QVBoxLayout(m_directionBox);
     const char *captions[] = {"&Forward", "&Backward", "At the &beginning"};
     for (int i = 0; i < 3; ++i) {
-        auto *button = new QRadioButton(QString::fromLatin1(captions[i]), m_radioGroup1);
+        auto *button = new QRadioButton(QString::fromLatin1(captions[i]), m_directionBox);
         directions->addWidget(button);
         m_directions->addButton(button, i);
     }
     m_directions->button(0)->setChecked(true);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_checkBox3->setObjectName(QStringLiteral("CheckBox3"));
+    m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
+    m_cleanMarks->setObjectName(QStringLiteral("CheckBox3"));
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_again->setObjectName(QStringLiteral("Button2"));
     m_cancel->setObjectName(QStringLiteral("Button3"));
@@ -73,29 +73,29 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
     // The prompt stands beside the text field: both modes keep their fixed sizes.
     auto *text = new QHBoxLayout;
     text->addWidget(prompt);
-    text->addWidget(m_edit1, 1);
+    text->addWidget(m_text, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(text);
-    layout->addWidget(m_radioGroup1);
-    layout->addWidget(m_checkBox1);
-    layout->addWidget(m_checkBox3);
+    layout->addWidget(m_directionBox);
+    layout->addWidget(m_caseSensitive);
+    layout->addWidget(m_cleanMarks);
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_finder.setText(text);
         updateButtons();
     });
-    connect(m_checkBox1, &QCheckBox::toggled, this,
+    connect(m_caseSensitive, &QCheckBox::toggled, this,
             [this](bool on) { m_finder.setCaseSensitive(on); });
-    connect(m_checkBox3, &QCheckBox::toggled, this,
+    connect(m_cleanMarks, &QCheckBox::toggled, this,
             [this](bool on) { m_finder.setCleanMarks(on); });
     connect(m_directions, &QButtonGroup::idClicked, this,
             [this](int id) { m_finder.setDirection(FindDirection(id)); });
-    connect(m_ok, &QPushButton::clicked, this, &TForm19::Button1Click);
-    connect(m_again, &QPushButton::clicked, this, &TForm19::Button2Click);
-    connect(m_checkAll, &QPushButton::clicked, this, &TForm19::Button4Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TForm19::Button3Click);
+    connect(m_ok, &QPushButton::clicked, this, &TForm19::okClicked);
+    connect(m_again, &QPushButton::clicked, this, &TForm19::againClicked);
+    connect(m_checkAll, &QPushButton::clicked, this, &TForm19::checkAllClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &TForm19::cancelClicked);
     updateButtons();
 }
 
@@ -126,7 +126,7 @@ void TForm19::showInMode(FindMode mode)
     const bool check = mode == FindMode::FindAndCheck;
     setWindowTitle(check ? searchmsg::kFindAndCheckCaption : searchmsg::kFindCaption);
     m_checkAll->setVisible(check);
-    m_checkBox3->setVisible(check);
+    m_cleanMarks->setVisible(check);
     // In the find-and-check mode the other three buttons are as narrow as their texts let
     // them be, and "Again" takes the room left in the row.
     int narrow = 0;
@@ -154,13 +154,13 @@ void TForm19::showInMode(FindMode mode)
 void TForm19::againInMode(FindMode mode)
 {
     m_finder.setMode(mode);
-    Button2Click();
+    againClicked();
 }
 
 void TForm19::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_edit1->setFocus(Qt::ActiveWindowFocusReason);
+    m_text->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm19::updateButtons()
@@ -191,17 +191,17 @@ void TForm19::tell(const app::Outcome &told)
                        m_main.windowTitle());
 }
 
-void TForm19::Button1Click()
+void TForm19::okClicked()
 {
     step(FindButton::Ok);
 }
 
-void TForm19::Button2Click()
+void TForm19::againClicked()
 {
     step(FindButton::Again);
 }
 
-void TForm19::Button3Click()
+void TForm19::cancelClicked()
 {
     hide();
 }
@@ -256,7 +256,7 @@ void TForm19::step(FindButton button)
 void TForm19::resume(TableCell cell)
 {
     setCurrentCell(cell);
-    Button2Click();
+    againClicked();
 }
 
 void TForm19::declined(SearchAgainQuestion *question)
@@ -266,7 +266,7 @@ void TForm19::declined(SearchAgainQuestion *question)
     hide();
 }
 
-void TForm19::Button4Click()
+void TForm19::checkAllClicked()
 {
     if (!m_finder.canSearch())
         return;

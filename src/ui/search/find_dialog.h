@@ -45,16 +45,16 @@ public:
     // N53 and N55: the mode, then "Again".
     void againInMode(FindMode mode);
 
-    void Button1Click(); // OK
-    void Button2Click(); // Again
-    void Button4Click(); // Check all
-    void Button3Click(); // Cancel
+    void okClicked();       // OK
+    void againClicked();    // Again
+    void checkAllClicked(); // Check all
+    void cancelClicked();   // Cancel
 
     TextFinder &finder() { return m_finder; }
-    QLineEdit *edit1() const { return m_edit1; }
+    QLineEdit *textEdit() const { return m_text; }
     QRadioButton *direction(FindDirection d) const;
-    QCheckBox *checkBox1() const { return m_checkBox1; }
-    QCheckBox *checkBox3() const { return m_checkBox3; }
+    QCheckBox *caseSensitive() const { return m_caseSensitive; }
+    QCheckBox *cleanMarks() const { return m_cleanMarks; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *againButton() const { return m_again; }
     QPushButton *checkAllButton() const { return m_checkAll; }
@@ -85,11 +85,11 @@ private:
     QPointer<SearchAgainQuestion> m_fromBeginning;
     QPointer<SearchAgainQuestion> m_fromEnd;
 
-    QLineEdit *m_edit1;
-    QGroupBox *m_radioGroup1;
+    QLineEdit *m_text;
+    QGroupBox *m_directionBox;
     QButtonGroup *m_directions;
-    QCheckBox *m_checkBox1;
-    QCheckBox *m_checkBox3;
+    QCheckBox *m_caseSensitive;
+    QCheckBox *m_cleanMarks;
     QPushButton *m_ok;
     QPushButton *m_again;
     QPushButton *m_checkAll;

@@ -64,19 +64,19 @@ private slots:
         app.start();
         auto *help = app.window<THelp>("THelp");
         help->showHelp();
-        help->ListBox1Click(2); // "Main menu (general functions of the program)"
-        const QList<QListWidgetItem *> items = help->listBox2()->findItems(
+        help->topicChosen(2); // "Main menu (general functions of the program)"
+        const QList<QListWidgetItem *> items = help->questions()->findItems(
             QStringLiteral("File > Save list as..."), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        const int question = help->listBox2()->row(items.first());
-        help->ListBox2Click(question);
+        const int question = help->questions()->row(items.first());
+        help->questionChosen(question);
         const QStringList expected = {helpmsg::kPrintTitle, help->questionLine()->text(),
                                       QStringLiteral("No comments :)")};
         QCOMPARE(help->answerArea()->toPlainText(), expected.last());
 
         const QSet<QString> before = pdfsNow();
         QSignalSpy printed(help, &THelp::printed);
-        QTest::mouseClick(help->button2(), Qt::LeftButton);
+        QTest::mouseClick(help->printButton(), Qt::LeftButton);
         QCOMPARE(printed.count(), 1);
         QVERIFY(app.dialogs.messages().isEmpty());
 

@@ -83,7 +83,7 @@ private slots:
             QTRY_VERIFY(app.help->isVisible());
         }
         QCOMPARE(app.help->windowTitle(), QStringLiteral("Help"));
-        QTest::mouseClick(app.help->button1(), Qt::LeftButton);
+        QTest::mouseClick(app.help->okButton(), Qt::LeftButton);
         QVERIFY(!app.help->isVisible());
         QVERIFY(app.main->action(QString(cmd::kAbout))->isEnabled());
     }
@@ -95,29 +95,29 @@ private slots:
         THelp *h = app.help;
         app.main->action(QString(cmd::kHelp))->trigger();
         QTRY_VERIFY(h->isVisible());
-        QVERIFY(!h->button2()->isEnabled());
+        QVERIFY(!h->printButton()->isEnabled());
         QVERIFY(h->answerArea()->isHidden());
         QVERIFY(h->answerLabel()->isHidden());
-        QVERIFY(h->listBox2()->isHidden());
+        QVERIFY(h->questions()->isHidden());
         const help::HelpAddresses addresses = help::helpAddresses(app.shell->settings());
 
         for (int t = 0; t < help::kTopicCount; ++t) {
             const auto topic = help::Topic(t);
-            clickItem(h->listBox1(), t);
+            clickItem(h->topics(), t);
             const help::HelpView view = help::chooseTopic(topic, addresses);
-            QVERIFY(h->button2()->isEnabled());
+            QVERIFY(h->printButton()->isEnabled());
             QVERIFY(h->answerArea()->isVisible());
-            QCOMPARE(h->listBox2()->isVisible(), view.questionsShown);
+            QCOMPARE(h->questions()->isVisible(), view.questionsShown);
             QCOMPARE(h->questionsLabel()->isVisible(), view.questionsShown);
-            QCOMPARE(h->listBox2()->count(), view.questions.size());
-            QCOMPARE(h->listBox2()->currentRow(), -1);
+            QCOMPARE(h->questions()->count(), view.questions.size());
+            QCOMPARE(h->questions()->currentRow(), -1);
             QCOMPARE(h->questionLine()->text(), view.questionLine);
             QCOMPARE(h->answerLabel()->text(), view.answerLabel);
             QCOMPARE(h->answerArea()->toPlainText(), view.answer);
-            for (int q = 0; q < h->listBox2()->count(); ++q) {
+            for (int q = 0; q < h->questions()->count(); ++q) {
                 // What the user typed goes with the next click.
                 h->answerArea()->setPlainText(QStringLiteral("typed"));
-                clickItem(h->listBox2(), q);
+                clickItem(h->questions(), q);
                 const help::HelpView answer = help::chooseQuestion(topic, q, addresses);
                 QCOMPARE(h->questionLine()->text(), answer.questionLine);
                 QCOMPARE(h->answerLabel()->text(), QStringLiteral("Answer:"));
@@ -125,9 +125,9 @@ private slots:
             }
         }
         // A topic without questions hides the list again; the window keeps it all while hidden.
-        clickItem(h->listBox1(), int(help::Topic::AboutProgram));
-        QVERIFY(h->listBox2()->isHidden());
-        QCOMPARE(h->listBox2()->count(), 0);
+        clickItem(h->topics(), int(help::Topic::AboutProgram));
+        QVERIFY(h->questions()->isHidden());
+        QCOMPARE(h->questions()->count(), 0);
         h->hide();
         app.main->action(QString(cmd::kHelp))->trigger();
         QTRY_VERIFY(h->isVisible());
@@ -141,8 +141,8 @@ private slots:
         THelp *h = app.help;
         h->showHelp();
         activate(h);
-        clickItem(h->listBox1(), int(help::Topic::MainMenu));
-        QListWidget *list = h->listBox2();
+        clickItem(h->topics(), int(help::Topic::MainMenu));
+        QListWidget *list = h->questions();
         const auto point = [&](int row) {
             list->scrollToItem(list->item(row));
             const QRect rect = list->visualItemRect(list->item(row));
@@ -183,7 +183,7 @@ private slots:
         HelpApp app(settingsFile(QStringLiteral("print")));
         THelp *h = app.help;
         h->showHelp();
-        clickItem(h->listBox1(), int(help::Topic::HowItWorks));
+        clickItem(h->topics(), int(help::Topic::HowItWorks));
         QStringList pages;
         h->setPrinterSource([&]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -193,8 +193,8 @@ private slots:
             pages << file;
             return printer;
         });
-        QTest::mouseClick(h->button2(), Qt::LeftButton);
-        QTest::mouseClick(h->button2(), Qt::LeftButton);
+        QTest::mouseClick(h->printButton(), Qt::LeftButton);
+        QTest::mouseClick(h->printButton(), Qt::LeftButton);
         QCOMPARE(pages.size(), 2);
         QVERIFY(app.dialogs.messages().isEmpty());
         // The PDFs differ only in their creation dates: compare their sizes.
@@ -204,7 +204,7 @@ private slots:
         h->setPrinterSource([]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
             return textout::Failure{textout::Failure::Kind::NoPrinter, textout::kNoPrinter};
         });
-        QTest::mouseClick(h->button2(), Qt::LeftButton);
+        QTest::mouseClick(h->printButton(), Qt::LeftButton);
         QCOMPARE(app.dialogs.messages(), QStringList{textout::kNoPrinter});
     }
 
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(about->memo()->toPlainText().contains(app.shell->settings().siteAddress));
         QTest::mouseClick(about->showPrompt(), Qt::LeftButton);
         QTRY_VERIFY(splash->isVisible());
-        QTest::mouseClick(about->bitBtn1(), Qt::LeftButton);
+        QTest::mouseClick(about->okButton(), Qt::LeftButton);
         QVERIFY(!about->isVisible());
     }
 

@@ -105,15 +105,15 @@ private slots:
              {Column::Name, Column::SongName, Column::Singer, Column::MadeBy, Column::Size})
             QVERIFY(app.dialog->columnBox(c)->isChecked());
         QVERIFY(!app.dialog->columnBox(Column::Comments)->isChecked());
-        QCOMPARE(app.dialog->trackBar1()->value(), 50);
-        QCOMPARE(app.dialog->trackBar1()->singleStep(), 5);
-        QCOMPARE(app.dialog->trackBar1()->maximum(), 100);
-        QVERIFY(!app.dialog->checkBox2()->isChecked());
-        QVERIFY(app.dialog->checkBox1()->isChecked());
-        QVERIFY(app.dialog->checkBox9()->isChecked());
-        QVERIFY(app.dialog->edit2()->isReadOnly());
-        QVERIFY(app.dialog->progressBar1()->isHidden());
-        QCOMPARE(app.dialog->progressBar1()->maximum(), TForm16::kProgressMaximum);
+        QCOMPARE(app.dialog->significance()->value(), 50);
+        QCOMPARE(app.dialog->significance()->singleStep(), 5);
+        QCOMPARE(app.dialog->significance()->maximum(), 100);
+        QVERIFY(!app.dialog->caseSensitive()->isChecked());
+        QVERIFY(app.dialog->ignoreQuotes()->isChecked());
+        QVERIFY(app.dialog->scanTarget()->isChecked());
+        QVERIFY(app.dialog->folderEdit()->isReadOnly());
+        QVERIFY(app.dialog->progress()->isHidden());
+        QCOMPARE(app.dialog->progress()->maximum(), TForm16::kProgressMaximum);
         const DifferentOptions given = app.dialog->options();
         QVERIFY(given.compared == DifferentOptions().compared);
         QCOMPARE(given.significance, 50);
@@ -127,10 +127,10 @@ private slots:
         const QStringList before = app.everything();
         app.open();
         app.dialog->setTargetFolder(target);
-        app.dialog->checkBox9()->setChecked(false);
+        app.dialog->scanTarget()->setChecked(false);
         app.start();
         QVERIFY(!app.dialog->isVisible());
-        QVERIFY(app.dialog->progressBar1()->isHidden());
+        QVERIFY(app.dialog->progress()->isHidden());
         // Rows 2 and 3 score 2, the bound at 50 % is 1: only rows 1 and 4 are copied.
         QCOMPARE(QDir(target).entryList(QDir::Files), (QStringList{"four.kar", "one.kar"}));
         QCOMPARE(readBytes(target + "/one.kar"), QByteArray("song one.kar"));
@@ -167,8 +167,8 @@ private slots:
         app.fill(table);
         app.open();
         app.dialog->setTargetFolder(fresh("target"));
-        app.dialog->checkBox9()->setChecked(false);
-        QSignalSpy progress(app.dialog->progressBar1(), &QProgressBar::valueChanged);
+        app.dialog->scanTarget()->setChecked(false);
+        QSignalSpy progress(app.dialog->progress(), &QProgressBar::valueChanged);
         app.start();
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.first().at(0).toInt(), 0);
@@ -185,7 +185,7 @@ private slots:
         const QStringList before = app.everything();
         app.open();
         app.dialog->setTargetFolder(fresh("target"));
-        app.dialog->checkBox9()->setChecked(false);
+        app.dialog->scanTarget()->setChecked(false);
         // Every column left out takes random numbers, no case is folded, quotes are removed.
         for (Column c : kComparedColumns)
             app.dialog->columnBox(c)->setChecked(false);
@@ -193,7 +193,7 @@ private slots:
         // While the scores are made, the main window is stored and activated, and the table
         // takes the focus: what a switch between windows would do.
         QTimer::singleShot(0, app.main, [&] {
-            duringRun = app.dialog->progressBar1()->isVisible();
+            duringRun = app.dialog->progress()->isVisible();
             app.main->StoreTable();
             app.main->FormActivate();
             app.main->table()->setFocus(Qt::OtherFocusReason);
@@ -214,7 +214,7 @@ private slots:
         app.open();
         app.dialog->setTargetFolder(target);
         app.dialog->columnBox(Column::Name)->setChecked(false);
-        app.dialog->trackBar1()->setValue(0);
+        app.dialog->significance()->setValue(0);
         QTest::mouseClick(app.dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(!app.dialog->isVisible());
         QCOMPARE(app.everything(), before);
@@ -228,7 +228,7 @@ private slots:
         const QString target = fresh("target");
         app.open();
         app.dialog->setTargetFolder(target);
-        app.dialog->trackBar1()->setValue(0); // every file
+        app.dialog->significance()->setValue(0); // every file
         app.catalogue().modified = false;
         app.dialogs.queueFile(target);
         app.start();
@@ -262,7 +262,7 @@ private slots:
         {
             DifferentApp app(settings, fresh("songs"));
             app.dialogs.queueFile(target);
-            app.dialog->Button1Click(); // Browse
+            app.dialog->browseClicked(); // Browse
             QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::Directory);
             QCOMPARE(app.dialog->targetFolder(), target);
             QVERIFY(app.shell->saveSettings());
@@ -277,7 +277,7 @@ private slots:
         DifferentApp app(freshSettings(), fresh("songs"));
         app.open();
         auto *popup = app.window<TForm17>("TForm17");
-        QTest::mouseClick(app.dialog->label1(), Qt::LeftButton);
+        QTest::mouseClick(app.dialog->moreInDetail(), Qt::LeftButton);
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(popup->size(), TForm17::kSize);
         QCOMPARE(popup->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));

@@ -39,8 +39,8 @@ struct FindApp : SearchApp {
     {
         main->action(QString::fromLatin1(command))->trigger();
         QVERIFY(find->isVisible());
-        find->edit1()->clear();
-        QTest::keyClicks(find->edit1(), text);
+        find->textEdit()->clear();
+        QTest::keyClicks(find->textEdit(), text);
     }
     TableCell cursor() const
     {
@@ -90,14 +90,14 @@ private slots:
         app.open("N52", "x");
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find"));
         QVERIFY(app.find->checkAllButton()->isHidden());
-        QVERIFY(app.find->checkBox3()->isHidden());
+        QVERIFY(app.find->cleanMarks()->isHidden());
         // Each mode has its own fixed size, and its controls fit into it.
         QCOMPARE(app.find->size(), TForm19::kFindSize);
         QVERIFY(app.find->layout()->minimumSize().height() <= TForm19::kFindSize.height());
         // "Search again" and "Find and check again" follow "OK", which follows the text.
         QVERIFY(app.main->action("N53")->isEnabled());
         QVERIFY(app.main->action("N55")->isEnabled());
-        app.find->edit1()->clear();
+        app.find->textEdit()->clear();
         QVERIFY(!app.find->okButton()->isEnabled());
         QVERIFY(!app.main->action("N53")->isEnabled());
         QVERIFY(!app.main->action("N55")->isEnabled());
@@ -105,7 +105,7 @@ private slots:
         app.open("N54", "x");
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find and check"));
         QVERIFY(!app.find->checkAllButton()->isHidden());
-        QVERIFY(!app.find->checkBox3()->isHidden());
+        QVERIFY(!app.find->cleanMarks()->isHidden());
         QCOMPARE(app.find->size(), TForm19::kFindAndCheckSize);
         QVERIFY(app.find->layout()->minimumSize().width() <= TForm19::kFindAndCheckSize.width());
         // "Again" is the wide one of the four buttons, all in one row.
@@ -196,7 +196,7 @@ private slots:
         app.catalogue().setCell(Column::Number, 3, "V 3");
         app.main->table()->setCursorCell(1, 1);
         app.open("N54", "la");
-        QTest::mouseClick(app.find->checkBox3(), Qt::LeftButton);
+        QTest::mouseClick(app.find->cleanMarks(), Qt::LeftButton);
         app.again();
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "2", "V 3"}));
         app.again(); // the same row again: marked once
@@ -206,9 +206,9 @@ private slots:
         QCOMPARE(app.cursor(), (TableCell{3, 4}));
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "2", "3"}));
         // OK marks and closes; the marks are in the table and in the stores.
-        QTest::mouseClick(app.find->checkBox3(), Qt::LeftButton);
+        QTest::mouseClick(app.find->cleanMarks(), Qt::LeftButton);
         app.main->table()->setCursorCell(1, 2);
-        app.find->edit1()->setText("x.k");
+        app.find->textEdit()->setText("x.k");
         QTest::mouseClick(app.find->okButton(), Qt::LeftButton);
         QVERIFY(!app.find->isVisible());
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "V 2", "3"}));
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "V 2", "V 3"}));
         app.dialogs.clear();
         app.open("N54", "word");
-        QTest::mouseClick(app.find->checkBox3(), Qt::LeftButton);
+        QTest::mouseClick(app.find->cleanMarks(), Qt::LeftButton);
         QTest::mouseClick(app.find->checkAllButton(), Qt::LeftButton);
         QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::foundAndMarked(2)});
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "2", "3"}));
