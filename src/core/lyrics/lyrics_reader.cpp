@@ -3,6 +3,7 @@
 #include "core/text/cp1251.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace songrove::lyrics {
 
@@ -105,6 +106,22 @@ private:
     const std::uint8_t *m_p;
     const std::uint8_t *m_end;
 };
+
+// Whether a track's bytes may hold a text or lyric event: the status byte FF followed by the
+// type 01 or 05 somewhere. A track without may be passed over unread (a melody track is
+// most of a file), as nothing of the lyrics can come from it.
+bool mayHoldTexts(const std::uint8_t *begin, const std::uint8_t *end)
+{
+    for (const std::uint8_t *p = begin; p < end;) {
+        const void *found = std::memchr(p, kMetaStatus, size_t(end - p));
+        if (!found)
+            return false;
+        p = static_cast<const std::uint8_t *>(found) + 1;
+        if (p < end && (*p == kMetaText || *p == kMetaLyric))
+            return true;
+    }
+    return false;
+}
 
 // The candidates of the track being read and of the best track so far.
 struct Candidates {
@@ -241,15 +258,16 @@ Syllables readSyllables(QByteArrayView file)
         const std::uint8_t *body = p + kChunkHeader;
         const bool cut = std::uint64_t(end - body) < length;
         const std::uint8_t *bodyEnd = cut ? end : body + length;
-        if (id == "MTrk") {
+        if (id == "MTrk" && mayHoldTexts(body, bodyEnd)) {
             const bool whole =
                 TrackWalk(body, bodyEnd).run([&candidates](std::uint8_t type, QByteArrayView text) {
                     candidates.visit(type, text);
                 });
             candidates.endTrack();
             damaged = damaged || !whole;
-            ++tracksRead;
         }
+        if (id == "MTrk")
+            ++tracksRead;
         if (cut) {
             damaged = true;
             break;

@@ -21,6 +21,8 @@ enum class ReadStatus {
     Damaged, // the file is cut or damaged: the lyrics are what came before the damage
     NotMidi, // the file does not begin with a MIDI header chunk: nothing was read
 };
+// A track that holds no text or lyric event at all is passed over unread, and so is any
+// damage inside it: nothing of the lyrics can come from there.
 
 struct Lyrics {
     QString text; // lines joined by '\n', without a line end after the last one
