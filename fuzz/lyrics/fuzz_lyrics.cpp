@@ -1,4 +1,5 @@
 // Arbitrary bytes as a whole karaoke file: its lyrics, and the words the index would hold.
+#include "core/lyrics/index_words.h"
 #include "core/lyrics/lyrics_reader.h"
 #include "core/lyrics/word_folding.h"
 
@@ -21,9 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     if (lyrics.status == ReadStatus::NotMidi && !text.isEmpty())
         __builtin_trap();
-    // The index's words part where the folding parts them.
+    // The index's words part where the folding parts them, and the words made straight from
+    // the syllables are those of the laid-out text.
     const QStringList words = foldWords(text);
-    if (foldedText(text) != words.join(u' '))
+    const QString folded = foldedText(text);
+    if (folded != words.join(u' '))
+        __builtin_trap();
+    if (foldedWords(readSyllables(file).texts) != folded.toUtf8())
         __builtin_trap();
     for (const QString &word : words) {
         if (word.isEmpty() || word.contains(u' '))
