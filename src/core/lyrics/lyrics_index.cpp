@@ -1,5 +1,7 @@
 #include "core/lyrics/lyrics_index.h"
 
+#include "core/lyrics/file_survey.h"
+#include "core/lyrics/index_words.h"
 #include "core/lyrics/messages.h"
 #include "core/lyrics/word_folding.h"
 
@@ -20,9 +22,8 @@ namespace songrove::lyrics {
 
 namespace {
 
-// Raised to 2 when the layout of the tables changes: an index of another layout is built
-// anew.
-constexpr int kSchemaVersion = 1;
+// Raised when the layout of the tables changes: an index of another layout is built anew.
+constexpr int kSchemaVersion = 2;
 // Files written in one transaction at most, and the longest a transaction stays open, so
 // that another program's write never waits long.
 constexpr int kBatchFiles = 512;
@@ -66,6 +67,11 @@ public:
                                   SQLITE_TRANSIENT));
         return *this;
     }
+    Statement &bind(int index, QByteArrayView utf8)
+    {
+        check(sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
     Statement &bind(int index, qint64 value)
     {
         check(sqlite3_bind_int64(m_stmt, index, value));
@@ -93,6 +99,11 @@ public:
         sqlite3_clear_bindings(m_stmt);
     }
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QByteArrayView utf8(int column) const
+    {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+    }
     QString text(int column) const
     {
         const void *data = sqlite3_column_text16(m_stmt, column);
@@ -125,15 +136,10 @@ void removeIndexFiles(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-struct Entry {
-    qint64 id = 0;
-    FileStamp stamp;
-};
-
 struct Write {
     QString path;
     FileStamp stamp;
-    QString words;
+    QByteArray words;
 };
 
 } // namespace
@@ -146,29 +152,37 @@ QString defaultIndexPath()
 
 struct LyricsIndex::Impl {
     sqlite3 *db = nullptr;
+    // The entries' stamps by path as last read or written, while no other program wrote.
+    QHash<QString, FileStamp> known;
+    bool knownRead = false;
+    qint64 knownVersion = -1;
 
     ~Impl() { sqlite3_close_v2(db); }
 
-    qint64 schemaVersion()
+    qint64 pragma(const char *sql)
     {
-        Statement version(db, "PRAGMA user_version");
-        return version.step() ? version.integer(0) : 0;
+        Statement value(db, sql);
+        return value.step() ? value.integer(0) : 0;
     }
 
     // The tables, made anew unless they are of this layout. Only the making writes, so that
     // opening an index that another program writes to never waits.
     void createSchema()
     {
-        if (schemaVersion() == kSchemaVersion)
+        if (pragma("PRAGMA user_version") == kSchemaVersion)
             return;
         exec(db, "BEGIN IMMEDIATE");
         try {
-            if (schemaVersion() != kSchemaVersion) {
+            if (pragma("PRAGMA user_version") != kSchemaVersion) {
+                // The words of a file: all of them in files.words, each once in the full-text
+                // table, which finds the files that hold every word of a phrase; the order is
+                // then checked on files.words.
                 exec(db,
                      "DROP TABLE IF EXISTS lyrics; DROP TABLE IF EXISTS files;"
                      "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
-                     " size INTEGER NOT NULL, mtime INTEGER NOT NULL);"
-                     "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii');");
+                     " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words TEXT NOT NULL);"
+                     "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii',"
+                     " detail=none, columnsize=0);");
                 exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
             }
             exec(db, "COMMIT");
@@ -178,13 +192,19 @@ struct LyricsIndex::Impl {
         }
     }
 
-    QHash<QString, Entry> entries()
+    // The stamps of every entry, read again only when another program wrote since.
+    const QHash<QString, FileStamp> &entries()
     {
-        QHash<QString, Entry> out;
-        Statement all(db, "SELECT path, id, size, mtime FROM files");
+        const qint64 version = pragma("PRAGMA data_version");
+        if (knownRead && version == knownVersion)
+            return known;
+        known.clear();
+        Statement all(db, "SELECT path, size, mtime FROM files");
         while (all.step())
-            out.insert(all.text(0), {all.integer(1), {all.integer(2), all.integer(3)}});
-        return out;
+            known.insert(all.text(0), {all.integer(1), all.integer(2)});
+        knownRead = true;
+        knownVersion = version;
+        return known;
     }
 
     // Writes and drops entries in one transaction.
@@ -194,11 +214,17 @@ struct LyricsIndex::Impl {
             return;
         exec(db, "BEGIN IMMEDIATE");
         try {
+            // Unless another program wrote since the entries were read, a path they lack
+            // has no entry to drop first.
+            const qint64 version = pragma("PRAGMA data_version");
+            const bool knownHolds = knownRead && version == knownVersion;
             Statement dropWords(db,
                                 "DELETE FROM lyrics WHERE rowid IN"
                                 " (SELECT id FROM files WHERE path = ?1)");
             Statement dropFile(db, "DELETE FROM files WHERE path = ?1");
-            Statement addFile(db, "INSERT INTO files(path, size, mtime) VALUES (?1, ?2, ?3)");
+            Statement addFile(db,
+                              "INSERT INTO files(path, size, mtime, words)"
+                              " VALUES (?1, ?2, ?3, ?4)");
             Statement addWords(db, "INSERT INTO lyrics(rowid, words) VALUES (?1, ?2)");
             auto drop = [&](const QString &path) {
                 dropWords.bind(1, path).run();
@@ -207,13 +233,29 @@ struct LyricsIndex::Impl {
             for (const QString &path : drops)
                 drop(path);
             for (const Write &w : writes) {
-                drop(w.path);
-                addFile.bind(1, w.path).bind(2, w.stamp.size).bind(3, w.stamp.modifiedNs).run();
-                addWords.bind(1, qint64(sqlite3_last_insert_rowid(db))).bind(2, w.words).run();
+                if (!knownHolds || known.contains(w.path))
+                    drop(w.path);
+                addFile.bind(1, w.path)
+                    .bind(2, w.stamp.size)
+                    .bind(3, w.stamp.modifiedNs)
+                    .bind(4, QByteArrayView(w.words))
+                    .run();
+                addWords.bind(1, qint64(sqlite3_last_insert_rowid(db)))
+                    .bind(2, QByteArrayView(distinctWords(w.words)))
+                    .run();
             }
             exec(db, "COMMIT");
+            if (knownHolds) {
+                for (const QString &path : drops)
+                    known.remove(path);
+                for (const Write &w : writes)
+                    known.insert(w.path, w.stamp);
+            } else {
+                knownRead = false;
+            }
         } catch (const SqlError &) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            knownRead = false;
             throw;
         }
     }
@@ -338,9 +380,19 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                                               const Cancelled &cancelled)
 {
     SyncResult result;
-    QHash<QString, Entry> known = m_impl->entries();
+    // A copy the survey's threads read while the writes below change the index's own.
+    const QHash<QString, FileStamp> known = m_impl->entries();
     QSet<QString> listed;
     listed.reserve(paths.size());
+    QStringList files;
+    files.reserve(paths.size());
+    for (const QString &path : paths) {
+        if (!listed.contains(path)) {
+            listed.insert(path);
+            files << path;
+        }
+    }
+
     std::vector<Write> writes;
     std::vector<QString> drops;
     QElapsedTimer sinceFlush;
@@ -354,42 +406,43 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
         sinceFlush.restart();
     };
 
-    SyncProgress at{0, int(paths.size())};
-    for (const QString &path : paths) {
-        ++at.done;
-        if (listed.contains(path))
-            continue;
-        listed.insert(path);
-        if (cancelled && cancelled()) {
-            flush();
-            result.cancelled = true;
-            return result;
-        }
-        const auto entry = known.constFind(path);
-        const bool indexed = entry != known.constEnd();
-        const std::optional<FileStamp> stamp = statFile(path);
-        if (indexed && stamp && entry->stamp == *stamp) {
-            ++result.kept;
-        } else {
-            FileBytes file = stamp ? readWholeFile(path) : FileBytes{};
-            if (file.bytes) {
-                const Lyrics lyrics = readLyrics(*file.bytes);
-                writes.push_back({path, file.stamp, foldedText(lyrics.text)});
+    const SyncProgress total{0, int(files.size())};
+    {
+        FileSurvey survey(files, known, FileSurvey::threadsFor(files.size()));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (cancelled && cancelled()) {
+                result.cancelled = true;
+                break;
+            }
+            FileLook look = survey.take(i);
+            switch (look.state) {
+            case FileLook::State::Unchanged:
+                ++result.kept;
+                break;
+            case FileLook::State::Read:
+                writes.push_back({files[i], look.stamp, std::move(look.words)});
                 ++result.read;
-            } else {
+                break;
+            case FileLook::State::Missing:
+            case FileLook::State::Unreadable:
                 ++result.unreadable;
-                if (indexed) {
-                    drops.push_back(path);
+                if (known.contains(files[i])) {
+                    drops.push_back(files[i]);
                     ++result.dropped;
                 }
+                break;
+            }
+            if (int(writes.size()) >= kBatchFiles || sinceFlush.elapsed() >= kBatchMs)
+                flush();
+            if (progress && sinceProgress.elapsed() >= kProgressMs) {
+                progress({int(i + 1), total.total});
+                sinceProgress.restart();
             }
         }
-        if (int(writes.size()) >= kBatchFiles || sinceFlush.elapsed() >= kBatchMs)
-            flush();
-        if (progress && sinceProgress.elapsed() >= kProgressMs) {
-            progress(at);
-            sinceProgress.restart();
-        }
+    }
+    if (result.cancelled) {
+        flush();
+        return result;
     }
     // Entries of other paths whose files are gone.
     for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
@@ -400,7 +453,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     }
     flush();
     if (progress)
-        progress(at);
+        progress({total.total, total.total});
     return result;
 }
 
@@ -410,12 +463,18 @@ LyricsIndex::FindResult LyricsIndex::find(const QStringList &phrase)
     if (phrase.isEmpty() || !m_impl)
         return result;
     try {
+        const QString expression = allWordsExpression(phrase);
+        if (expression.isEmpty())
+            return result;
         Statement match(m_impl->db,
-                        "SELECT files.path FROM lyrics JOIN files"
+                        "SELECT files.path, files.words FROM lyrics JOIN files"
                         " ON files.id = lyrics.rowid WHERE lyrics MATCH ?1");
-        match.bind(1, phraseExpression(phrase));
-        while (match.step())
-            result.paths << match.text(0);
+        match.bind(1, expression);
+        const QByteArray text = phraseText(phrase);
+        while (match.step()) {
+            if (holdsPhraseText(match.utf8(1), text))
+                result.paths << match.text(0);
+        }
     } catch (const SqlError &error) {
         result.paths.clear();
         result.message = recover(error.code);

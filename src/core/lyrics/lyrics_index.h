@@ -11,14 +11,16 @@
 
 struct sqlite3;
 
-// The full-text index of the songs' lyrics: an SQLite database with an FTS5 table of each
-// file's folded words (word_folding.h), one entry per file, keyed by its path, size and
-// modification time. It lives in the user's cache folder and is only ever a copy of what
-// the files say: a missing, damaged or foreign file is built anew, and one that cannot be
-// used (locked by another program beyond the wait, unwritable) is replaced for the session
-// by an index in memory, filled from the files. Two programs may use one index at once
-// (write-ahead log, a wait for the other's write). One object is one connection: use it
-// on one thread.
+// The full-text index of the songs' lyrics: an SQLite database with one entry per file,
+// keyed by its path, size and modification time, that holds the file's folded words
+// (word_folding.h): all of them, and each once in an FTS5 table. A find asks FTS5 for the
+// files that hold every word of the phrase and keeps those whose words hold it in order.
+// It lives in the user's cache folder and is only ever a copy of what the files say: a
+// missing, damaged or foreign file is built anew, and one that cannot be used (locked by
+// another program beyond the wait, unwritable) is replaced for the session by an index in
+// memory, filled from the files. Two programs may use one index at once (write-ahead log,
+// a wait for the other's write). One object is one connection: use it on one thread; a
+// sync reads the files on a few threads of its own.
 namespace songrove::lyrics {
 
 // $XDG_CACHE_HOME/songrove/lyrics.sqlite (~/.cache/songrove/lyrics.sqlite).
@@ -78,7 +80,7 @@ public:
     // The files whose folded words hold the phrase (folded words, one after the other).
     FindResult find(const QStringList &phrase);
 
-    // The folded text the index holds for a path, if any (for tests and checks).
+    // The folded words the index holds for a path, if any (for tests and checks).
     std::optional<QString> wordsOf(const QString &path);
     int entryCount();
 

@@ -71,15 +71,37 @@ bool holdsPhrase(const QStringList &words, const QStringList &phrase)
     return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
-QString phraseExpression(const QStringList &phrase)
+QString allWordsExpression(const QStringList &phrase)
 {
-    QString out;
+    // The tokenizer's characters: ASCII letters and digits, and everything beyond ASCII.
+    auto tokenChar = [](QChar c) {
+        return c.unicode() >= 0x80 || (c.unicode() < 0x80 && c.isLetterOrNumber());
+    };
+    QStringList tokens;
     for (const QString &word : phrase) {
+        bool any = false;
+        for (qsizetype i = 0; i < word.size();) {
+            if (!tokenChar(word[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < word.size() && tokenChar(word[end]))
+                ++end;
+            const QString token = word.mid(i, end - i).toLower();
+            if (!tokens.contains(token))
+                tokens << token;
+            any = true;
+            i = end;
+        }
+        if (!any)
+            return {};
+    }
+    QString out;
+    for (const QString &token : std::as_const(tokens)) {
         if (!out.isEmpty())
-            out += QStringLiteral(" + ");
-        out += u'"';
-        out += QString(word).replace(u'"', QStringLiteral("\"\""));
-        out += u'"';
+            out += u' ';
+        out += u'"' + token + u'"';
     }
     return out;
 }

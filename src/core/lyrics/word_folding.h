@@ -17,9 +17,12 @@ QString foldedText(QStringView text);
 // held nowhere.
 bool holdsPhrase(const QStringList &words, const QStringList &phrase);
 
-// The index's full-text expression for a phrase of folded words: each word a quoted
-// string (a quote inside doubled), joined so that they must follow one another. Whatever
-// the words are, the expression is a phrase and nothing else.
-QString phraseExpression(const QStringList &phrase);
+// The index's full-text expression for the files that may hold a phrase: every token of
+// its words as the index's tokenizer cuts them (runs of ASCII letters and digits and of
+// other characters than ASCII; a folded word is one token), each once and quoted, side by
+// side, so that all of them must be there. Whatever the words hold, the expression is a
+// list of plain strings and nothing else. Empty when a word has no token: no folded text
+// holds such a word.
+QString allWordsExpression(const QStringList &phrase);
 
 } // namespace songrove::lyrics

@@ -76,11 +76,16 @@ TEST(Phrase, HeldWhenTheWordsFollowOneAnother)
     EXPECT_FALSE(holdsPhrase({}, words({"a"})));
 }
 
-TEST(Phrase, ExpressionQuotesEveryWord)
+TEST(Phrase, ExpressionIsTheWordsTokensEachOnceQuoted)
 {
-    EXPECT_EQ(phraseExpression(words({"only", "fools"})), QStringLiteral("\"only\" + \"fools\""));
-    EXPECT_EQ(phraseExpression(words({"a\"b", ")"})), QStringLiteral("\"a\"\"b\" + \")\""));
-    EXPECT_EQ(phraseExpression({}), QString());
+    EXPECT_EQ(allWordsExpression(words({"only", "fools", "only"})),
+              QStringLiteral("\"only\" \"fools\""));
+    EXPECT_EQ(allWordsExpression(words({"ёлка", "Б2"})), QString::fromUtf8("\"ёлка\" \"б2\""));
+    // Words the folding never makes: cut as the tokenizer cuts them, no syntax left.
+    EXPECT_EQ(allWordsExpression(words({"a\"b", "c*d"})),
+              QStringLiteral("\"a\" \"b\" \"c\" \"d\""));
+    EXPECT_EQ(allWordsExpression(words({"a", "*"})), QString());
+    EXPECT_EQ(allWordsExpression({}), QString());
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+#include "core/lyrics/file_survey.h"
+
+#include "core/lyrics/index_words.h"
+
+#include <algorithm>
+
+namespace songrove::lyrics {
+
+namespace {
+
+// How far the threads may look ahead of the index: bounds the words held at once.
+constexpr qsizetype kLookAhead = 1024;
+// The files a thread takes at once: one lock for them all.
+constexpr qsizetype kChunk = 16;
+constexpr int kMaxThreads = 8;
+// Fewer files than this a thread are not worth one.
+constexpr qsizetype kFilesPerThread = 64;
+
+} // namespace
+
+FileLook lookAt(const QString &path, const FileStamp *known)
+{
+    FileLook look;
+    const std::optional<FileStamp> stamp = statFile(path);
+    if (!stamp)
+        return look; // Missing
+    if (known && *known == *stamp) {
+        look.state = FileLook::State::Unchanged;
+        look.stamp = *stamp;
+        return look;
+    }
+    const FileBytes file = readWholeFile(path);
+    if (!file.bytes) {
+        look.state = FileLook::State::Unreadable;
+        return look;
+    }
+    look.state = FileLook::State::Read;
+    look.stamp = file.stamp;
+    look.words = foldedWords(readSyllables(*file.bytes).texts);
+    return look;
+}
+
+int FileSurvey::threadsFor(qsizetype files)
+{
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(std::clamp<qsizetype>(files / kFilesPerThread, 1, std::min(cores, kMaxThreads)));
+}
+
+FileSurvey::FileSurvey(const QStringList &paths, const QHash<QString, FileStamp> &known,
+                       int threads)
+    : m_paths(paths),
+      m_known(known),
+      m_looks(size_t(paths.size())),
+      m_ready(new bool[size_t(paths.size())]())
+{
+    for (int i = 0; i < std::max(1, threads); ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+FileSurvey::~FileSurvey()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void FileSurvey::work()
+{
+    std::vector<FileLook> looks;
+    for (;;) {
+        qsizetype first = 0;
+        qsizetype end = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_room.wait(lock, [this] {
+                return m_stop || m_next >= m_paths.size() || m_next < m_taken + kLookAhead;
+            });
+            if (m_stop || m_next >= m_paths.size())
+                return;
+            first = m_next;
+            end = std::min<qsizetype>(first + kChunk, m_paths.size());
+            m_next = end;
+        }
+        looks.clear();
+        for (qsizetype i = first; i < end; ++i) {
+            const QString &path = m_paths[i];
+            const auto known = m_known.constFind(path);
+            looks.push_back(lookAt(path, known == m_known.constEnd() ? nullptr : &*known));
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            for (qsizetype i = first; i < end; ++i) {
+                m_looks[size_t(i)] = std::move(looks[size_t(i - first)]);
+                m_ready[size_t(i)] = true;
+            }
+        }
+        m_lookReady.notify_one();
+    }
+}
+
+FileLook FileSurvey::take(qsizetype i)
+{
+    FileLook look;
+    bool roomMade = false;
+    {
+        std::unique_lock lock(m_mutex);
+        m_lookReady.wait(lock, [this, i] { return m_ready[size_t(i)]; });
+        look = std::move(m_looks[size_t(i)]);
+        m_taken = i + 1;
+        // The threads wait for room a chunk at a time.
+        roomMade = m_taken % kChunk == 0;
+    }
+    if (roomMade)
+        m_room.notify_all();
+    return look;
+}
+
+} // namespace songrove::lyrics

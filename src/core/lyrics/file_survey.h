@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/lyrics/lyrics_file.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A look at many song files on a few threads, for the index: each file's stamp is compared
+// with the one the index holds, and a file that is new or changed is read and its words
+// folded. The index takes the results in the order of the paths while the threads look
+// further ahead (a bounded way), so that reading and writing the index overlap.
+namespace songrove::lyrics {
+
+struct FileLook {
+    enum class State : quint8 {
+        Unchanged,  // the stamp is the one the index holds
+        Read,       // read: stamp and words are the file's
+        Missing,    // no regular file at the path
+        Unreadable, // there, but it could not be read
+    };
+    State state = State::Missing;
+    FileStamp stamp;
+    QByteArray words; // the folded words in UTF-8 (index_words.h)
+};
+
+// What a file gives the index, looked at on the calling thread.
+FileLook lookAt(const QString &path, const FileStamp *known);
+
+class FileSurvey
+{
+public:
+    // known: the stamps the index holds by path; read only while the survey runs.
+    FileSurvey(const QStringList &paths, const QHash<QString, FileStamp> &known, int threads);
+    ~FileSurvey();
+    FileSurvey(const FileSurvey &) = delete;
+    FileSurvey &operator=(const FileSurvey &) = delete;
+
+    // The look at paths[i], waiting for it. Taken in order: i = 0, 1, 2...
+    FileLook take(qsizetype i);
+
+    // A sensible number of threads for `files` files.
+    static int threadsFor(qsizetype files);
+
+private:
+    void work();
+
+    const QStringList &m_paths;
+    const QHash<QString, FileStamp> &m_known;
+    std::vector<FileLook> m_looks;
+    std::unique_ptr<bool[]> m_ready;
+    std::mutex m_mutex;
+    std::condition_variable m_lookReady; // the index waits on it
+    std::condition_variable m_room;      // the threads wait on it
+    qsizetype m_next = 0;                // the next path a thread takes
+    qsizetype m_taken = 0;               // the looks the index took
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace songrove::lyrics
