@@ -37,6 +37,7 @@ FileLook lookAt(const QString &path, const FileStamp *known)
     look.state = FileLook::State::Read;
     look.stamp = file.stamp;
     look.words = foldedWords(readSyllables(*file.bytes).texts);
+    look.distinct = distinctWords(look.words);
     return look;
 }
 
@@ -111,8 +112,9 @@ FileLook FileSurvey::take(qsizetype i)
         m_lookReady.wait(lock, [this, i] { return m_ready[size_t(i)]; });
         look = std::move(m_looks[size_t(i)]);
         m_taken = i + 1;
-        // The threads wait for room a chunk at a time.
-        roomMade = m_taken % kChunk == 0;
+        // Waiting threads go on once a quarter of the look-ahead is free again, not at each
+        // look taken.
+        roomMade = m_taken % (kLookAhead / 4) == 0;
     }
     if (roomMade)
         m_room.notify_all();

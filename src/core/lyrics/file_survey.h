@@ -28,7 +28,8 @@ struct FileLook {
     };
     State state = State::Missing;
     FileStamp stamp;
-    QByteArray words; // the folded words in UTF-8 (index_words.h)
+    QByteArray words;    // the folded words in UTF-8 (index_words.h)
+    QByteArray distinct; // each of them once
 };
 
 // What a file gives the index, looked at on the calling thread.

@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace songrove::lyrics {
@@ -26,7 +29,7 @@ namespace {
 constexpr int kSchemaVersion = 2;
 // Files written in one transaction at most, and the longest a transaction stays open, so
 // that another program's write never waits long.
-constexpr int kBatchFiles = 512;
+constexpr int kBatchFiles = 4096;
 constexpr qint64 kBatchMs = 200;
 constexpr qint64 kProgressMs = 100;
 
@@ -136,12 +139,6 @@ void removeIndexFiles(const QString &path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-struct Write {
-    QString path;
-    FileStamp stamp;
-    QByteArray words;
-};
-
 } // namespace
 
 QString defaultIndexPath()
@@ -206,60 +203,112 @@ struct LyricsIndex::Impl {
         knownVersion = version;
         return known;
     }
-
-    // Writes and drops entries in one transaction.
-    void apply(const std::vector<Write> &writes, const std::vector<QString> &drops)
-    {
-        if (writes.empty() && drops.empty())
-            return;
-        exec(db, "BEGIN IMMEDIATE");
-        try {
-            // Unless another program wrote since the entries were read, a path they lack
-            // has no entry to drop first.
-            const qint64 version = pragma("PRAGMA data_version");
-            const bool knownHolds = knownRead && version == knownVersion;
-            Statement dropWords(db,
-                                "DELETE FROM lyrics WHERE rowid IN"
-                                " (SELECT id FROM files WHERE path = ?1)");
-            Statement dropFile(db, "DELETE FROM files WHERE path = ?1");
-            Statement addFile(db,
-                              "INSERT INTO files(path, size, mtime, words)"
-                              " VALUES (?1, ?2, ?3, ?4)");
-            Statement addWords(db, "INSERT INTO lyrics(rowid, words) VALUES (?1, ?2)");
-            auto drop = [&](const QString &path) {
-                dropWords.bind(1, path).run();
-                dropFile.bind(1, path).run();
-            };
-            for (const QString &path : drops)
-                drop(path);
-            for (const Write &w : writes) {
-                if (!knownHolds || known.contains(w.path))
-                    drop(w.path);
-                addFile.bind(1, w.path)
-                    .bind(2, w.stamp.size)
-                    .bind(3, w.stamp.modifiedNs)
-                    .bind(4, QByteArrayView(w.words))
-                    .run();
-                addWords.bind(1, qint64(sqlite3_last_insert_rowid(db)))
-                    .bind(2, QByteArrayView(distinctWords(w.words)))
-                    .run();
-            }
-            exec(db, "COMMIT");
-            if (knownHolds) {
-                for (const QString &path : drops)
-                    known.remove(path);
-                for (const Write &w : writes)
-                    known.insert(w.path, w.stamp);
-            } else {
-                knownRead = false;
-            }
-        } catch (const SqlError &) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            knownRead = false;
-            throw;
-        }
-    }
 };
+
+namespace {
+
+// The writes of a sync in one transaction, made as the files come in: the entries written
+// and dropped, and the stamps in memory brought along once it is committed. Rolled back
+// unless committed.
+class WriteBatch
+{
+public:
+    explicit WriteBatch(LyricsIndex::Impl &impl);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    void write(const QString &path, const FileStamp &stamp, QByteArrayView words,
+               QByteArrayView distinct);
+    void drop(const QString &path);
+    void commit();
+    int size() const { return int(m_written.size() + m_dropped.size()); }
+
+private:
+    LyricsIndex::Impl &m_impl;
+    bool m_done = false;
+    bool m_knownHolds = false;
+    std::optional<Statement> m_dropWords;
+    std::optional<Statement> m_dropFile;
+    std::optional<Statement> m_addFile;
+    std::optional<Statement> m_addWords;
+    std::vector<std::pair<QString, FileStamp>> m_written;
+    std::vector<QString> m_dropped;
+};
+
+WriteBatch::WriteBatch(LyricsIndex::Impl &impl) : m_impl(impl)
+{
+    sqlite3 *db = impl.db;
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        // Unless another program wrote since the entries were read, a path they lack has
+        // no entry to drop first.
+        m_knownHolds = impl.knownRead && impl.pragma("PRAGMA data_version") == impl.knownVersion;
+        m_dropWords.emplace(db,
+                            "DELETE FROM lyrics WHERE rowid IN"
+                            " (SELECT id FROM files WHERE path = ?1)");
+        m_dropFile.emplace(db, "DELETE FROM files WHERE path = ?1");
+        m_addFile.emplace(db,
+                          "INSERT INTO files(path, size, mtime, words) VALUES (?1, ?2, ?3, ?4)");
+        m_addWords.emplace(db, "INSERT INTO lyrics(rowid, words) VALUES (?1, ?2)");
+    } catch (const SqlError &) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        impl.knownRead = false;
+        m_done = true;
+        throw;
+    }
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (m_done)
+        return;
+    m_dropWords.reset();
+    m_dropFile.reset();
+    m_addFile.reset();
+    m_addWords.reset();
+    sqlite3_exec(m_impl.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_impl.knownRead = false;
+}
+
+void WriteBatch::drop(const QString &path)
+{
+    m_dropWords->bind(1, path).run();
+    m_dropFile->bind(1, path).run();
+    m_dropped.push_back(path);
+}
+
+void WriteBatch::write(const QString &path, const FileStamp &stamp, QByteArrayView words,
+                       QByteArrayView distinct)
+{
+    if (!m_knownHolds || m_impl.known.contains(path)) {
+        m_dropWords->bind(1, path).run();
+        m_dropFile->bind(1, path).run();
+    }
+    m_addFile->bind(1, path).bind(2, stamp.size).bind(3, stamp.modifiedNs).bind(4, words).run();
+    m_addWords->bind(1, qint64(sqlite3_last_insert_rowid(m_impl.db))).bind(2, distinct).run();
+    m_written.emplace_back(path, stamp);
+}
+
+void WriteBatch::commit()
+{
+    m_dropWords.reset();
+    m_dropFile.reset();
+    m_addFile.reset();
+    m_addWords.reset();
+    exec(m_impl.db, "COMMIT");
+    m_done = true;
+    if (!m_knownHolds) {
+        m_impl.knownRead = false;
+        return;
+    }
+    for (const QString &path : m_dropped)
+        m_impl.known.remove(path);
+    for (const auto &[path, stamp] : m_written)
+        m_impl.known.insert(path, stamp);
+}
+
+} // namespace
 
 LyricsIndex::LyricsIndex() = default;
 
@@ -354,7 +403,7 @@ std::optional<QString> LyricsIndex::recover(int code)
 }
 
 LyricsIndex::SyncResult LyricsIndex::sync(const QStringList &paths, const Progress &progress,
-                                          const Cancelled &cancelled)
+                                          const Cancelled &cancelled, bool dropOthers)
 {
     std::optional<QString> message;
     // A failure on the way rebuilds or bypasses the index and starts over; the second
@@ -363,7 +412,7 @@ LyricsIndex::SyncResult LyricsIndex::sync(const QStringList &paths, const Progre
         if (!m_impl)
             break;
         try {
-            SyncResult result = syncOnce(paths, progress, cancelled);
+            SyncResult result = syncOnce(paths, progress, cancelled, dropOthers);
             result.message = message;
             return result;
         } catch (const SqlError &error) {
@@ -377,7 +426,7 @@ LyricsIndex::SyncResult LyricsIndex::sync(const QStringList &paths, const Progre
 }
 
 LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Progress &progress,
-                                              const Cancelled &cancelled)
+                                              const Cancelled &cancelled, bool dropOthers)
 {
     SyncResult result;
     // A copy the survey's threads read while the writes below change the index's own.
@@ -393,18 +442,36 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
         }
     }
 
-    std::vector<Write> writes;
-    std::vector<QString> drops;
-    QElapsedTimer sinceFlush;
-    sinceFlush.start();
+    std::optional<WriteBatch> batch;
+    QElapsedTimer sinceCommit;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    auto flush = [&] {
-        m_impl->apply(writes, drops);
-        writes.clear();
-        drops.clear();
-        sinceFlush.restart();
+    auto toWrite = [&]() -> WriteBatch & {
+        if (!batch) {
+            batch.emplace(*m_impl);
+            sinceCommit.start();
+        }
+        return *batch;
     };
+    auto commit = [&] {
+        if (batch) {
+            batch->commit();
+            batch.reset();
+        }
+    };
+
+    // The log is copied into the database once at the end instead of every thousand pages:
+    // half the writing of a large sync.
+    const bool onFile = m_where == Where::File;
+    if (onFile)
+        exec(m_impl->db, "PRAGMA wal_autocheckpoint = 0");
+    const auto checkpointAgain = qScopeGuard([this, onFile, &result] {
+        if (!onFile || !m_impl)
+            return;
+        if (result.read + result.dropped > 0)
+            sqlite3_exec(m_impl->db, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_impl->db, "PRAGMA wal_autocheckpoint = 1000", nullptr, nullptr, nullptr);
+    });
 
     const SyncProgress total{0, int(files.size())};
     {
@@ -420,38 +487,38 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                 ++result.kept;
                 break;
             case FileLook::State::Read:
-                writes.push_back({files[i], look.stamp, std::move(look.words)});
+                toWrite().write(files[i], look.stamp, look.words, look.distinct);
                 ++result.read;
                 break;
             case FileLook::State::Missing:
             case FileLook::State::Unreadable:
                 ++result.unreadable;
                 if (known.contains(files[i])) {
-                    drops.push_back(files[i]);
+                    toWrite().drop(files[i]);
                     ++result.dropped;
                 }
                 break;
             }
-            if (int(writes.size()) >= kBatchFiles || sinceFlush.elapsed() >= kBatchMs)
-                flush();
+            if (batch && (batch->size() >= kBatchFiles || sinceCommit.elapsed() >= kBatchMs))
+                commit();
             if (progress && sinceProgress.elapsed() >= kProgressMs) {
                 progress({int(i + 1), total.total});
                 sinceProgress.restart();
             }
         }
     }
-    if (result.cancelled) {
-        flush();
+    if (result.cancelled || !dropOthers) {
+        commit();
         return result;
     }
     // Entries of other paths whose files are gone.
     for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
         if (!listed.contains(it.key()) && !statFile(it.key())) {
-            drops.push_back(it.key());
+            toWrite().drop(it.key());
             ++result.dropped;
         }
     }
-    flush();
+    commit();
     if (progress)
         progress({total.total, total.total});
     return result;

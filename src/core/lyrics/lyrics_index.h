@@ -67,11 +67,11 @@ public:
     using Cancelled = std::function<bool()>;
 
     // Makes the index hold every path's lyrics as its file is now: new and changed files
-    // are read, the entries of files that no longer exist are dropped (those of other
-    // paths as well). Progress is reported now and then; a cancelled sync keeps what it
-    // wrote.
+    // are read, the entries of files that no longer exist are dropped (with dropOthers,
+    // those of other paths as well). Progress is reported now and then; a cancelled sync
+    // keeps what it wrote.
     SyncResult sync(const QStringList &paths, const Progress &progress = {},
-                    const Cancelled &cancelled = {});
+                    const Cancelled &cancelled = {}, bool dropOthers = true);
 
     struct FindResult {
         QStringList paths; // the indexed files whose lyrics hold the phrase
@@ -84,14 +84,16 @@ public:
     std::optional<QString> wordsOf(const QString &path);
     int entryCount();
 
-private:
+    // The connection and what it keeps in memory (lyrics_index.cpp).
     struct Impl;
+
+private:
     std::optional<QString> openFile(const QString &path, bool secondTry);
     void openFresh(const QString &path);
     void close();
     std::optional<QString> recover(int code);
     SyncResult syncOnce(const QStringList &paths, const Progress &progress,
-                        const Cancelled &cancelled);
+                        const Cancelled &cancelled, bool dropOthers);
 
     std::unique_ptr<Impl> m_impl;
     Where m_where = Where::Closed;

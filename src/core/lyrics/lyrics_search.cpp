@@ -10,7 +10,8 @@ SearchResult searchLyrics(LyricsIndex &index, const QStringList &files, const QS
 {
     SearchResult result;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const LyricsIndex::SyncResult synced = index.sync(files, progress, cancelled);
+        // Only the files given: the entries of other lists wait for their next refresh.
+        const LyricsIndex::SyncResult synced = index.sync(files, progress, cancelled, false);
         if (synced.message)
             result.messages << *synced.message;
         if (synced.cancelled) {
