@@ -2,13 +2,11 @@
 // a line.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/listfile/list_commands.h"
+#include "core/app/songrove_app.h"
 #include "core/lyrics/lyrics_file.h"
-#include "core/lyrics/lyrics_search.h"
+#include "core/lyrics/lyrics_index.h"
 #include "core/lyrics/messages.h"
 #include "core/lyrics/word_folding.h"
-#include "core/search/lyrics_find.h"
 
 namespace songrove::cli {
 
@@ -47,31 +45,25 @@ int printLyrics(const QString &path, Io &io)
 
 int findInLyrics(const QString &listPath, const QString &text, Io &io)
 {
-    const QStringList phrase = lyrics::foldWords(text);
-    if (phrase.isEmpty())
+    if (lyrics::foldWords(text).isEmpty())
         return usageError(kCommand, lyricsmsg::kNoWords, io);
-    Catalogue catalogue;
-    const listfile::Outcome opened = listfile::openListFile(catalogue, listPath);
-    if (!opened.ok()) {
-        tell(io, opened.failure.message);
+    app::SongroveApp app;
+    if (!openList(app, listPath, io, kCommand))
         return kExitNothingRead;
-    }
-    const QStringList files = cataloguePaths(catalogue);
 
     lyrics::LyricsIndex index;
     if (const auto told = index.open(lyrics::defaultIndexPath()))
         tell(io, *told);
-    const lyrics::SearchResult found = lyrics::searchLyrics(index, files, phrase);
-    for (const QString &message : found.messages)
-        tell(io, message);
-    if (found.readable == 0 && !files.isEmpty()) {
-        tell(io, lyricsmsg::noFileRead(int(files.size())));
+    const app::LyricsFoundOutcome found = app.findInLyrics(index, text);
+    print(found, io, kCommand);
+    const int rows = app.catalogue().rowCount();
+    if (found.readable == 0 && rows > 0) {
+        tell(io, lyricsmsg::noFileRead(rows));
         return kExitNothingRead;
     }
-    const std::vector<int> rows = rowsOfFiles(catalogue, found.paths);
-    for (const int row : rows)
-        io.out << row << '\t' << catalogue.cell(Column::Name, row) << '\n';
-    io.out << lyricsmsg::foundInLyrics(int(rows.size())) << '\n';
+    for (const int row : found.rows)
+        io.out << row << '\t' << app.catalogue().cell(Column::Name, row) << '\n';
+    io.out << lyricsmsg::foundInLyrics(int(found.rows.size())) << '\n';
     return 0;
 }
 

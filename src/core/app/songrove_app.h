@@ -15,15 +15,21 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The program's use cases in one object, for the window and the command line alike: it owns
 // the catalogue, the settings and the activation step, and runs each command from its first
 // step to its result. A front end asks the user what a use case needs to know midway, shows
 // the result's messages and draws the progress; the rules themselves live in the modules
 // below this one.
+namespace songrove::lyrics {
+class LyricsIndex;
+}
+
 namespace songrove::app {
 
 // What a list-file command did: the file read or written when it was done.
@@ -57,6 +63,19 @@ struct FindStepOutcome : Outcome {
 // Check all of Find and check.
 struct CheckAllOutcome : Outcome {
     CheckAllResult found;
+};
+
+// What Find in lyrics asks the index: the text's folded words, and the table's files.
+struct LyricsQuery : Outcome {
+    QStringList phrase;
+    QStringList files;
+};
+
+// What Find in lyrics found: the rows marked, in table order, and how many of the table's
+// files could be read (-1: not known here).
+struct LyricsFoundOutcome : Outcome {
+    std::vector<int> rows;
+    int readable = -1;
 };
 
 // A file an export wrote: the workbook or document, or the text file.
@@ -206,6 +225,18 @@ public:
     DifferentOutcome differentFiles(const DifferentRequest &request,
                                     const std::function<void()> &newScan = {},
                                     Progress &progress = noProgress());
+
+    // --- the lyrics ---
+    // Find in lyrics in two halves, for a front end whose index answers in the background:
+    // the query (a text without words fails, saying so), then what the index found shown:
+    // the table stored, the rows whose files it found marked as find-and-check marks them,
+    // the activation step run.
+    LyricsQuery lyricsQuery(const QString &text) const;
+    LyricsFoundOutcome showLyricsFound(const QStringList &foundFiles);
+    // Both halves with an index on this thread (the command line): the index is brought up
+    // to date for the table's files first; its own messages (built anew, bypassed) come as
+    // warnings.
+    LyricsFoundOutcome findInLyrics(lyrics::LyricsIndex &index, const QString &text);
 
     // --- office interchange and text ---
     // The Excel export with the options of the settings and the widest-cell lengths of the

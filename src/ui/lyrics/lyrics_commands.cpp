@@ -1,8 +1,8 @@
 #include "ui/lyrics/lyrics_commands.h"
 
+#include "core/app/songrove_app.h"
 #include "core/lyrics/lyrics_index.h"
 #include "core/lyrics/messages.h"
-#include "core/lyrics/word_folding.h"
 #include "core/search/lyrics_find.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
@@ -176,18 +176,17 @@ void LyricsCommands::refreshIndex()
 
 void LyricsCommands::find(const QString &text)
 {
-    const QStringList phrase = lyrics::foldWords(text);
-    if (phrase.isEmpty()) {
-        m_shell.dialogs().message(m_dialog ? static_cast<QWidget *>(m_dialog) : &m_main,
-                                  lyricsmsg::kNoWords, lyricsmsg::kFindCaption, QMessageBox::Ok,
-                                  MessageIcon::Information);
+    const app::LyricsQuery query = m_shell.app().lyricsQuery(text);
+    if (!query.ok()) {
+        m_main.showOutcome(query, m_dialog ? static_cast<QWidget *>(m_dialog) : &m_main,
+                           lyricsmsg::kFindCaption);
         return;
     }
     if (m_dialog)
         m_dialog->hide();
-    m_pendingPhrase = phrase;
+    m_pendingPhrase = query.phrase;
     showIndexText(lyricsmsg::waitingForIndex());
-    m_indexer.find(cataloguePaths(m_shell.catalogue()), phrase);
+    m_indexer.find(query.files, query.phrase);
 }
 
 void LyricsCommands::showFound(const QStringList &phrase, const QStringList &paths)
@@ -197,21 +196,17 @@ void LyricsCommands::showFound(const QStringList &phrase, const QStringList &pat
     m_pendingPhrase.clear();
     if (!m_messageTimer.isActive())
         m_indexStatus->hide();
-    Catalogue &cat = m_shell.catalogue();
-    // What was typed since the last store goes to the stores first: the activation step
-    // that shows the marks rebuilds the table from them.
-    m_main.StoreTable();
-    const std::vector<int> rows = rowsOfFiles(cat, paths);
-    markFoundRows(cat, rows);
-    m_main.FormActivate();
-    if (!rows.empty()) {
-        CatalogueView *table = m_main.table();
+    CatalogueView *table = m_main.table();
+    // What is typed into the table's open editor goes to the table first.
+    table->commitPendingEdit();
+    const app::LyricsFoundOutcome shown = m_shell.app().showLyricsFound(paths);
+    if (!shown.rows.empty()) {
         const QModelIndex current = table->currentIndex();
         const int column = current.isValid() ? CatalogueModel::tableColumn(current.column()) : 1;
-        table->setCursorCell(column, rows.front());
+        table->setCursorCell(column, shown.rows.front());
     }
-    m_main.showStatus(lyricsmsg::foundInLyrics(int(rows.size())));
-    emit findShown(int(rows.size()));
+    m_main.showStatus(lyricsmsg::foundInLyrics(int(shown.rows.size())));
+    emit findShown(int(shown.rows.size()));
 }
 
 } // namespace songrove
