@@ -78,8 +78,11 @@ QStringList line(QRandomGenerator &random)
 }
 
 // A song as real ones go: three verses of four lines, each followed by the same chorus of
-// four lines, one lyric event a word (Windows-1251 or UTF-8 by the song), over a melody of
-// 2,000 notes in running status; `sung` is the second line of the first verse.
+// four lines, one lyric event a word (Windows-1251 or UTF-8 by the song), over eight
+// instruments of 1,000 notes each in running status (some 30 KB, as karaoke files are);
+// `sung` is the second line of the first verse.
+constexpr int kInstruments = 8;
+constexpr int kNotesPerInstrument = 1000;
 QByteArray song(std::uint32_t seed, const QString &sung)
 {
     QRandomGenerator random(seed);
@@ -107,18 +110,29 @@ QByteArray song(std::uint32_t seed, const QString &sung)
                        QByteArray(1, char(24)));
         }
     }
-    fixtures::TrackBuilder melody;
-    for (int i = 0; i < 2000; ++i) {
-        const char key = char(48 + i % 24);
-        melody.raw(i == 0 ? QByteArray("\x00\x90", 2) : QByteArray(1, '\0'));
-        melody.raw(QByteArray(1, key) + char(100) + char(24) + key + char(0));
+    fixtures::KarBuilder file;
+    file.track(first).track(words);
+    for (int channel = 0; channel < kInstruments; ++channel) {
+        fixtures::TrackBuilder instrument;
+        instrument.trackName("Instrument " + QByteArray::number(channel));
+        const char noteOn = char(0x90 | channel);
+        for (int i = 0; i < kNotesPerInstrument; ++i) {
+            const char key = char(36 + (i * 7 + channel * 5) % 48);
+            instrument.raw(i == 0 ? QByteArray(1, '\0') + noteOn : QByteArray(1, '\0'));
+            instrument.raw(QByteArray(1, key) + char(90) + char(24) + key + char(0));
+        }
+        file.track(instrument);
     }
-    return fixtures::KarBuilder().track(first).track(words).track(melody).bytes();
+    return file.bytes();
 }
 
 Songs makeSongs()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir temporary;
+    // SONGROVE_BENCH_LYRICS names a folder that keeps the songs from one run to the next.
+    const QString kept = qEnvironmentVariable("SONGROVE_BENCH_LYRICS");
+    const QDir dir(kept.isEmpty() ? temporary.path() : kept);
+    const bool made = !kept.isEmpty() && QFile::exists(dir.filePath(QStringLiteral("songs.sgl")));
     Songs out;
     out.folder = dir.filePath(QStringLiteral("songs"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
@@ -130,17 +144,20 @@ Songs makeSongs()
         if (i < 50)
             QDir().mkpath(sub);
         // One song in a hundred sings the line the finds look for.
-        const QByteArray bytes = song(std::uint32_t(i + 1),
-                                      i % 100 == 7 ? sometimesText() : QString());
+        const QByteArray bytes = made
+            ? QByteArray()
+            : song(std::uint32_t(i + 1), i % 100 == 7 ? sometimesText() : QString());
         const QString name = QStringLiteral("song %1.kar").arg(i + 1);
-        writeFile(sub + u'/' + name, bytes);
+        if (!made)
+            writeFile(sub + u'/' + name, bytes);
         out.files << sub + u'/' + name;
-        out.bytes += bytes.size();
+        out.bytes += made ? QFileInfo(out.files.last()).size() : bytes.size();
         list.setCell(Column::Name, i + 1, name);
         list.setCell(Column::Location, i + 1, sub + u'/');
     }
     out.list = dir.filePath(QStringLiteral("songs.sgl"));
-    writeFile(out.list, listfile::serialize(list));
+    if (!made)
+        writeFile(out.list, listfile::serialize(list));
     return out;
 }
 

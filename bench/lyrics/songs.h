@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The songs the lyrics benchmarks share: 20,000 made-up karaoke files of a real song's size
-// and shape (verses and a chorus of words drawn by Zipf's law from 4,000, over a melody of
-// 2,000 notes) in a folder of this run, a list file of them, and a cache folder of this run
+// and shape (verses and a chorus of words drawn by Zipf's law from 4,000, over eight
+// instruments of 1,000 notes) in a folder of this run (or of SONGROVE_BENCH_LYRICS, kept), a list file of them, and a cache folder of this run
 // for the index (XDG_CACHE_HOME points there).
 namespace songrove::bench {
 
