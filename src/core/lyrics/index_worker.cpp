@@ -102,7 +102,8 @@ void LyricsIndexer::find(const QStringList &paths, const QStringList &phrase)
 
 void LyricsIndexer::finished()
 {
-    --m_pending;
+    if (--m_pending == 0)
+        emit idle();
 }
 
 } // namespace songrove::lyrics

@@ -37,6 +37,8 @@ signals:
     void found(const QStringList &phrase, const QStringList &paths, int readable);
     // What the user should be told: the index was rebuilt or bypassed.
     void message(const QString &text);
+    // Every request is done (after its refreshed or found).
+    void idle();
 
 private:
     friend class IndexWorker;

@@ -90,8 +90,8 @@ LyricsCommands::LyricsCommands(AppShell &shell, MainActions &actions, LyricsFind
         m_messageTimer.stop();
         showIndexText(lyricsmsg::indexing(done, total));
     });
-    connect(&m_indexer, &lyrics::LyricsIndexer::refreshed, this, [this] {
-        if (!m_messageTimer.isActive() && !m_indexer.busy())
+    connect(&m_indexer, &lyrics::LyricsIndexer::idle, this, [this] {
+        if (!m_messageTimer.isActive())
             m_indexStatus->hide();
     });
     connect(&m_indexer, &lyrics::LyricsIndexer::message, this, [this](const QString &text) {
@@ -194,8 +194,6 @@ void LyricsCommands::showFound(const QStringList &phrase, const QStringList &pat
     if (phrase != m_pendingPhrase)
         return;
     m_pendingPhrase.clear();
-    if (!m_messageTimer.isActive())
-        m_indexStatus->hide();
     CatalogueView *table = m_main.table();
     // What is typed into the table's open editor goes to the table first.
     table->commitPendingEdit();
