@@ -129,9 +129,9 @@ QString benchTree(const TreeShape &shape)
 
 constexpr TreeShape kMixedShape = {200000, 40, 124, 11};
 
-// The files of one folder of the mixed tree, 40 of them: 12 karaoke files, 8 MP3+G pairs
-// (half tagged, half named "SF101-05 - Singer - Song"), 4 zipped pairs, 4 UltraStar songs,
-// 2 videos, 2 lone .mp3 files and 2 files of no song.
+// The files of one folder of the mixed tree, 40 of them: 10 karaoke files, 2 MIDI files (one
+// with lyrics), 8 MP3+G pairs (half tagged, half named "SF101-05 - Singer - Song"), 4 zipped
+// pairs, 4 UltraStar songs, 2 videos, 2 lone .mp3 files and 2 files of no song.
 QList<std::pair<QString, QByteArray>> mixedFolder(int folder)
 {
     static const QList<QByteArray> kars = sampleFiles();
@@ -145,10 +145,14 @@ QList<std::pair<QString, QByteArray>> mixedFolder(int folder)
     static const QByteArray ultraStar = ultraStarSong(
         {"#TITLE:Миллион роз", "#ARTIST:Алла Пугачёва", "#EDITION:SingStar", "#BPM:300"});
     static const QByteArray mp4 = taggedMp4({"Volare", "Gipsy Kings", "", ""});
+    static const QByteArray instrumental =
+        KarBuilder().track(TrackBuilder().trackName("Instrumental")).track(melody(400)).bytes();
     QList<std::pair<QString, QByteArray>> files;
     const QString n = QString::number(folder);
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 10; ++i)
         files.append({QStringLiteral("track %1-%2.kar").arg(n).arg(i), kars[i % kars.size()]});
+    files.append({QStringLiteral("sung %1.mid").arg(n), kars[0]});
+    files.append({QStringLiteral("instrumental %1.mid").arg(n), instrumental});
     for (int i = 0; i < 8; ++i) {
         const QString base = i % 2 ? QStringLiteral("SF%1-%2 - Singer %2 - Song %1").arg(n).arg(i)
                                    : QStringLiteral("tagged %1-%2").arg(n).arg(i);
@@ -169,7 +173,7 @@ QList<std::pair<QString, QByteArray>> mixedFolder(int folder)
 }
 
 // Songs a scan with every format on finds in one folder of the mixed tree.
-constexpr int kMixedSongsPerFolder = 12 + 8 + 4 + 4 + 2;
+constexpr int kMixedSongsPerFolder = 10 + 1 + 8 + 4 + 4 + 2;
 
 std::unique_ptr<FixtureTree> &mixedTree()
 {

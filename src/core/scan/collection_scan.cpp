@@ -257,7 +257,7 @@ private:
             read = readCandidate(dirFd, name, format, m_pattern);
         }
         const bool karaoke = m_karRule && isKaraokeName(name, length);
-        if (read.song || !karaoke) {
+        if ((read.song && read.texts) || !(read.song || karaoke)) {
             if (fd >= 0)
                 holdForClosing(fd);
             if (!read.song)
@@ -271,6 +271,7 @@ private:
             ++m_result.filesAdded;
             return true;
         }
+        // A MIDI file with lyrics, or a file that the karaoke-file rule takes: extracted.
         m_dotDotCount = 0;
         if (fd < 0)
             return extractFile(dirFd, folder, name, length, location, block);

@@ -1,11 +1,14 @@
 #include "core/scan/other_formats.h"
 
 #include "core/formats/byte_source.h"
+#include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/lyrics_reader.h"
 #include "core/text/file_names.h"
 
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -59,8 +62,7 @@ std::vector<EntryPlan> planFolder(const FolderListing &listing,
         const std::optional<SongFormat> format = formats::candidateFormat(name);
         if (format == SongFormat::Mp3g)
             mp3s.insert(name.chopped(4));
-        // MIDI files are songs by their lyrics, which the scan does not read yet.
-        else if (format && *format != SongFormat::Midi && options.has(*format))
+        else if (format && options.has(*format))
             plans[size_t(i)] = {EntryRole::Candidate, *format};
     }
     if (!pairs)
@@ -84,6 +86,18 @@ std::vector<EntryPlan> planFolder(const FolderListing &listing,
 }
 
 namespace {
+
+// Whether a MIDI file has lyrics by the lyrics' own rules, read whole (as far as a karaoke
+// file can reach).
+bool midiHasLyrics(int fd, qint64 size, QByteArrayView head)
+{
+    if (size <= head.size())
+        return lyrics::hasLyrics(head.first(size));
+    QByteArray whole(std::min(size, lyrics::kMaxFileBytes), Qt::Uninitialized);
+    formats::FileSource source(fd, size, head);
+    const qint64 got = source.readAt(0, whole.data(), whole.size());
+    return got > 0 && lyrics::hasLyrics(QByteArrayView(whole).first(got));
+}
 
 bool songByName(SongFormat format)
 {
@@ -135,6 +149,10 @@ CandidateRead readOpenCandidate(int fd, const struct stat &st, QByteArrayView he
     CandidateRead read;
     read.size = qint64(st.st_size);
     read.modifiedSecs = qint64(st.st_mtim.tv_sec);
+    if (format == SongFormat::Midi) {
+        read.song = midiHasLyrics(fd, read.size, head); // its texts are the extraction's
+        return read;
+    }
     if (formats::readsContent(format, fileName)) {
         formats::FileSource source(fd, read.size, head);
         read.texts = formats::readSongTexts(format, source, fileName, pattern);

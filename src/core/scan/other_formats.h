@@ -65,13 +65,14 @@ std::vector<EntryPlan> planFolder(const FolderListing &listing,
 // What reading a candidate found.
 struct CandidateRead {
     bool song = false;
-    std::optional<formats::SongTexts> texts;
+    std::optional<formats::SongTexts> texts; // none for a MIDI song
     qint64 size = 0;
     qint64 modifiedSecs = 0;
 };
 
-// Opens and reads one candidate of the folder: a MIDI file is a song when it has lyrics,
-// the others as formats::readSongTexts says. A file that cannot be opened or read, or is no
+// Opens and reads one candidate of the folder: a MIDI file is a song when it has lyrics
+// (and its texts, left empty here, are the karaoke extraction's), the others as
+// formats::readSongTexts says. A file that cannot be opened or read, or is no
 // regular file, is a song by its name where its name makes it one (an MP3+G pair, a zip, a
 // video), else no song.
 CandidateRead readCandidate(int dirFd, const char *name, formats::SongFormat format,

@@ -33,6 +33,23 @@ void PrintTo(const Row &row, std::ostream *os)
         << row.madeBy.toStdString() << " | " << row.comments.toStdString() << '}';
 }
 
+// A MIDI file with a track name, a text and lyric events, and one with notes alone.
+QByteArray sungMidi()
+{
+    return KarBuilder()
+        .track(TrackBuilder()
+                   .trackName("Sung Song")
+                   .text("The Singer")
+                   .meta(Meta::Lyric, "\\Hel")
+                   .meta(Meta::Lyric, "lo"))
+        .track(melody())
+        .bytes();
+}
+QByteArray instrumentalMidi()
+{
+    return KarBuilder().track(TrackBuilder().trackName("Instrumental")).track(melody()).bytes();
+}
+
 // The mixed folder: karaoke files, pairs, zips, UltraStar songs, videos and files that are
 // none of them.
 void makeMixedFolder(FixtureTree &tree)
@@ -70,6 +87,11 @@ void makeMixedFolder(FixtureTree &tree)
     ASSERT_TRUE(tree.addFile("Gipsy Kings - Volare.mkv", QByteArray(100, 'x')));
     ASSERT_TRUE(tree.addFile("clip.mp4", taggedMp4({"Volare", "Gipsy Kings", "", ""})));
     ASSERT_TRUE(tree.addFile("readme.doc", "nothing"));
+    ASSERT_TRUE(tree.addFile("sung.mid", sungMidi()));
+    ASSERT_TRUE(tree.addFile("sung copy.kar", sungMidi()));
+    ASSERT_TRUE(tree.addFile("Песня.RMI", sungMidi()));
+    ASSERT_TRUE(tree.addFile("instrumental.midi", instrumentalMidi()));
+    ASSERT_TRUE(tree.addFile("karaoke instrumental.mid", instrumentalMidi()));
     ASSERT_TRUE(tree.addFolder("folder.mp3"));
     ASSERT_TRUE(tree.addFile("folder.cdg", cdgPackets()));
 }
@@ -132,6 +154,12 @@ TEST(FormatScanTest, EveryFormatOn)
         {"karaoke.txt", {"", "", "", ""}},
         {"Gipsy Kings - Volare.mkv", {"Volare", "Gipsy Kings", "", ""}},
         {"clip.mp4", {"Volare", "Gipsy Kings", "", ""}},
+        // MIDI files with lyrics are extracted as karaoke files are; one without lyrics is
+        // a row only by the karaoke-file rule.
+        {"sung.mid", {"Sung Song", "The Singer", "\\Hel", "lo"}},
+        {"sung copy.kar", {"Sung Song", "The Singer", "\\Hel", "lo"}},
+        {"Песня.RMI", {"Sung Song", "The Singer", "\\Hel", "lo"}},
+        {"karaoke instrumental.mid", {"Instrumental", "Trk", "", "0"}},
     };
     EXPECT_EQ(scanned.rows, expected);
 
@@ -196,9 +224,10 @@ TEST(FormatScanTest, TheDefaultScanIsTheKaraokeFileRuleAlone)
     const Scanned plain = scan(tree.path(), {});
     QStringList names(plain.order);
     names.sort();
-    EXPECT_EQ(names,
-              QStringList(
-                  {"a.kar", "karaoke hits.cdg", "karaoke hits.mp3", "karaoke.mp3", "karaoke.txt"}));
+    EXPECT_EQ(
+        names,
+        QStringList({"a.kar", "karaoke hits.cdg", "karaoke hits.mp3", "karaoke instrumental.mid",
+                     "karaoke.mp3", "karaoke.txt", "sung copy.kar"}));
 
     // With MP3+G on, a pair named "karaoke" is one song and its .cdg no row of its own.
     formats::FormatOptions pairs;
