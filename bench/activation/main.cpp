@@ -14,6 +14,7 @@
 #include "fixtures/collection.h"
 #include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -105,7 +106,7 @@ struct Program {
     {
         main()->show();
         main()->FormActivate(); // the first activation (settings, assistant)
-        if (auto *assistant = shell->window<TForm1>(QStringLiteral("TForm1")))
+        if (auto *assistant = shell->startAssistant())
             assistant->CancelClick();
         QApplication::processEvents();
     }
@@ -385,7 +386,7 @@ int runPeakChild(const QString &listFile)
     program.main()->OpenListFile();
     QApplication::processEvents();
     const double opened = peakMegabytes();
-    program.main()->runSort(QStringLiteral("N38"));
+    program.main()->runSort(cmd::kSortName);
     QApplication::processEvents();
     program.main()->table()->viewport()->repaint();
     const int rows = program.main()->catalogue().rowCount();

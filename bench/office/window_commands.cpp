@@ -48,7 +48,7 @@ struct Program {
         app->main->show();
         QApplication::processEvents();
         app->main->FormActivate();
-        if (auto *assistant = app->window<TForm1>("TForm1"))
+        if (auto *assistant = app->shell->startAssistant())
             assistant->CancelClick();
         Catalogue collection = bench::bigCatalogue();
         list = dir.filePath(QStringLiteral("collection.sgl"));

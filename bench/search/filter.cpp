@@ -41,7 +41,7 @@ struct Program {
         TForm4 *main = shell->mainWindow();
         main->show();
         main->FormActivate();
-        if (auto *assistant = shell->window<TForm1>(wnd::kStartAssistant))
+        if (auto *assistant = shell->startAssistant())
             assistant->CancelClick();
         const Catalogue collection = fixtures::randomCollection(kRows);
         for (const StoredRow &row : collection.rowStore())
@@ -70,7 +70,7 @@ BENCHMARK(BM_ScoresAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FilterFromTheDialog(benchmark::State &state)
 {
     Program &p = program();
-    auto *dialog = p.shell->window<TForm16>(wnd::kDifferentSongs);
+    auto *dialog = p.shell->differentDialog();
     dialog->scanTarget()->setChecked(false); // no scan of the target folder afterwards
     int run = 0;
     for (auto _ : state) {

@@ -34,7 +34,7 @@ private slots:
         QVERIFY(!settingsfile::saveSettings(settingsPath, settings, QDateTime::currentDateTime()));
         TestApp app(settingsPath);
         app.start();
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         app.dialogs.queueFile(samplesFolder());
         app.main->action(cmd::kNewScan)->trigger();
         const Catalogue &shown = app.catalogue();
@@ -54,7 +54,7 @@ private slots:
                 QCOMPARE(fromCli.row(r)[size_t(c)], shown.row(r)[size_t(c)]);
         }
 
-        auto *text = app.window<TForm8>("TForm8");
+        auto *text = app.shell->textWindow();
         QSignalSpy activated(text, &TForm8::activated);
         app.main->action(cmd::kExportTextFile)->trigger();
         QTRY_VERIFY(activated.count() > 0);

@@ -116,7 +116,7 @@ private slots:
         // The splash is created outside the window list, as the program does.
         m_app->shell->adoptSplash(new TSplashForm);
         m_app->start();
-        m_app->window<TForm1>("TForm1")->CancelClick();
+        m_app->shell->startAssistant()->CancelClick();
         Catalogue list;
         list.setRowCount(4);
         for (int r = 1; r <= 4; ++r) {
@@ -171,7 +171,7 @@ private slots:
 
     void aboutTakesItsKeysAfterTheSplashWasClickedAway()
     {
-        auto *about = m_app->window<TForm5>("TForm5");
+        auto *about = m_app->shell->aboutBox();
         QWidget *splash = m_app->shell->window(wnd::kSplash);
         QVERIFY(about && splash);
         m_app->main->action(cmd::kAbout)->trigger();

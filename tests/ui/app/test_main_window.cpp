@@ -39,7 +39,7 @@ struct ScannedApp : TestApp {
     explicit ScannedApp(const QString &path) : TestApp(path)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
         dialogs.queueFile(samplesFolder());
         main->NewScan();
         dialogs.clear();
@@ -170,7 +170,7 @@ private slots:
                               "Sort by name",
                               "|",
                               "Help"}));
-        QVERIFY(app.main->action(QStringLiteral("ToolButton25"))->isCheckable());
+        QVERIFY(app.main->action(cmd::kCheckAll)->isCheckable());
         for (QAction *a : app.main->actions()->toolBar()->actions())
             QVERIFY(a->isSeparator() || !a->icon().isNull());
     }
@@ -181,23 +181,25 @@ private slots:
         app.start();
         // Those of this window, and those the text output attaches (its window is created
         // with the others).
-        const QStringList wiredTableCommands = {"N29", "N9",           "N23", "N11", "N48", "N17",
-                                                "N37", "ToolButton25", "N38", "N22", "N51", "N26"};
-        for (const QString &name : wiredTableCommands)
-            QVERIFY2(!app.main->action(name)->isEnabled(), qPrintable(name));
-        QVERIFY(app.main->action(QStringLiteral("N4"))->isEnabled());
-        QVERIFY(app.main->action(QStringLiteral("N8"))->isEnabled());
+        const QLatin1String wiredTableCommands[] = {
+            cmd::kSaveList,   cmd::kSaveListAs,     cmd::kExportMenu, cmd::kRenameMenu,
+            cmd::kSearchMenu, cmd::kTableMenu,      cmd::kSortMenu,   cmd::kCheckAll,
+            cmd::kSortName,   cmd::kSaveListAsText, cmd::kPrintText,  cmd::kExportTextFile};
+        for (QLatin1String id : wiredTableCommands)
+            QVERIFY2(!app.main->action(id)->isEnabled(), id.data());
+        QVERIFY(app.main->action(cmd::kNewScan)->isEnabled());
+        QVERIFY(app.main->action(cmd::kOpenList)->isEnabled());
 
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         app.dialogs.queueFile(samplesFolder());
         app.main->NewScan();
-        for (const QString &name : wiredTableCommands)
-            QVERIFY2(app.main->action(name)->isEnabled(), qPrintable(name));
+        for (QLatin1String id : wiredTableCommands)
+            QVERIFY2(app.main->action(id)->isEnabled(), id.data());
         // Commands of later subsystems stay disabled until they are wired; the search's
         // "again" items are not touched by the command state.
         for (const QString &name : app.main->actions()->unwired())
             QVERIFY2(!app.main->action(name)->isEnabled(), qPrintable(name));
-        QVERIFY(!app.main->action(QStringLiteral("N53"))->isEnabled());
+        QVERIFY(!app.main->action(cmd::kSearchAgain)->isEnabled());
 
         // Every wired command and every menu by the rule of its entry, with the table shown
         // and hidden again.
@@ -251,7 +253,7 @@ private slots:
         QTest::keyClicks(table->indexWidget(table->currentIndex()), QStringLiteral("dited"));
         QVERIFY(table->isEditing());
 
-        auto *options = app.window<TForm3>("TForm3");
+        auto *options = app.shell->scanOptions();
         options->showCentred();
         options->CancelClick();
         QCOMPARE(app.catalogue().cell(Column::Number, 2), QStringLiteral("V 2"));
@@ -365,9 +367,9 @@ private slots:
     {
         TestApp app(freshSettings());
         app.start();
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         activate(app.main);
-        QAction *checkAll = app.main->action(QStringLiteral("ToolButton25"));
+        QAction *checkAll = app.main->action(cmd::kCheckAll);
         QTest::keyClick(app.main, Qt::Key_A, Qt::ControlModifier); // "Sellect All", table hidden
         QVERIFY(!checkAll->isChecked());
         QVERIFY(!app.catalogue().checkAll());
@@ -391,7 +393,7 @@ private slots:
         app.main->SaveList();
         QVERIFY(!app.catalogue().modified);
         // Another window of the program was active; back in the table, a click enters it.
-        auto *options = app.window<TForm3>("TForm3");
+        auto *options = app.shell->scanOptions();
         options->showCentred();
         activate(options);
         options->CancelClick();
@@ -406,8 +408,8 @@ private slots:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
         QCOMPARE(app.main->activationCount(), after);
         app.main->Exit();
-        QVERIFY(app.window<TConfirmForm>("Confirm")->isVisible());
-        app.window<TConfirmForm>("Confirm")->CancelClick();
+        QVERIFY(app.shell->confirmDialog()->isVisible());
+        app.shell->confirmDialog()->CancelClick();
 
         // A click on a header enters as well, before it sorts: the sort mark stays when
         // the cells are clicked next.
@@ -438,7 +440,7 @@ private slots:
         app.catalogue().setCell(Column::SongName, 1, QStringLiteral("changed"));
         QVERIFY(app.catalogue().modified);
         app.main->NewScan();
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         QVERIFY(confirm->isVisible());
         QCOMPARE(app.main->confirmMode(), ConfirmMode::NewScanWaiting);
         QVERIFY(app.dialogs.calls().isEmpty());
@@ -455,7 +457,7 @@ private slots:
     {
         ScannedApp app(freshSettings());
         app.main->NewScan();
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         QVERIFY(confirm->isVisible());
         app.dialogs.queueFile(QString()); // the folder dialog comes at once; cancelled
         confirm->noButton()->click();
@@ -471,7 +473,7 @@ private slots:
     {
         ScannedApp app(freshSettings());
         app.main->NewScan();
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         const QString list = m_dir.filePath(QStringLiteral("yes"));
         app.dialogs.queueFile(list);      // the save dialog
         app.dialogs.queueFile(QString()); // then the folder dialog, cancelled
@@ -530,8 +532,8 @@ private slots:
             QTest::keyClick(app->main->table(), Qt::Key_X);
         }
         QSignalSpy closing(app->main, &TForm4::closingForGood);
-        app->main->action(QStringLiteral("N10"))->trigger();
-        auto *confirm = app->window<TConfirmForm>("Confirm");
+        app->main->action(cmd::kExit)->trigger();
+        auto *confirm = app->shell->confirmDialog();
         QCOMPARE(confirm->isVisible(), asked);
         if (answer == QLatin1String("cancel")) {
             confirm->cancelButton()->click();
@@ -556,7 +558,7 @@ private slots:
         ScannedApp app(freshSettings());
         QVERIFY(!app.main->close());
         QVERIFY(app.main->isVisible());
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         QVERIFY(confirm->isVisible());
         QCOMPARE(app.main->confirmMode(), ConfirmMode::Closing);
         confirm->close(); // the close box is Cancel
@@ -568,7 +570,7 @@ private slots:
     {
         ScannedApp app(freshSettings());
         app.main->Exit();
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         app.dialogs.queueFile(m_dir.filePath(QStringLiteral("no-such-folder/x.sgl")));
         confirm->yesButton()->click();
         QCOMPARE(app.dialogs.messages().size(), 1);

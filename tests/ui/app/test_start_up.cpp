@@ -2,6 +2,7 @@
 #include "ui_test_support.h"
 
 #include "core/listfile/list_commands.h"
+#include "ui/app/command_table.h"
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
@@ -66,9 +67,8 @@ private slots:
         QCOMPARE(app.shell->windows().first().data(), static_cast<QWidget *>(app.main));
         for (const char *mine : {"TForm1", "TForm3", "Confirm"})
             QVERIFY(app.shell->window(QString::fromLatin1(mine)));
-        QCOMPARE(app.window<TConfirmForm>("Confirm")->windowTitle(), QStringLiteral("Confirm"));
-        QCOMPARE(app.window<TForm3>("TForm3")->windowTitle(),
-                 QStringLiteral("Настройки сканирования"));
+        QCOMPARE(app.shell->confirmDialog()->windowTitle(), QStringLiteral("Confirm"));
+        QCOMPARE(app.shell->scanOptions()->windowTitle(), QStringLiteral("Настройки сканирования"));
         for (const auto &w : app.shell->windows())
             QVERIFY(!w->isVisible());
     }
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(app.main->statusText(), appmsg::kStatusStart);
         QVERIFY(app.shell->settingsLoaded());
 
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         QVERIFY(assistant->isVisible());
         QCOMPARE(assistant->windowTitle(), QStringLiteral("What will you do?"));
         QCOMPARE(assistant->choice(), TForm1::Choice::ScanFolder);
@@ -106,7 +106,7 @@ private slots:
         TestApp app(settingsFile(QStringLiteral("cancelled")));
         app.start();
         app.dialogs.queueFile(QString()); // the folder dialog is cancelled
-        app.window<TForm1>("TForm1")->OKClick();
+        app.shell->startAssistant()->OKClick();
         QCOMPARE(app.dialogs.calls().size(), 1);
         QCOMPARE(app.dialogs.calls()[0].kind, DialogCall::Kind::Directory);
         QVERIFY(!app.main->tableShown());
@@ -118,7 +118,7 @@ private slots:
         TestApp app(settingsFile(QStringLiteral("samples")));
         app.start();
         app.dialogs.queueFile(samplesFolder());
-        app.window<TForm1>("TForm1")->OKClick();
+        app.shell->startAssistant()->OKClick();
         QVERIFY(app.main->tableShown());
         QCOMPARE(app.catalogue().rowCount(), 12);
         QCOMPARE(app.main->statusText(), QStringLiteral("Processed and added to table 12 file(s)"));
@@ -142,7 +142,7 @@ private slots:
         const QString list = m_dir.filePath(QStringLiteral("two.sgl"));
         QVERIFY(listfile::writeListFile(source, list).ok());
 
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         assistant->setChoice(TForm1::Choice::OpenListFile);
         app.dialogs.queueFile(list);
         assistant->OKClick();
@@ -158,12 +158,12 @@ private slots:
         {
             TestApp app(settingsFile(QStringLiteral("cancelbox")));
             app.start();
-            app.window<TForm1>("TForm1")->cancelButton()->click();
+            app.shell->startAssistant()->cancelButton()->click();
             QVERIFY(!QFile::exists(app.settingsPath));
         }
         TestApp app(settingsFile(QStringLiteral("closebox")));
         app.start();
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         assistant->close();
         QVERIFY(!assistant->isVisible());
         QVERIFY(QFile::exists(app.settingsPath));
@@ -179,7 +179,7 @@ private slots:
         file.close();
         TestApp app(blocker + QStringLiteral("/prop.dat"));
         app.start();
-        app.window<TForm1>("TForm1")->close();
+        app.shell->startAssistant()->close();
         QCOMPARE(app.dialogs.messages(),
                  QStringList{QStringLiteral(
                      "Can't write files on disc. It is full or protect of record.")});
@@ -189,7 +189,7 @@ private slots:
     {
         TestApp app(settingsFile(QStringLiteral("link")));
         app.start();
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         QTest::mouseClick(assistant->link(), Qt::LeftButton);
         QTRY_VERIFY(app.shell->window(QStringLiteral("TForm22"))->isVisible());
         QVERIFY(app.dialogs.messages().isEmpty());
@@ -214,11 +214,11 @@ private slots:
         QFETCH(bool, after);
         TestApp app(settingsFile(QStringLiteral("options")));
         app.start();
-        app.window<TForm1>("TForm1")->CancelClick();
-        auto *options = app.window<TForm3>("TForm3");
+        app.shell->startAssistant()->CancelClick();
+        auto *options = app.shell->scanOptions();
         options->plentyOfFiles()->setChecked(before);
         app.shell->settings().scan.plentyOfFiles = before;
-        app.main->action(QStringLiteral("N15"))->trigger();
+        app.main->action(cmd::kScanOptions)->trigger();
         QVERIFY(options->isVisible());
         options->plentyOfFiles()->click();
         if (leave == QLatin1String("ok"))
@@ -240,7 +240,7 @@ private slots:
         {
             TestApp app(path);
             app.start();
-            app.window<TForm1>("TForm1")->CancelClick();
+            app.shell->startAssistant()->CancelClick();
             app.shell->settings().general.widthMode = WidthMode::User;
             app.catalogue().widthMode = WidthMode::User;
             app.dialogs.queueFile(samplesFolder());
@@ -249,7 +249,7 @@ private slots:
             app.main->table()->horizontalHeader()->resizeSection(2, 250);
             app.main->setHintCounter(6);
             app.main->Exit(); // after a scan the table is modified: Confirm asks
-            auto *confirm = app.window<TConfirmForm>("Confirm");
+            auto *confirm = app.shell->confirmDialog();
             QVERIFY(confirm->isVisible());
             confirm->noButton()->click();
             QVERIFY(QFile::exists(path));
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(!app.main->tableHintOn());
         QCOMPARE(app.catalogue().widthMode, WidthMode::User);
         QCOMPARE(app.catalogue().userWidths[3], 250);
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         app.dialogs.queueFile(samplesFolder());
         app.main->NewScan();
         QCOMPARE(app.main->table()->horizontalHeader()->sectionSize(2), 250);

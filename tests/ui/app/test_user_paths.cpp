@@ -3,6 +3,7 @@
 // and what a scan leaves in the window when it stops early.
 #include "ui_test_support.h"
 
+#include "ui/app/command_table.h"
 #include "ui/app/confirm_dialog.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/start_assistant.h"
@@ -31,7 +32,7 @@ void saveSamplesList(const QString &settings, const QString &list)
 {
     TestApp app(settings);
     app.start();
-    app.window<TForm1>("TForm1")->CancelClick();
+    app.shell->startAssistant()->CancelClick();
     app.dialogs.queueFile(samplesFolder());
     app.main->NewScan();
     app.dialogs.queueFile(list);
@@ -44,7 +45,7 @@ struct StartedApp : TestApp {
     explicit StartedApp(const QString &path) : TestApp(path)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
         settleActivation(main);
     }
 };
@@ -90,7 +91,7 @@ private slots:
         app.dialogs.clear();
         activate(app.main);
         QTest::keyClick(app.main, Qt::Key_N, Qt::ControlModifier);
-        auto *confirm = app.window<TConfirmForm>("Confirm");
+        auto *confirm = app.shell->confirmDialog();
         QVERIFY(confirm->isVisible());
         QCOMPARE(app.main->confirmMode(), ConfirmMode::NewScanWaiting);
         QVERIFY(app.dialogs.calls().isEmpty()); // no folder dialog yet
@@ -124,7 +125,7 @@ private slots:
         };
         QMenu *tablePopup = app.main->actions()->tablePopup();
         QMenu *windowPopup = app.main->actions()->windowPopup();
-        QAction *playFile = app.main->action(QStringLiteral("N35"));
+        QAction *playFile = app.main->action(cmd::kPlayFile);
         for (const Place &place : places) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, place.pos,
                                     place.widget->mapToGlobal(place.pos));
@@ -142,7 +143,7 @@ private slots:
     {
         TestApp app(freshSettings());
         app.start();
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         QTRY_VERIFY(assistant->isVisible());
         activate(assistant);
         QWidget *focused = assistant->focusWidget();
@@ -190,7 +191,7 @@ private slots:
         TestApp app(freshSettings(), &windowed);
         windowed.answerWith(&app.dialogs);
         app.start();
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         app.dialogs.queueFile(samplesFolder());
         app.main->NewScan();
         QCOMPARE(app.catalogue().rowCount(), 12);

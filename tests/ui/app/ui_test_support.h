@@ -52,11 +52,6 @@ struct TestApp {
     }
 
     Catalogue &catalogue() { return shell->catalogue(); }
-    template <class T>
-    T *window(const char *name)
-    {
-        return shell->window<T>(QString::fromLatin1(name));
-    }
 };
 
 // Answers like ScriptedDialogs; a message box also shows a window of the program while it

@@ -2,6 +2,7 @@
 // menu's captions and the column widths.
 #include "../app/ui_test_support.h"
 
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_model.h"
@@ -26,7 +27,7 @@ struct TableApp : TestApp {
     TableApp(const QString &path, int rows) : TestApp(path)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
         settleActivation(main);
         Catalogue &cat = catalogue();
         for (int r = 1; r <= rows; ++r) {
@@ -103,7 +104,7 @@ private slots:
     void doubleClickTogglesTheCursorRow()
     {
         TableApp app(freshSettings(), 8);
-        QAction *checkAll = app.main->action(QStringLiteral("ToolButton25"));
+        QAction *checkAll = app.main->action(cmd::kCheckAll);
         checkAll->trigger(); // pressed: every row marked
         QVERIFY(checkAll->isChecked());
         QCOMPARE(app.number(7), QStringLiteral("V 7"));
@@ -130,7 +131,7 @@ private slots:
         TableApp app(freshSettings(), 5);
         app.catalogue().ToggleMark(2);
         app.catalogue().ToggleMark(4);
-        QAction *checkAll = app.main->action(QStringLiteral("ToolButton25"));
+        QAction *checkAll = app.main->action(cmd::kCheckAll);
         checkAll->trigger();
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(app.number(r), QStringLiteral("V %1").arg(r));
@@ -140,7 +141,7 @@ private slots:
         QVERIFY(!checkAll->isChecked());
 
         checkAll->trigger();
-        app.main->action(QStringLiteral("N56"))->trigger(); // invert after check all
+        app.main->action(cmd::kInvertSelection)->trigger(); // invert after check all
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(app.number(r), QString::number(r));
         QVERIFY(!checkAll->isChecked());
@@ -149,7 +150,7 @@ private slots:
 
         // "Sellect All" is a click on the button: twice marks, then unmarks.
         checkAll->trigger();
-        QAction *selectAll = app.main->action(QStringLiteral("N25"));
+        QAction *selectAll = app.main->action(cmd::kSelectAll);
         selectAll->trigger();
         QCOMPARE(app.number(5), QStringLiteral("V 5"));
         QVERIFY(checkAll->isChecked());
@@ -163,7 +164,7 @@ private slots:
         app.catalogue().ToggleMark(3);
         app.main->model()->marksChanged();
         app.table()->setCursorCell(2, 2);
-        app.main->action(QStringLiteral("N19"))->trigger();
+        app.main->action(cmd::kAddRow)->trigger();
         QCOMPARE(app.catalogue().rowCount(), 4);
         QCOMPARE(app.main->model()->rowCount(), 4);
         QCOMPARE(app.catalogue().cell(Column::Name, 2), QString());
@@ -289,12 +290,12 @@ private slots:
         TableApp app(freshSettings(), 4);
         app.table()->setCursorCell(1, 1);
         app.main->prepareTablePopup(column, row);
-        QCOMPARE(app.main->action(QStringLiteral("N35"))->text(), caption);
+        QCOMPARE(app.main->action(cmd::kPlayFile)->text(), caption);
         const bool dataCell = column >= 1 && row >= 1;
         QCOMPARE(app.table()->cursorRow(), dataCell ? row : 1);
         QCOMPARE(app.table()->currentIndex().column() + 1, dataCell ? column : 1);
-        QCOMPARE(app.main->action(QStringLiteral("N35"))->isEnabled(), dataCell);
-        QVERIFY(app.main->action(QStringLiteral("N36"))->isEnabled());
+        QCOMPARE(app.main->action(cmd::kPlayFile)->isEnabled(), dataCell);
+        QVERIFY(app.main->action(cmd::kPlayAllFiles)->isEnabled());
     }
 
     void rightClickReportsTheCell()

@@ -2,6 +2,7 @@
 // disk, the messages by "Messages about errors", Label3 and the status bar, its persisted
 // choices), copy files (the folder following the typed word, the checked mode, the word
 // missing, the scan of the target folder), and playing a row's file through the desktop.
+#include "ui/app/command_table.h"
 #include "ui/search/search_test_support.h"
 
 #include "core/fileops/messages.h"
@@ -70,8 +71,8 @@ struct FileopsApp : SearchApp {
             out << catalogue().cell(Column::Name, r);
         return out;
     }
-    TForm14 *clever() { return window<TForm14>("TForm14"); }
-    TForm15 *copier() { return window<TForm15>("TForm15"); }
+    TForm14 *clever() { return shell->cleverRenameDialog(); }
+    TForm15 *copier() { return shell->copyFilesDialog(); }
     QString songs;
 };
 
@@ -107,7 +108,7 @@ private slots:
                         {"Let it be.kar", "Beatles"},
                         {"Beatles -- Yesterday.kar", "Beatles"}});
         writeFile(app.songs + "Beatles -- Let it be.kar", "other"); // not in the table
-        app.main->action("N46")->trigger();
+        app.main->action(cmd::kCleverRename)->trigger();
         TForm14 *dialog = app.clever();
         QVERIFY(dialog->isVisible());
         QTest::keyClicks(dialog->wordEdit(), "Beatles");
@@ -130,7 +131,7 @@ private slots:
         // again. The choices are kept in the settings file.
         app.dialogs.clear();
         app.shell->settings().general.errorMessages = false;
-        app.main->action("N46")->trigger();
+        app.main->action(cmd::kCleverRename)->trigger();
         dialog->condition()->button(2)->click();
         dialog->caseSensitive()->setChecked(true);
         QTest::mouseClick(dialog->renameButton(), Qt::LeftButton);
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(app.shell->saveSettings());
         TestApp again(settings);
         again.start();
-        const CleverRenameOptions kept = again.window<TForm14>("TForm14")->options();
+        const CleverRenameOptions kept = again.shell->cleverRenameDialog()->options();
         QCOMPARE(kept.condition, CleverCondition::Always);
         QVERIFY(kept.caseSensitive);
     }
@@ -151,7 +152,7 @@ private slots:
         FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"),
                        {{"a.kar", "Beatles"}, {"b.kar", "Queen"}, {"c.kar", "the beatles"}});
         const QString base = fresh("to");
-        app.main->action("N47")->trigger();
+        app.main->action(cmd::kCopyFiles)->trigger();
         TForm15 *dialog = app.copier();
         QVERIFY(dialog->isVisible());
         dialog->folderEdit()->setText(base);
@@ -179,7 +180,7 @@ private slots:
                        {{"a.kar", "Beatles"}, {"b.kar", "Queen"}});
         app.catalogue().ToggleMark(2);
         const QString target = fresh("to");
-        app.main->action("N47")->trigger();
+        app.main->action(cmd::kCopyFiles)->trigger();
         TForm15 *dialog = app.copier();
         // Browse: the chosen folder replaces the target, and the word no longer names it.
         app.main->setLastScanFolder(app.songs);
@@ -220,12 +221,12 @@ private slots:
         setDesktopOpener(&opener);
 
         app.main->table()->setCursorCell(3, 1);
-        app.main->action("ToolButton17")->trigger();
+        app.main->action(cmd::kPlaySelectedFile)->trigger();
         QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
         QVERIFY(app.dialogs.messages().isEmpty());
 
         opener.opened.clear();
-        app.main->action("N36")->trigger();
+        app.main->action(cmd::kPlayAllFiles)->trigger();
         QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
         QCOMPARE(app.dialogs.messages(),
                  QStringList(
@@ -237,7 +238,7 @@ private slots:
         opener.opened.clear();
         app.dialogs.clear();
         app.main->table()->setCursorCell(1, 2);
-        app.main->action("N58")->trigger();
+        app.main->action(cmd::kTablePlayFile)->trigger();
         QVERIFY(opener.opened.isEmpty());
         QCOMPARE(app.dialogs.messages(),
                  QStringList{fileopsmsg::playExecutable(app.songs + "run.kar")});

@@ -63,8 +63,8 @@ struct RenameApp {
     }
     QStringList files() const { return QDir(songs).entryList(QDir::Files, QDir::Name); }
     QAction *action(QLatin1String id) const { return app.main->action(QString(id)); }
-    TForm6 *complex() { return app.window<TForm6>("TForm6"); }
-    TForm18 *chooser() { return app.window<TForm18>("TForm18"); }
+    TForm6 *complex() { return app.shell->complexRenameDialog(); }
+    TForm18 *chooser() { return app.shell->renamingChooser(); }
 };
 
 QPushButton *button(QWidget *window, const char *name)
@@ -216,7 +216,7 @@ private slots:
         settleActivation(t.app.main);
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
         fileRenameItem(t.app.main, {Qt::Key_C, Qt::Key_C, Qt::Key_Return});
-        auto *clever = t.app.window<TForm14>("TForm14");
+        auto *clever = t.app.shell->cleverRenameDialog();
         QTRY_VERIFY(clever->isVisible());
         const auto *warning = clever->findChild<QLabel *>(QStringLiteral("Label6"));
         const auto *undoHint = clever->findChild<QLabel *>(QStringLiteral("Label7"));
@@ -349,7 +349,7 @@ private slots:
     void defaultSettingsReachTheDialog()
     {
         RenameApp t;
-        auto *general = t.app.window<TForm10>("TForm10");
+        auto *general = t.app.shell->generalSettings();
         general->showCentred();
         QTRY_VERIFY(general->isVisible());
         button(general, "Button4")->click();

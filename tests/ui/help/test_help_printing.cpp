@@ -62,7 +62,7 @@ private slots:
 
         TestApp app(m_dir.filePath(QStringLiteral("prop.dat")));
         app.start();
-        auto *help = app.window<THelp>("THelp");
+        auto *help = app.shell->helpWindow();
         help->showHelp();
         help->topicChosen(2); // "Main menu (general functions of the program)"
         const QList<QListWidgetItem *> items = help->questions()->findItems(

@@ -52,8 +52,8 @@ class TestHelpWindows : public QObject
         explicit HelpApp(const QString &file) : TestApp(file)
         {
             start();
-            window<TForm1>("TForm1")->CancelClick();
-            help = window<THelp>("THelp");
+            shell->startAssistant()->CancelClick();
+            help = shell->helpWindow();
         }
     };
 
@@ -219,7 +219,7 @@ private slots:
         auto *splash = new TSplashForm;
         splash->hide();
         app.shell->adoptSplash(splash);
-        auto *about = app.window<TForm5>("TForm5");
+        auto *about = app.shell->aboutBox();
         app.main->action(QString(cmd::kAbout))->trigger();
         QTRY_VERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("About"));
@@ -240,8 +240,8 @@ private slots:
     {
         TestApp app(settingsFile(QStringLiteral("where")));
         app.start();
-        auto *assistant = app.window<TForm1>("TForm1");
-        auto *popup = app.window<TForm22>("TForm22");
+        auto *assistant = app.shell->startAssistant();
+        auto *popup = app.shell->whereToFindPopup();
         QTest::mouseClick(assistant->link(), Qt::LeftButton);
         QTRY_VERIFY(popup->isVisible());
         QVERIFY(popup->windowFlags() & Qt::FramelessWindowHint);
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(app.catalogue().rowCount(), 2);
         QCOMPARE(app.catalogue().cell(Column::Name, 2), QStringLiteral("two.kar"));
         QCOMPARE(app.main->statusText(), QStringLiteral("Processed and added to table 2 file(s)"));
-        QVERIFY(!app.window<TForm1>("TForm1")->isVisible());
+        QVERIFY(!app.shell->startAssistant()->isVisible());
         QVERIFY(app.dialogs.messages().isEmpty());
 
         // A file that is no list: the message of "Open list file", and an empty table.

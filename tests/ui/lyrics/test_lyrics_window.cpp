@@ -41,7 +41,7 @@ struct LyricsApp : TestApp {
     explicit LyricsApp(const QString &settingsFile) : TestApp(settingsFile)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
         settleActivation(main);
         dialogs.clear();
         commands = main->findChild<LyricsCommands *>();

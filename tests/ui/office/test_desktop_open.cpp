@@ -79,7 +79,7 @@ private slots:
     {
         TestApp app(m_dir.filePath(QStringLiteral("prop.dat")));
         app.start();
-        app.window<TForm1>("TForm1")->CancelClick();
+        app.shell->startAssistant()->CancelClick();
         Catalogue list;
         list.setRowCount(2);
         for (int r = 1; r <= 2; ++r) {

@@ -72,7 +72,7 @@ struct OfficeApp : TestApp {
     {
         setDesktopOpener(&opener);
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
     }
     ~OfficeApp() { setDesktopOpener(nullptr); }
 
@@ -86,7 +86,7 @@ struct OfficeApp : TestApp {
         dialogs.clear();
     }
     QAction *action(QLatin1String id) { return main->action(id); }
-    TForm8 *text() { return shell->window<TForm8>(wnd::kTextWindow); }
+    TForm8 *text() { return shell->textWindow(); }
 
     FakeOpener opener;
 };
@@ -324,7 +324,7 @@ private slots:
                  office::Written::Status::Written);
         TestApp app(fresh(QStringLiteral("prop.dat")));
         app.start();
-        auto *assistant = app.window<TForm1>("TForm1");
+        auto *assistant = app.shell->startAssistant();
         QTRY_VERIFY(assistant->isVisible());
         QRadioButton *choice = nullptr;
         for (QRadioButton *button : assistant->findChildren<QRadioButton *>()) {

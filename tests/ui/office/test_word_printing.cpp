@@ -61,7 +61,7 @@ private slots:
         // After "Save list as text..." the mode is 3; the print still renders the catalogue
         // and opens no dialog of the text window.
         app.dialogs.queueFile(QString());
-        app.command("N22");
+        app.command(cmd::kSaveListAsText);
         app.dialogs.clear();
         app.text->hide();
         printAndCheck([&] { app.main->action(cmd::kPrintThroughWord)->trigger(); },

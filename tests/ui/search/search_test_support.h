@@ -15,7 +15,7 @@ struct SearchApp : TestApp {
     explicit SearchApp(const QString &settingsFile) : TestApp(settingsFile)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
+        shell->startAssistant()->CancelClick();
         dialogs.clear();
     }
 

@@ -5,6 +5,7 @@
 #include "search_test_support.h"
 
 #include "core/settings/settings_file.h"
+#include "ui/app/command_table.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/search/different_dialog.h"
 #include "ui/search/different_info_popup.h"
@@ -54,12 +55,12 @@ struct DifferentApp : SearchApp {
             writeBytes(songs + '/' + names[i], QByteArray("song ") + names[i]);
         }
         fill(rows);
-        dialog = window<TForm16>("TForm16");
+        dialog = shell->differentDialog();
     }
 
     void open()
     {
-        main->action("N49")->trigger();
+        main->action(cmd::kFindDifferent)->trigger();
         QVERIFY(dialog->isVisible());
     }
     void start() { QTest::mouseClick(dialog->startButton(), Qt::LeftButton); }
@@ -276,7 +277,7 @@ private slots:
     {
         DifferentApp app(freshSettings(), fresh("songs"));
         app.open();
-        auto *popup = app.window<TForm17>("TForm17");
+        auto *popup = app.shell->differentInfoPopup();
         QTest::mouseClick(app.dialog->moreInDetail(), Qt::LeftButton);
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(popup->size(), TForm17::kSize);

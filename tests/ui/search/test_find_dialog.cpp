@@ -3,6 +3,7 @@
 #include "search_test_support.h"
 
 #include "core/search/messages.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -29,15 +30,15 @@ struct FindApp : SearchApp {
         fill({rowOf({"a.kar", "/k/", "alpha", "", "", "", "100"}),
               rowOf({"b.kar", "/k/", "beta", "Word", "", "", "200"}),
               rowOf({"c.kar", "/k/", "gamma", "", "", "a word or two", "300"})});
-        find = window<TForm19>("TForm19");
-        fromBeginning = window<TForm20>("TForm20");
-        fromEnd = window<TForm21>("TForm21");
+        find = shell->findDialog();
+        fromBeginning = shell->searchFromBeginningQuestion();
+        fromEnd = shell->searchFromEndQuestion();
     }
 
     // Opens the dialog by its command and types the text.
-    void open(const char *command, const QString &text)
+    void open(QLatin1String command, const QString &text)
     {
-        main->action(QString::fromLatin1(command))->trigger();
+        main->action(command)->trigger();
         QVERIFY(find->isVisible());
         find->textEdit()->clear();
         QTest::keyClicks(find->textEdit(), text);
@@ -72,22 +73,23 @@ private slots:
     void searchCommandsFollowTheTable()
     {
         FindApp app(freshSettings());
-        const char *commands[] = {"N48", "N52", "N54", "N49"};
-        for (const char *c : commands)
-            QVERIFY2(app.main->action(c)->isEnabled(), c);
+        const QLatin1String commands[] = {cmd::kSearchMenu, cmd::kFind, cmd::kFindAndCheck,
+                                          cmd::kFindDifferent};
+        for (QLatin1String c : commands)
+            QVERIFY2(app.main->action(c)->isEnabled(), c.data());
         app.catalogue().setRowCount(0);
         app.fill({});
-        for (const char *c : commands)
-            QVERIFY2(!app.main->action(c)->isEnabled(), c);
+        for (QLatin1String c : commands)
+            QVERIFY2(!app.main->action(c)->isEnabled(), c.data());
         // "&Find..." from the toolbar button is the same command.
-        QVERIFY(app.main->actions()->toolBar()->actions().contains(app.main->action("N52")));
+        QVERIFY(app.main->actions()->toolBar()->actions().contains(app.main->action(cmd::kFind)));
     }
 
     void modesShowTheirControls()
     {
         FindApp app(freshSettings());
-        QVERIFY(!app.main->action("N53")->isEnabled());
-        app.open("N52", "x");
+        QVERIFY(!app.main->action(cmd::kSearchAgain)->isEnabled());
+        app.open(cmd::kFind, "x");
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find"));
         QVERIFY(app.find->checkAllButton()->isHidden());
         QVERIFY(app.find->cleanMarks()->isHidden());
@@ -95,14 +97,14 @@ private slots:
         QCOMPARE(app.find->size(), TForm19::kFindSize);
         QVERIFY(app.find->layout()->minimumSize().height() <= TForm19::kFindSize.height());
         // "Search again" and "Find and check again" follow "OK", which follows the text.
-        QVERIFY(app.main->action("N53")->isEnabled());
-        QVERIFY(app.main->action("N55")->isEnabled());
+        QVERIFY(app.main->action(cmd::kSearchAgain)->isEnabled());
+        QVERIFY(app.main->action(cmd::kFindAndCheckAgain)->isEnabled());
         app.find->textEdit()->clear();
         QVERIFY(!app.find->okButton()->isEnabled());
-        QVERIFY(!app.main->action("N53")->isEnabled());
-        QVERIFY(!app.main->action("N55")->isEnabled());
+        QVERIFY(!app.main->action(cmd::kSearchAgain)->isEnabled());
+        QVERIFY(!app.main->action(cmd::kFindAndCheckAgain)->isEnabled());
 
-        app.open("N54", "x");
+        app.open(cmd::kFindAndCheck, "x");
         QCOMPARE(app.find->windowTitle(), QStringLiteral("Find and check"));
         QVERIFY(!app.find->checkAllButton()->isHidden());
         QVERIFY(!app.find->cleanMarks()->isHidden());
@@ -116,10 +118,10 @@ private slots:
             QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove('&')));
         }
         // Back in the find mode, the three buttons share the row again.
-        app.open("N52", "x");
+        app.open(cmd::kFind, "x");
         QCOMPARE(app.find->size(), TForm19::kFindSize);
         QVERIFY(qAbs(app.find->againButton()->width() - app.find->okButton()->width()) <= 1);
-        app.open("N54", "x");
+        app.open(cmd::kFindAndCheck, "x");
         QTest::mouseClick(app.find->cancelButton(), Qt::LeftButton);
         QVERIFY(!app.find->isVisible());
     }
@@ -128,7 +130,7 @@ private slots:
     {
         FindApp app(freshSettings());
         app.main->table()->setCursorCell(1, 2);
-        app.open("N52", "WORD");
+        app.open(cmd::kFind, "WORD");
         app.again();
         QCOMPARE(app.cursor(), (TableCell{2, 4}));
         app.again();
@@ -148,7 +150,7 @@ private slots:
     {
         FindApp app(freshSettings());
         app.main->table()->setCursorCell(5, 2);
-        app.open("N52", "alpha");
+        app.open(cmd::kFind, "alpha");
         app.find->direction(FindDirection::Backward)->click();
         app.again();
         QCOMPARE(app.cursor(), (TableCell{1, 3}));
@@ -162,7 +164,7 @@ private slots:
         // "Yes" goes on from the last cell, back up to the start cell (2, 5).
         app.dialogs.clear();
         app.main->table()->setCursorCell(1, 1);
-        app.main->action("N53")->trigger();
+        app.main->action(cmd::kSearchAgain)->trigger();
         QVERIFY(app.fromEnd->isVisible());
         QTest::mouseClick(app.fromEnd->yesButton(), Qt::LeftButton);
         QCOMPARE(app.cursor(), (TableCell{2, 5}));
@@ -173,14 +175,14 @@ private slots:
     {
         FindApp app(freshSettings());
         app.main->table()->setCursorCell(5, 2);
-        app.open("N52", "alpha");
+        app.open(cmd::kFind, "alpha");
         app.find->direction(FindDirection::FromBeginning)->click();
         QTest::mouseClick(app.find->okButton(), Qt::LeftButton);
         QCOMPARE(app.cursor(), (TableCell{1, 3}));
         // A text that is nowhere: the walk from the first cell runs off the end, and the first
         // cell stays current.
         app.main->table()->setCursorCell(5, 2);
-        app.open("N52", "nowhere");
+        app.open(cmd::kFind, "nowhere");
         app.find->direction(FindDirection::FromBeginning)->click();
         app.again();
         QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::kNotFound});
@@ -195,7 +197,7 @@ private slots:
                   rowOf({"z.kar", "/k/", "", "la"})});
         app.catalogue().setCell(Column::Number, 3, "V 3");
         app.main->table()->setCursorCell(1, 1);
-        app.open("N54", "la");
+        app.open(cmd::kFindAndCheck, "la");
         QTest::mouseClick(app.find->cleanMarks(), Qt::LeftButton);
         app.again();
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "2", "V 3"}));
@@ -219,14 +221,14 @@ private slots:
     void checkAllCountsAndMarks()
     {
         FindApp app(freshSettings());
-        app.open("N54", "A");
+        app.open(cmd::kFindAndCheck, "A");
         QTest::mouseClick(app.find->checkAllButton(), Qt::LeftButton);
         QVERIFY(!app.find->isVisible());
         // "a.kar"/"alpha", "beta", "gamma": every row holds an "a".
         QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::foundAndMarked(3)});
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "V 2", "V 3"}));
         app.dialogs.clear();
-        app.open("N54", "word");
+        app.open(cmd::kFindAndCheck, "word");
         QTest::mouseClick(app.find->cleanMarks(), Qt::LeftButton);
         QTest::mouseClick(app.find->checkAllButton(), Qt::LeftButton);
         QCOMPARE(app.dialogs.messages(), QStringList{searchmsg::foundAndMarked(2)});
@@ -236,14 +238,14 @@ private slots:
     void againCommandKeepsWhatWasTypedIntoTheTable()
     {
         FindApp app(freshSettings());
-        app.open("N52", "gamma");
+        app.open(cmd::kFind, "gamma");
         QTest::mouseClick(app.find->cancelButton(), Qt::LeftButton);
         // An edit in the table that no store has taken yet, then "Search again" from the
         // main window: the step's activation must not rebuild the table over it.
         CatalogueModel *model = app.main->model();
         QVERIFY(model->setData(model->index(0, 4), QStringLiteral("typed")));
         app.main->table()->setCursorCell(1, 1);
-        app.main->action("N53")->trigger();
+        app.main->action(cmd::kSearchAgain)->trigger();
         QCOMPARE(app.cursor(), (TableCell{3, 3}));
         QCOMPARE(app.catalogue().cell(Column::MadeBy, 1), QStringLiteral("typed"));
     }
@@ -252,7 +254,7 @@ private slots:
     {
         FindApp app(freshSettings());
         app.main->table()->setCursorCell(1, 1);
-        app.open("N52", "gamma");
+        app.open(cmd::kFind, "gamma");
         CatalogueView *table = app.main->table();
         const QModelIndex cell = table->model()->index(2, 2);
         QRect onScreen = table->visualRect(cell);

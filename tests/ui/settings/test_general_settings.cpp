@@ -35,8 +35,8 @@ struct SettingsApp : TestApp {
     explicit SettingsApp(const QString &path) : TestApp(path)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
-        form = shell->window<TForm10>(wnd::kGeneralSettings);
+        shell->startAssistant()->CancelClick();
+        form = shell->generalSettings();
     }
     // Opens the window as the menu item does.
     void open()
@@ -194,8 +194,8 @@ private slots:
     void snapshotHoldsTheTextFormatAndScanChecks()
     {
         SettingsApp app(freshSettings());
-        auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
-        auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
+        auto *format = app.shell->textFormatDialog();
+        auto *scan = app.shell->scanOptions();
         app.open();
         format->addDateTime()->setChecked(true);
         scan->plentyOfFiles()->setChecked(true);
@@ -213,9 +213,9 @@ private slots:
         ComplexRenameOptions rename;
         rename.parts.fill(true);
         rename.userString = QStringLiteral("mine");
-        app.shell->window<TForm6>(wnd::kComplexRename)->setOptions(rename);
-        auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
-        auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
+        app.shell->complexRenameDialog()->setOptions(rename);
+        auto *format = app.shell->textFormatDialog();
+        auto *scan = app.shell->scanOptions();
         scan->plentyOfFiles()->setChecked(true);
         app.open();
         app.box("CheckBox10")->click();
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(s.complexRename.separatorItem, 5);
         QCOMPARE(s.complexRename.userString, QStringLiteral("Write what you want!!!!"));
         // The complex rename dialog shows them, so that they are what the file keeps.
-        QCOMPARE(app.shell->window<TForm6>(wnd::kComplexRename)->options(), s.complexRename);
+        QCOMPARE(app.shell->complexRenameDialog()->options(), s.complexRename);
         QCOMPARE(s.userWidths, (ColumnWidths{60, 60, 75, 60, 60, 60, 60, 8, 9, 10}));
         QCOMPARE(app.catalogue().userWidths, s.userWidths);
         QCOMPARE(s.lastScanFolder, QDir::rootPath());
@@ -281,11 +281,11 @@ private slots:
         SettingsApp app(freshSettings());
         app.open();
         app.control<QPushButton>("Button3")->click();
-        auto *format = app.shell->window<TForm9>(wnd::kTextFormat);
+        auto *format = app.shell->textFormatDialog();
         QTRY_VERIFY(format->isVisible());
         format->cancelClicked();
         app.control<QPushButton>("BitBtn1")->click();
-        auto *scan = app.shell->window<TForm3>(wnd::kScanOptions);
+        auto *scan = app.shell->scanOptions();
         QTRY_VERIFY(scan->isVisible());
         scan->CancelClick();
         QVERIFY(app.form->isVisible()); // neither dialog blocks or closes the window

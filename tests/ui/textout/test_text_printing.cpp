@@ -76,7 +76,7 @@ private slots:
         const QSet<QString> before = pdfsNow();
         app.text->setPrinterSource({}); // the default printer
         QSignalSpy printed(app.text, &TForm8::printed);
-        app.command("N51");
+        app.command(cmd::kPrintText);
         QTRY_COMPARE(printed.count(), 1);
         QVERIFY(app.dialogs.messages().isEmpty());
 

@@ -62,14 +62,15 @@ private slots:
         QCOMPARE(app.text->textArea()->font().pixelSize(), 13);
         QVERIFY(app.text->printArea()->isHidden());
         // The main window's text commands are attached and follow the table.
-        for (const char *name : {"N20", "N26", "N21", "N22", "N51"})
-            QVERIFY2(app.main->actions()->isWired(QString::fromLatin1(name)), name);
+        for (QLatin1String id : {cmd::kExportToTextView, cmd::kExportTextFile, cmd::kOpenListAsText,
+                                 cmd::kSaveListAsText, cmd::kPrintText})
+            QVERIFY2(app.main->actions()->isWired(id), id.data());
     }
 
     void exportViewOnEveryActivation()
     {
         TextApp app(settings(), 2);
-        app.command("N26");
+        app.command(cmd::kExportTextFile);
         QVERIFY(app.text->isVisible());
         QCOMPARE(app.lines(), (QStringList{"Karaoke files", kRow1, kRow2, ""}));
         const QTextBlock title = app.text->textArea()->document()->firstBlock();
@@ -83,7 +84,7 @@ private slots:
         // Edited, then activated again from the main window: rendered afresh.
         app.text->textArea()->append(QStringLiteral("typed"));
         app.catalogue().setCell(Column::SongName, 1, QStringLiteral("New"));
-        app.command("N20");
+        app.command(cmd::kExportToTextView);
         QCOMPARE(app.lines().mid(1, 1), QStringList{"1    /songs/1.kar New Singer 1   100   "});
         QVERIFY(!app.text->textArea()->toPlainText().contains(QStringLiteral("typed")));
     }
@@ -110,7 +111,7 @@ private slots:
     void cancelledOpenHidesTheWindow()
     {
         TextApp app(settings(), 2);
-        app.command("N21"); // no file queued: the open dialog is cancelled
+        app.command(cmd::kOpenListAsText); // no file queued: the open dialog is cancelled
         QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::OpenFile);
         QCOMPARE(app.dialogs.calls().last().filter, kOpenFilter);
         QVERIFY(app.text->isVisible());
@@ -124,7 +125,7 @@ private slots:
         TextApp app(settings(), 2);
         const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
         app.dialogs.queueFile(missing);
-        app.command("N21");
+        app.command(cmd::kOpenListAsText);
         QCOMPARE(app.dialogs.messages().size(), 1);
         QVERIFY(app.dialogs.messages().first().contains(missing));
         QTest::qWait(TForm8::kAutoHideMs + 150);
@@ -137,7 +138,7 @@ private slots:
         TextApp app(settings(), 2);
         const QString base = m_dir.filePath(QStringLiteral("list"));
         app.dialogs.queueFile(base); // no extension: .txt is added
-        app.command("N22");
+        app.command(cmd::kSaveListAsText);
         QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::SaveFile);
         QCOMPARE(app.dialogs.calls().last().filter, kSaveFilter);
         QCOMPARE(app.dialogs.calls().last().defaultSuffix, QStringLiteral("txt"));
@@ -150,7 +151,7 @@ private slots:
                                 "2    /songs/ Song 2 \tSinger 2   100   \n"));
 
         // The export view saved with "&Save" and opened with "&Open": the same formatting.
-        app.command("N26");
+        app.command(cmd::kExportTextFile);
         const QString saved = m_dir.filePath(QStringLiteral("view.txt"));
         app.dialogs.queueFile(saved);
         app.text->saveTextFile();
@@ -169,7 +170,7 @@ private slots:
     void defaultExtensionAsksBeforeReplacing()
     {
         TextApp app(settings(), 2);
-        app.command("N26");
+        app.command(cmd::kExportTextFile);
         const QString base = m_dir.filePath(QStringLiteral("mine"));
         QFile existing(base + QStringLiteral(".txt"));
         QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -194,7 +195,7 @@ private slots:
     void failedSaveKeepsTheContent()
     {
         TextApp app(settings(), 2);
-        app.command("N26");
+        app.command(cmd::kExportTextFile);
         app.dialogs.queueFile(m_dir.filePath(QStringLiteral("no/folder/x.txt")));
         app.text->saveTextFile();
         QCOMPARE(app.dialogs.messages().size(), 1);
@@ -210,7 +211,7 @@ private slots:
         file.write("an opened file\n");
         file.close();
         app.dialogs.queueFile(plain);
-        app.command("N21");
+        app.command(cmd::kOpenListAsText);
         QCOMPARE(app.lines().first(), QStringLiteral("an opened file"));
 
         const QString pdf = m_dir.filePath(QStringLiteral("print.pdf"));
@@ -250,7 +251,7 @@ private slots:
             shownWhenPrinting = app.lines().first();
             return Failure{Failure::Kind::NoPrinter, kNoPrinter};
         });
-        app.command("N51");
+        app.command(cmd::kPrintText);
         QTRY_COMPARE(app.dialogs.messages(), QStringList{kNoPrinter});
         // The export view is in the window before the print starts.
         QCOMPARE(shownWhenPrinting, QStringLiteral("Karaoke files"));
@@ -337,7 +338,7 @@ private slots:
         file.write("my own text");
         file.close();
         app.dialogs.queueFile(plain);
-        app.command("N21");
+        app.command(cmd::kOpenListAsText);
         QCOMPARE(app.text->textMode(), TextMode::OpenFile);
 
         app.text->action(textcmd::kTextFormat)->trigger();
@@ -361,7 +362,7 @@ private slots:
     void editCommandsWorkOnTheVisibleArea()
     {
         TextApp app(settings(), 2);
-        app.command("N26");
+        app.command(cmd::kExportTextFile);
         QTextEdit *edit = app.text->textArea();
         app.text->action(textcmd::kSelectAll)->trigger();
         QVERIFY(edit->textCursor().hasSelection());

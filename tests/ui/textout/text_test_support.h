@@ -4,6 +4,7 @@
 // window and format dialog at hand.
 
 #include "core/textout/messages.h"
+#include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/ui_test_support.h"
@@ -33,9 +34,9 @@ struct TextApp : TestApp {
     explicit TextApp(const QString &settingsFile, int rows) : TestApp(settingsFile)
     {
         start();
-        window<TForm1>("TForm1")->CancelClick();
-        text = window<TForm8>("TForm8");
-        format = window<TForm9>("TForm9");
+        shell->startAssistant()->CancelClick();
+        text = shell->textWindow();
+        format = shell->textFormatDialog();
         text->setClock([] { return QDateTime(QDate(2004, 12, 23), QTime(14, 5, 9)); });
         format->setClock([] { return QDateTime(QDate(2004, 12, 23), QTime(14, 5, 9)); });
         text->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
@@ -59,10 +60,10 @@ struct TextApp : TestApp {
     }
 
     // Triggers a main-window command and waits for the text window's activation.
-    void command(const char *name)
+    void command(QLatin1String id)
     {
         QSignalSpy spy(text, &TForm8::activated);
-        main->action(QString::fromLatin1(name))->trigger();
+        main->action(id)->trigger();
         QTRY_VERIFY(spy.count() > 0);
     }
 
