@@ -44,7 +44,7 @@ void numberRows(Catalogue &catalogue, int m)
 
 } // namespace
 
-Outcome openListFile(Catalogue &catalogue, const QString &fileName)
+Outcome openListFile(Catalogue &catalogue, const QString &fileName, const WorkProgress &progress)
 {
     const int prepared = std::max(0, catalogue.storedCount());
     prepareTable(catalogue);
@@ -59,8 +59,10 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
     // The rows go straight into the table and, while their texts are fresh, into the
     // stores: what StoreTable does after the load.
     int columns = 0;
+    int rows = 0;
     RowSink sink;
     sink.begin = [&](int dataRows, int declaredColumns) {
+        rows = dataRows;
         columns = std::clamp(declaredColumns, 0, kColumnCount);
         if (columns == 0) { // no cell of the file is read: the rows keep their numbers
             numberRows(catalogue, prepared);
@@ -75,6 +77,7 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName)
         for (int c = 0; c < columns; ++c)
             std::swap(target[static_cast<size_t>(c)], cells[static_cast<size_t>(c)]);
         catalogue.storeRow(r);
+        advance(progress, r, rows);
     };
     const ReadResult read = parse(*bytes, sink);
     bytes.reset();

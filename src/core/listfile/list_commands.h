@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/listfile/list_file.h"
+#include "core/text/work_progress.h"
 
 #include <QString>
 
@@ -43,7 +44,9 @@ using AskFileName = std::function<QString()>;
 // list-file header set), reads the file into the table and stores it (StoreTable). The
 // list file name is forgotten. On a failure the table stays as far as the load got and
 // the stores keep the previous catalogue.
-Outcome openListFile(Catalogue &catalogue, const QString &fileName);
+// The progress counts the rows read.
+Outcome openListFile(Catalogue &catalogue, const QString &fileName,
+                     const WorkProgress &progress = {});
 
 // Reads a list file row by row into the sink, without a catalogue: each row's cells are
 // handed over and dropped. The failures are those of Open list file.

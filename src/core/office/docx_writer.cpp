@@ -128,14 +128,17 @@ QStringList documentLines(const QString &text)
     return lines;
 }
 
-QByteArray documentXml(const QString &text)
+QByteArray documentXml(const QString &text, const WorkProgress &progress)
 {
     QByteArray xml(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<w:document "
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
     xml.reserve(text.size() + text.size() / 2 + 256);
-    forEachLine(text, [&](QStringView line) { appendParagraph(xml, line); });
+    forEachLine(text, [&](QStringView line) {
+        appendParagraph(xml, line);
+        advance(progress, line.data() - text.data(), text.size());
+    });
     xml += "</w:body></w:document>";
     return xml;
 }
@@ -145,7 +148,14 @@ namespace {
 constexpr zip_uint32_t kDeflateLevel = 1;
 
 // The package in memory: the parts deflated into a zip archive.
-std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reason)
+void packingProgress(zip_t *, double done, void *progress)
+{
+    constexpr qint64 kSteps = 1000;
+    (*static_cast<const WorkProgress *>(progress))(qint64(done * kSteps), kSteps);
+}
+
+std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reason,
+                                       const WorkProgress &progress)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -185,6 +195,9 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
             return std::nullopt;
         }
     }
+    if (progress)
+        zip_register_progress_callback_with_state(archive, 0.001, packingProgress, nullptr,
+                                                  const_cast<WorkProgress *>(&progress));
     if (zip_close(archive) != 0) {
         *reason = zipErrorText(zip_get_error(archive));
         zip_discard(archive);
@@ -210,21 +223,27 @@ std::optional<QByteArray> packageBytes(const QByteArray &document, QString *reas
 
 } // namespace
 
-OfficeResult writeDocx(const QString &text, const QString &path)
+OfficeResult writeDocx(const QString &text, const QString &path, const WorkProgress &progress)
 {
+    // The paragraphs take some two fifths of the work, packing them the rest.
+    constexpr qint64 kScale = 100;
     const auto fail = [&](const QString &reason) {
         return OfficeResult::failure(OfficeErrorKind::CannotWrite,
                                      officemsg::cannotWrite(path, reason));
     };
     QString reason;
-    const std::optional<QByteArray> package = packageBytes(documentXml(text), &reason);
+    const std::optional<QByteArray> package = packageBytes(
+        documentXml(text, partOf(progress, 0, 40, kScale)), &reason,
+        partOf(progress, 40, 95, kScale));
     if (!package)
         return fail(reason);
 
     // Written beside the target and renamed into place: a failure leaves an existing file
     // as it was.
+    advance(progress, 95, kScale);
     if (const auto failure = saveFileAtomically(path, *package))
         return fail(failure->reason);
+    advance(progress, kScale, kScale);
     return OfficeResult::success();
 }
 

@@ -65,7 +65,7 @@ CellRange columnRange(char letter, int top, int bottom)
     return CellRange::between(top, column(letter), bottom, column(letter));
 }
 
-void tableBorders(Sheet &sheet, ExportBorders kind, int R)
+void tableBorders(Sheet &sheet, ExportBorders kind, int R, const WorkProgress &progress)
 {
     static constexpr char kAll[] = "ABCDEFGHIJ";
     switch (kind) {
@@ -73,11 +73,14 @@ void tableBorders(Sheet &sheet, ExportBorders kind, int R)
         for (int k = 1; k <= R - 1; ++k) {
             for (const char letter : std::string_view(kAll))
                 thinBox(sheet, columnRange(letter, k, k + 1));
+            advance(progress, k, R - 1);
         }
         break;
     case ExportBorders::Horizontal:
-        for (int k = 1; k <= R - 1; ++k)
+        for (int k = 1; k <= R - 1; ++k) {
             thinBox(sheet, CellRange::between(k, column('A'), k + 1, column('G')));
+            advance(progress, k, R - 1);
+        }
         break;
     case ExportBorders::Vertical: {
         for (const char letter : std::string_view("ABCDEFG"))
@@ -93,6 +96,7 @@ void tableBorders(Sheet &sheet, ExportBorders kind, int R)
         for (int k = 2; k <= R - 1; ++k) {
             for (const char letter : std::string_view("HIJ"))
                 thinEdge(sheet, columnRange(letter, k, k), Edge::Top);
+            advance(progress, k, R - 1);
         }
         break;
     }
@@ -101,8 +105,14 @@ void tableBorders(Sheet &sheet, ExportBorders kind, int R)
 
 } // namespace
 
-ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input)
+ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input,
+                                   const WorkProgress &progress)
 {
+    // The values take about a third of the work, the row by row borders the rest.
+    constexpr qint64 kScale = 100;
+    const WorkProgress valueProgress = partOf(progress, 0, 30, kScale);
+    const WorkProgress borders = partOf(progress, 30, 90, kScale);
+    const WorkProgress numberBoxes = partOf(progress, 90, 99, kScale);
     const ExcelExportOptions &o = input.options;
     // 0. Nothing to export without a first data row.
     if (catalogue.cell(Column::Number, 1).isEmpty())
@@ -123,6 +133,7 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
         auto &values = block[static_cast<std::size_t>(r)];
         for (int c = o.numberOfRow ? 0 : 1; c < C; ++c)
             values[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c)];
+        advance(valueProgress, r, R - 1);
     }
 
     // 2. to 5. A new sheet: values, name, every column right-aligned and 14 wide.
@@ -176,15 +187,17 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
 
     // 9. Table borders.
     if (o.colourAllBorders)
-        tableBorders(sheet, o.borders, R);
+        tableBorders(sheet, o.borders, R, borders);
 
     // 10. The number column.
     if (o.numberOfRow) {
         if (o.colourHeadingsText)
             fontColor(sheet, numberColumn, 16711680);
         if (o.colourHeadingsBorders) {
-            for (int k = 1; k <= R - 1; ++k)
+            for (int k = 1; k <= R - 1; ++k) {
                 headerBox(sheet, columnRange('A', k, k + 1));
+                advance(numberBoxes, k, R - 1);
+            }
         }
         sheet.setHorizontalAlignment(numberColumn, alignment(kAlignCenter));
         if (o.italic)
@@ -263,17 +276,21 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     if (o.addString)
         sheet.setValue(infoRow, 2 + k, o.addStringText);
 
+    advance(progress, kScale, kScale);
     return {std::move(sheet), {}};
 }
 
 NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                                const QString &folder)
+                                const QString &folder, const WorkProgress &progress)
 {
-    const ExcelExportResult built = buildExportSheet(catalogue, input);
+    constexpr qint64 kScale = 100;
+    const ExcelExportResult built = buildExportSheet(catalogue, input,
+                                                     partOf(progress, 0, 30, kScale));
     if (!built.sheet)
         return {built.error, {}};
     const QString path = unusedFileName(folder, kExportSheetName, QStringLiteral("xlsx"));
-    const OfficeResult written = writeXlsx(*built.sheet, path);
+    const OfficeResult written = writeXlsx(*built.sheet, path,
+                                           partOf(progress, 30, kScale, kScale));
     if (!written.ok())
         return {written, {}};
     return {written, path};

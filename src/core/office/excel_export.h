@@ -4,6 +4,7 @@
 #include "core/office/office_messages.h"
 #include "core/office/sheet_model.h"
 #include "core/settings/settings.h"
+#include "core/text/work_progress.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -33,7 +34,9 @@ struct ExcelExportResult {
     OfficeResult error; // TooLarge when the table and its information rows exceed a sheet
 };
 
-ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input);
+// The progress counts the rows laid out.
+ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExportInput &input,
+                                   const WorkProgress &progress = {});
 
 // The export written as a new workbook in `folder`, under a name no file there has
 // ("List of Karaoke files.xlsx", then with " (2)" and so on), ready to be opened.
@@ -42,7 +45,7 @@ struct NewWorkbook {
     QString path;        // the workbook written; empty when there was nothing to export
 };
 NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                                const QString &folder);
+                                const QString &folder, const WorkProgress &progress = {});
 
 // The date and time texts of "What will be added": "dd.mmm.yyy" (the locale's abbreviated
 // month name), "hh.mm.ss" and "dd.mm.yyy  hh.mm.ss".

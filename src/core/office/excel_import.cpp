@@ -77,7 +77,7 @@ std::optional<QString> cellText(const CellValue &value, const QLocale &locale)
 }
 
 ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const QLocale &locale,
-                          const MeasureText &measure)
+                          const MeasureText &measure, const WorkProgress &progress)
 {
     const int lastRow = values.lastRow();
     const int lastColumn = values.lastColumn();
@@ -133,6 +133,7 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
             }
             target[static_cast<size_t>(c)] = std::move(*text);
         }
+        advance(progress, i, tableRows);
     }
 
     const int n = tableRows - 1;
@@ -152,15 +153,19 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
 }
 
 ImportResult importWorkbook(const QString &path, Catalogue &catalogue, const QLocale &locale,
-                            const MeasureText &measure, const ReadLimits &limits)
+                            const MeasureText &measure, const ReadLimits &limits,
+                            const WorkProgress &progress)
 {
-    SheetResult sheet = readWorkbook(path, limits);
+    // Reading the worksheet takes some four fifths of the work.
+    constexpr qint64 kScale = 100;
+    SheetResult sheet = readWorkbook(path, limits, partOf(progress, 0, 80, kScale));
     if (!sheet.ok()) {
         ImportResult result;
         result.error = sheet.error;
         return result;
     }
-    return importValues(sheet.values, catalogue, locale, measure);
+    return importValues(sheet.values, catalogue, locale, measure,
+                        partOf(progress, 80, kScale, kScale));
 }
 
 } // namespace songrove

@@ -30,11 +30,12 @@ std::optional<QString> cellText(const CellValue &value, const QLocale &locale);
 // value in the rows that become the table stops the fill at that cell: the rows filled so
 // far stay in the table, the stores are not written.
 ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const QLocale &locale,
-                          const MeasureText &measure);
+                          const MeasureText &measure, const WorkProgress &progress = {});
 
 // Reads the workbook's first worksheet and imports it; a file that cannot be read leaves
-// the catalogue untouched.
+// the catalogue untouched. The progress counts the worksheet read, then the rows filled.
 ImportResult importWorkbook(const QString &path, Catalogue &catalogue, const QLocale &locale,
-                            const MeasureText &measure, const ReadLimits &limits = {});
+                            const MeasureText &measure, const ReadLimits &limits = {},
+                            const WorkProgress &progress = {});
 
 } // namespace songrove

@@ -92,8 +92,9 @@ std::optional<double> parseDuration(QStringView text)
 class OdsReader
 {
 public:
-    OdsReader(ZipArchive &archive, const QString &path, const ReadLimits &limits)
-        : m_archive(archive), m_path(path), m_limits(limits)
+    OdsReader(ZipArchive &archive, const QString &path, const ReadLimits &limits,
+              const WorkProgress &progress)
+        : m_archive(archive), m_path(path), m_limits(limits), m_progress(progress)
     {
     }
 
@@ -122,6 +123,7 @@ private:
     ZipArchive &m_archive;
     QString m_path;
     ReadLimits m_limits;
+    WorkProgress m_progress;
     std::optional<ImportError> m_error;
 };
 
@@ -351,6 +353,7 @@ SheetResult OdsReader::read()
     if (!device) {
         damaged(QStringLiteral("missing part %1").arg(part));
     } else {
+        device->setProgress(m_progress);
         QXmlStreamReader xml(device.get());
         bool found = false;
         while (!xml.atEnd() && !m_error) {
@@ -385,12 +388,13 @@ SheetResult OdsReader::read()
 
 } // namespace
 
-SheetResult readOds(ZipArchive &archive, const QString &path, const ReadLimits &limits)
+SheetResult readOds(ZipArchive &archive, const QString &path, const ReadLimits &limits,
+                    const WorkProgress &progress)
 {
-    return OdsReader(archive, path, limits).read();
+    return OdsReader(archive, path, limits, progress).read();
 }
 
-SheetResult readOdsFile(const QString &path, const ReadLimits &limits)
+SheetResult readOdsFile(const QString &path, const ReadLimits &limits, const WorkProgress &progress)
 {
     ZipArchive archive;
     if (!archive.openFile(path)) {
@@ -399,7 +403,7 @@ SheetResult readOdsFile(const QString &path, const ReadLimits &limits)
                                    importmsg::damaged(path, archive.errorString())};
         return result;
     }
-    return readOds(archive, path, limits);
+    return readOds(archive, path, limits, progress);
 }
 
 } // namespace songrove

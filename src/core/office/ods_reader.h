@@ -7,7 +7,10 @@ namespace songrove {
 class ZipArchive;
 
 // OpenDocument spreadsheets (.ods): the first table of content.xml.
-SheetResult readOds(ZipArchive &archive, const QString &path, const ReadLimits &limits = {});
-SheetResult readOdsFile(const QString &path, const ReadLimits &limits = {});
+// The progress counts the bytes of the content part read.
+SheetResult readOds(ZipArchive &archive, const QString &path, const ReadLimits &limits = {},
+                    const WorkProgress &progress = {});
+SheetResult readOdsFile(const QString &path, const ReadLimits &limits = {},
+                        const WorkProgress &progress = {});
 
 } // namespace songrove

@@ -14,6 +14,9 @@ namespace songrove::office {
 
 namespace {
 
+// The export's scale: building the sheet takes some three tenths of the work.
+constexpr qint64 kExportScale = 100;
+
 Written failedWith(const OfficeResult &error)
 {
     Written w;
@@ -58,21 +61,22 @@ std::optional<Written> withoutSheet(const ExcelExportResult &built)
     return std::nullopt;
 }
 
-Written writeSheet(const Sheet &sheet, const QString &path)
+Written writeSheet(const Sheet &sheet, const QString &path, const WorkProgress &progress)
 {
-    const OfficeResult written = writeXlsx(sheet, path);
+    const OfficeResult written = writeXlsx(sheet, path, progress);
     return written.ok() ? writtenAt(path) : failedWith(written);
 }
 
 } // namespace
 
 Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                       const QString &path)
+                       const QString &path, const WorkProgress &progress)
 {
-    const ExcelExportResult built = buildExportSheet(catalogue, input);
+    const ExcelExportResult built = buildExportSheet(catalogue, input,
+                                                     partOf(progress, 0, 30, kExportScale));
     if (auto instead = withoutSheet(built))
         return *instead;
-    return writeSheet(*built.sheet, path);
+    return writeSheet(*built.sheet, path, partOf(progress, 30, kExportScale, kExportScale));
 }
 
 Written newFolder(const QString &root)
@@ -89,12 +93,13 @@ Written newFolder(const QString &root)
 }
 
 Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                            const QString &root)
+                            const QString &root, const WorkProgress &progress)
 {
     const Written folder = newFolder(root);
     if (folder.status != Written::Status::Written)
         return folder;
-    const NewWorkbook workbook = songrove::exportToNewWorkbook(catalogue, input, folder.path);
+    const NewWorkbook workbook = songrove::exportToNewWorkbook(catalogue, input, folder.path,
+                                                               progress);
     if (workbook.path.isEmpty()) {
         QDir().rmdir(folder.path); // nothing was written there
         if (workbook.result.ok()) {
@@ -107,18 +112,19 @@ Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &
     return writtenAt(workbook.path);
 }
 
-Written writeDocument(const QString &text, const QString &path)
+Written writeDocument(const QString &text, const QString &path, const WorkProgress &progress)
 {
-    const OfficeResult written = writeDocx(text, path);
+    const OfficeResult written = writeDocx(text, path, progress);
     return written.ok() ? writtenAt(path) : failedWith(written);
 }
 
-Written writeNewDocument(const QString &text, const QString &root)
+Written writeNewDocument(const QString &text, const QString &root, const WorkProgress &progress)
 {
     const Written folder = newFolder(root);
     if (folder.status != Written::Status::Written)
         return folder;
-    return writeDocument(text, folder.path + u'/' + kDocumentName + QStringLiteral(".docx"));
+    return writeDocument(text, folder.path + u'/' + kDocumentName + QStringLiteral(".docx"),
+                         progress);
 }
 
 } // namespace songrove::office

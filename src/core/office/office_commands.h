@@ -4,6 +4,7 @@
 #include "core/office/excel_export.h"
 #include "core/office/office_messages.h"
 #include "core/settings/settings.h"
+#include "core/text/work_progress.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -30,8 +31,9 @@ struct Written {
 };
 
 // The export into `path`.
+// The progress of each counts the rows laid out and written, then the packing.
 Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                       const QString &path);
+                       const QString &path, const WorkProgress &progress = {});
 
 // A new folder of its own under `root` (the user's temporary folder unless given), so that
 // a file written there for the desktop's application is never one the user has.
@@ -39,7 +41,7 @@ Written newFolder(const QString &root = {});
 
 // The export as a new workbook "List of Karaoke files.xlsx" in a new folder under `root`.
 Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                            const QString &root = {});
+                            const QString &root = {}, const WorkProgress &progress = {});
 
 // The name of a new document: after its content, "Karaoke files" (the title of the text
 // window's export view).
@@ -47,7 +49,8 @@ inline const QString kDocumentName = QStringLiteral("Karaoke files");
 
 // A text as a document of plain paragraphs in `path`, or as a new document in a new folder
 // under `root`.
-Written writeDocument(const QString &text, const QString &path);
-Written writeNewDocument(const QString &text, const QString &root = {});
+Written writeDocument(const QString &text, const QString &path, const WorkProgress &progress = {});
+Written writeNewDocument(const QString &text, const QString &root = {},
+                         const WorkProgress &progress = {});
 
 } // namespace songrove::office

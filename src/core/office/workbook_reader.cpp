@@ -125,7 +125,8 @@ WorkbookFormat detectWorkbookFormat(const QString &path)
     return odsName ? WorkbookFormat::Ods : WorkbookFormat::Xlsx;
 }
 
-SheetResult readWorkbook(const QString &path, const ReadLimits &limits)
+SheetResult readWorkbook(const QString &path, const ReadLimits &limits,
+                         const WorkProgress &progress)
 {
     QByteArray head;
     if (!readHead(path, &head)) {
@@ -135,9 +136,9 @@ SheetResult readWorkbook(const QString &path, const ReadLimits &limits)
     }
     switch (detectWorkbookFormat(path)) {
     case WorkbookFormat::Xlsx:
-        return readXlsxFile(path, limits);
+        return readXlsxFile(path, limits, progress);
     case WorkbookFormat::Ods:
-        return readOdsFile(path, limits);
+        return readOdsFile(path, limits, progress);
     case WorkbookFormat::Xls:
         return readXls(path, limits);
     case WorkbookFormat::Unknown:

@@ -108,7 +108,9 @@ enum class WorkbookFormat { Unknown, Xlsx, Xls, Ods };
 // content names neither.
 WorkbookFormat detectWorkbookFormat(const QString &path);
 
-// Reads the first worksheet of a workbook of any supported format.
-SheetResult readWorkbook(const QString &path, const ReadLimits &limits = {});
+// Reads the first worksheet of a workbook of any supported format. The progress counts the
+// bytes of the worksheet read (none for .xls, which is read whole at once).
+SheetResult readWorkbook(const QString &path, const ReadLimits &limits = {},
+                         const WorkProgress &progress = {});
 
 } // namespace songrove

@@ -23,8 +23,8 @@ class XlsxReader
 {
 public:
     XlsxReader(ZipArchive &archive, const QString &path, const ReadLimits &limits,
-               XlsxSheetScan scan)
-        : m_archive(archive), m_path(path), m_limits(limits), m_scan(scan)
+               XlsxSheetScan scan, const WorkProgress &progress)
+        : m_archive(archive), m_path(path), m_limits(limits), m_scan(scan), m_progress(progress)
     {
     }
 
@@ -67,6 +67,7 @@ private:
     QString m_path;
     ReadLimits m_limits;
     XlsxSheetScan m_scan;
+    WorkProgress m_progress;
     std::optional<PartError> m_error;
 
     bool m_date1904 = false;
@@ -514,6 +515,7 @@ bool XlsxReader::readSheet(SheetResult &result)
         auto device = openPart(m_sheetPart);
         if (!device)
             return false;
+        device->setProgress(m_progress);
         SheetCursor at;
         CellContent content;
         const SheetScanHandler handler{
@@ -540,6 +542,7 @@ bool XlsxReader::readSheet(SheetResult &result)
     auto device = openPart(m_sheetPart);
     if (!device)
         return false;
+    device->setProgress(m_progress);
     return readSheetXml(*device, result.values);
 }
 
@@ -559,12 +562,13 @@ SheetResult XlsxReader::read()
 }
 
 SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits,
-                     XlsxSheetScan scan)
+                     XlsxSheetScan scan, const WorkProgress &progress)
 {
-    return XlsxReader(archive, path, limits, scan).read();
+    return XlsxReader(archive, path, limits, scan, progress).read();
 }
 
-SheetResult readXlsxFile(const QString &path, const ReadLimits &limits)
+SheetResult readXlsxFile(const QString &path, const ReadLimits &limits,
+                         const WorkProgress &progress)
 {
     ZipArchive archive;
     if (!archive.openFile(path)) {
@@ -573,7 +577,7 @@ SheetResult readXlsxFile(const QString &path, const ReadLimits &limits)
                                    importmsg::damaged(path, archive.errorString())};
         return result;
     }
-    return readXlsx(archive, path, limits);
+    return readXlsx(archive, path, limits, XlsxSheetScan::Fast, progress);
 }
 
 } // namespace songrove

@@ -11,9 +11,11 @@ class ZipArchive;
 enum class XlsxSheetScan { Fast, XmlReaderOnly };
 
 // Office Open XML spreadsheets (.xlsx): the first worksheet of the workbook.
+// The progress counts the bytes of the worksheet part read.
 SheetResult readXlsx(ZipArchive &archive, const QString &path, const ReadLimits &limits = {},
-                     XlsxSheetScan scan = XlsxSheetScan::Fast);
-SheetResult readXlsxFile(const QString &path, const ReadLimits &limits = {});
+                     XlsxSheetScan scan = XlsxSheetScan::Fast, const WorkProgress &progress = {});
+SheetResult readXlsxFile(const QString &path, const ReadLimits &limits = {},
+                         const WorkProgress &progress = {});
 
 // True when a number format (built-in id or format code) shows a date or time.
 bool isDateFormat(int numFmtId, const QString &formatCode);

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -178,6 +181,12 @@ public:
     bool valid() const { return m_fd >= 0; }
     int error() const { return m_error; }
     const QByteArray &path() const { return m_path; }
+    // Bytes the library has written so far.
+    qint64 size() const
+    {
+        struct stat st;
+        return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+    }
 
     // What the library wrote; the name, if any, goes.
     std::optional<QByteArray> take(QString *reason)
@@ -275,10 +284,46 @@ void columnLayout(lxw_worksheet *worksheet, const Sheet &sheet, lxw_format *colu
     gap(kSheetMaxColumns);
 }
 
+// Closing the workbook packs it: the library deflates the sheet it wrote into the archive,
+// the longest part of the work, in one call. With someone watching, it runs on a thread of
+// its own meanwhile, and the archive's growth against the size a sheet packs to tells how
+// far it has come.
+lxw_error closeWorkbook(lxw_workbook *workbook, const WorkbookScratch &scratch, qint64 sheetBytes,
+                        const WorkProgress &progress, int *closeErrno)
+{
+    if (!progress) {
+        errno = 0;
+        const lxw_error closed = workbook_close(workbook);
+        *closeErrno = errno;
+        return closed;
+    }
+    // Worksheets of the export pack to about a seventh of their size.
+    const qint64 expected = std::max<qint64>(1, sheetBytes / 7);
+    std::atomic<bool> done = false;
+    lxw_error closed = LXW_NO_ERROR;
+    std::thread packing([&] {
+        errno = 0;
+        closed = workbook_close(workbook);
+        *closeErrno = errno;
+        done = true;
+    });
+    while (!done) {
+        progress(std::min(scratch.size(), expected * 99 / 100), expected);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    packing.join();
+    progress(expected, expected);
+    return closed;
+}
+
 } // namespace
 
-OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
+OfficeResult writeXlsx(const Sheet &sheet, const QString &path, const WorkProgress &progress)
 {
+    // The rows take some two fifths of the work, packing them the most of the rest.
+    constexpr qint64 kScale = 100;
+    const WorkProgress rowProgress = partOf(progress, 0, 40, kScale);
+    const WorkProgress packProgress = partOf(progress, 40, 88, kScale);
     const auto fail = [&](OfficeErrorKind kind, const QString &reason) {
         return OfficeResult::failure(kind, officemsg::cannotWrite(path, reason));
     };
@@ -347,6 +392,7 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
                 break;
             }
         }
+        advance(rowProgress, r, sheet.lastRow());
     }
 
     // The columns go last: laid out over the whole sheet before the rows, they would make
@@ -362,9 +408,15 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
         result = fail(OfficeErrorKind::CannotWrite, errnoText(errno ? errno : EIO));
     }
 
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
-    const int closeErrno = errno;
+    qint64 sheetBytes = 0;
+    if (worksheet->optimize_tmpfile) {
+        struct stat st;
+        if (::fstat(::fileno(worksheet->optimize_tmpfile), &st) == 0)
+            sheetBytes = st.st_size;
+    }
+    int closeErrno = 0;
+    const lxw_error closed = closeWorkbook(workbook, scratch, sheetBytes, packProgress,
+                                           &closeErrno);
     if (!result.ok())
         return result;
     if (closed != LXW_NO_ERROR) {
@@ -377,14 +429,17 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path)
         bytes = longTexts.applyTo(*bytes, &reason);
     if (!bytes)
         return fail(OfficeErrorKind::CannotWrite, reason);
+    advance(progress, 90, kScale);
     if (const auto part = incompletePart(*bytes)) {
         const QString why = closeErrno ? errnoText(closeErrno)
                                        : QStringLiteral("the workbook library's temporary files "
                                                         "could not be written");
         return fail(OfficeErrorKind::CannotWrite, QStringLiteral("%1 (%2)").arg(why, *part));
     }
+    advance(progress, 97, kScale);
     if (const auto failure = saveFileAtomically(path, *bytes))
         return fail(OfficeErrorKind::CannotWrite, failure->reason);
+    advance(progress, kScale, kScale);
     return OfficeResult::success();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/office/office_messages.h"
 #include "core/office/sheet_model.h"
+#include "core/text/work_progress.h"
 
 #include <QString>
 
@@ -10,7 +11,8 @@
 // part by part, and saved through saveFileAtomically: the file appears whole or not at all.
 namespace songrove {
 
-OfficeResult writeXlsx(const Sheet &sheet, const QString &path);
+// The progress counts the rows written, then the packing of the workbook.
+OfficeResult writeXlsx(const Sheet &sheet, const QString &path, const WorkProgress &progress = {});
 
 // A name for a new file in `folder` that no file has yet: "BASE.SUFFIX", else
 // "BASE (2).SUFFIX", "BASE (3).SUFFIX" and so on. For workbooks and documents that are

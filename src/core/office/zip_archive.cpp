@@ -52,6 +52,8 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
         m_exceeded = true;
         return -1;
     }
+    if (m_progress && m_unpackedSize > 0)
+        m_progress(std::min(m_total, m_unpackedSize), m_unpackedSize);
     return got;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/work_progress.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -37,6 +39,8 @@ public:
     qint64 unpackedSize() const { return m_unpackedSize; }
     // Bytes unpacked so far.
     qint64 unpackedSoFar() const { return m_total; }
+    // Told the bytes unpacked so far of the size the archive gives, as they come.
+    void setProgress(WorkProgress progress) { m_progress = std::move(progress); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -47,6 +51,7 @@ private:
     qint64 m_maxBytes;
     qint64 m_unpackedSize;
     qint64 m_total = 0;
+    WorkProgress m_progress;
     bool m_exceeded = false;
     bool m_failed = false;
 };

@@ -63,6 +63,7 @@ void addRows(RichText &text, const Catalogue &catalogue, const RenderContext &co
     for (int r = 1; r <= n; ++r) {
         Paragraph &paragraph = text.add(lineOf(catalogue, r), format);
         paragraph.hangingIndent = hangingIndentOf(r, context);
+        advance(context.progress, r, n);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/text/work_progress.h"
 #include "core/textout/rich_text.h"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ struct RenderContext {
     QDateTime now;                      // the clock, read once by the caller
     int dpi = 96;                       // screen resolution, for pixel heights
     int basePixels = 13;                // the text areas' font height in pixels
+    WorkProgress progress;              // counts the rows rendered; may be empty
 };
 
 // The context of a rendering from the text format options (the settings' or the format
