@@ -26,10 +26,14 @@ ListOutcome outcomeOf(const listfile::Outcome &done)
 
 } // namespace
 
-ListOutcome SongroveApp::openList(const QString &fileName)
+ListOutcome SongroveApp::openList(const QString &fileName, Progress &progress)
 {
     m_catalogue.StoreTable();
-    const ListOutcome outcome = outcomeOf(listfile::openListFile(m_catalogue, fileName));
+    ListOutcome outcome;
+    {
+        WorkBar bar(progress);
+        outcome = outcomeOf(listfile::openListFile(m_catalogue, fileName, bar.whole()));
+    }
     if (!outcome.ok()) {
         // A damaged or foreign file loses nothing: the catalogue comes back from the stores,
         // which the load has not touched, before the message tells why.

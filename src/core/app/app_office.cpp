@@ -30,31 +30,52 @@ WrittenOutcome outcomeOf(const office::Written &written)
 
 } // namespace
 
-WrittenOutcome SongroveApp::exportWorkbook(const QString &path)
+WrittenOutcome SongroveApp::exportWorkbook(const QString &path, Progress &progress)
 {
     const ExcelExportInput input = office::exportInputFor(m_settings, m_catalogue, now(),
                                                           QLocale::system());
-    return outcomeOf(path.isEmpty() ? office::exportToNewWorkbook(m_catalogue, input)
-                                    : office::exportWorkbook(m_catalogue, input, path));
+    WorkBar bar(progress);
+    return outcomeOf(path.isEmpty()
+                         ? office::exportToNewWorkbook(m_catalogue, input, {}, bar.whole())
+                         : office::exportWorkbook(m_catalogue, input, path, bar.whole()));
 }
 
-WrittenOutcome SongroveApp::exportDocument(const QString &text, const QString &path)
+WrittenOutcome SongroveApp::exportDocument(const QString &text, const QString &path,
+                                           Progress &progress)
 {
-    return outcomeOf(path.isEmpty() ? office::writeNewDocument(text)
-                                    : office::writeDocument(text, path));
+    WorkBar bar(progress);
+    return outcomeOf(path.isEmpty() ? office::writeNewDocument(text, {}, bar.whole())
+                                    : office::writeDocument(text, path, bar.whole()));
 }
 
-QString SongroveApp::exportViewText(const textout::MeasureWidth &measure) const
+namespace {
+
+QString renderExportView(const Catalogue &catalogue, const Settings &settings,
+                         const textout::MeasureWidth &measure, const QDateTime &now,
+                         WorkProgress progress)
 {
-    return textout::exportViewText(
-        m_catalogue, textout::renderContextFor(m_settings.textFormat, measure, now()));
+    textout::RenderContext context = textout::renderContextFor(settings.textFormat, measure, now);
+    context.progress = std::move(progress);
+    return textout::exportViewText(catalogue, context);
 }
 
-WrittenOutcome SongroveApp::exportText(const QString &path,
-                                       const textout::MeasureWidth &measure) const
+} // namespace
+
+QString SongroveApp::exportViewText(const textout::MeasureWidth &measure, Progress &progress) const
+{
+    WorkBar bar(progress);
+    return renderExportView(m_catalogue, m_settings, measure, now(), bar.whole());
+}
+
+WrittenOutcome SongroveApp::exportText(const QString &path, const textout::MeasureWidth &measure,
+                                       Progress &progress) const
 {
     WrittenOutcome outcome;
-    const QString text = exportViewText(measure);
+    WorkBar bar(progress);
+    // Rendering takes the most of the work, writing the text the rest.
+    const QString text = renderExportView(m_catalogue, m_settings, measure, now(),
+                                          bar.piece(0, 0.8));
+    bar.piece(0.8, 1)(0, 1);
     if (const auto failure = saveFileAtomically(path, (text + QLatin1Char('\n')).toUtf8())) {
         outcome.fail(MessageKind::Error, path + QStringLiteral(": ") + failure->reason);
         return outcome;
@@ -70,8 +91,9 @@ ImportOutcome SongroveApp::importWorkbook(const QString &path, const MeasureText
     ImportOutcome outcome;
     m_catalogue.StoreTable();
     {
-        ProgressScope reading(progress, 0);
-        outcome.import = songrove::importWorkbook(path, m_catalogue, QLocale::system(), measure);
+        WorkBar bar(progress);
+        outcome.import = songrove::importWorkbook(path, m_catalogue, QLocale::system(), measure, {},
+                                                  bar.whole());
     }
     if (!outcome.import.ok()) {
         outcome.fail(MessageKind::Error, outcome.import.error->message);

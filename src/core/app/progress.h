@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/work_progress.h"
+
 #include <QElapsedTimer>
 #include <QtGlobal>
 
@@ -102,6 +104,63 @@ private:
     bool m_stopped = false;
     bool m_finished = false;
     QElapsedTimer m_clock;
+};
+
+// A share of a front end's progress for one use case of several that run as one command:
+// the positions it reports move the whole from `from` to `to` (fractions of the whole), and
+// its begin() and end() pass on as a nested pair.
+class ProgressPart final : public Progress
+{
+public:
+    ProgressPart(Progress &whole, double from, double to) : m_whole(whole), m_from(from), m_to(to)
+    {
+    }
+
+    void begin(qint64) override { m_whole.begin(kScale); }
+    bool step(const ProgressStep &step) override
+    {
+        const double at = m_from + (m_to - m_from) * step.fraction();
+        return m_whole.step({qint64(at * kScale), kScale});
+    }
+    void end() override { m_whole.end(); }
+
+private:
+    static constexpr qint64 kScale = 10000;
+    Progress &m_whole;
+    double m_from;
+    double m_to;
+};
+
+// One bar for the pieces of work below a use case that report their own done of total
+// (rows, bytes): they pass on through a ProgressRate on a scale of kScale, each over the
+// share of it that it is given. Made, it calls begin(); gone, it ends full and calls end().
+class WorkBar
+{
+public:
+    static constexpr qint64 kScale = 10000;
+
+    explicit WorkBar(Progress &progress) : m_rate(progress, kScale) {}
+    // The work is over, whatever its pieces reported last: the bar ends full.
+    ~WorkBar() { m_rate.step(kScale); }
+    WorkBar(const WorkBar &) = delete;
+    WorkBar &operator=(const WorkBar &) = delete;
+
+    // The progress of a piece that moves the bar from `from` to `to` (fractions of it).
+    WorkProgress piece(double from, double to)
+    {
+        const qint64 start = qint64(from * kScale);
+        const qint64 end = qint64(to * kScale);
+        return [this, start, end](qint64 done, qint64 total) {
+            if (total > 0)
+                m_rate.step(start + qint64(double(end - start) * double(done) / double(total)));
+        };
+    }
+    // The whole bar for one piece of work.
+    WorkProgress whole() { return piece(0, 1); }
+    bool stopped() const { return m_rate.stopped(); }
+
+private:
+    ProgressRate m_rate;
 };
 
 } // namespace songrove::app

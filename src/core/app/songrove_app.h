@@ -173,7 +173,8 @@ public:
     // own widths and headers, and shown. The next activation step rebuilds it from the
     // stores. A file that cannot be loaded leaves the stores as they were: the activation
     // step brings the catalogue back, and the error says why.
-    ListOutcome openList(const QString &fileName);
+    // The progress counts the rows read.
+    ListOutcome openList(const QString &fileName, Progress &progress = noProgress());
     // Save list: to the known list file, or as Save list as when none is known.
     ListOutcome saveList(const AskListName &askName);
     // Save list as: asks for the name ("sgl" is added to a name without an extension),
@@ -243,15 +244,19 @@ public:
     // last activation step: into `path`, or, without one, as a new workbook in a folder of
     // its own for the desktop's spreadsheet application. A table without a first data row
     // exports nothing (Cancelled, nothing said).
-    WrittenOutcome exportWorkbook(const QString &path = {});
+    // The progress counts the rows laid out and written, then the packing.
+    WrittenOutcome exportWorkbook(const QString &path = {}, Progress &progress = noProgress());
     // A text as a document of plain paragraphs: into `path`, or as a new document for the
     // desktop's word processor.
-    WrittenOutcome exportDocument(const QString &text, const QString &path = {});
+    WrittenOutcome exportDocument(const QString &text, const QString &path = {},
+                                  Progress &progress = noProgress());
     // The export view of the text window as plain text, rendered with the text format of
     // the settings; `measure` gives a row number's width in the window's font.
-    QString exportViewText(const textout::MeasureWidth &measure) const;
+    QString exportViewText(const textout::MeasureWidth &measure,
+                           Progress &progress = noProgress()) const;
     // That text, with a closing line break, written in UTF-8 to `path`.
-    WrittenOutcome exportText(const QString &path, const textout::MeasureWidth &measure) const;
+    WrittenOutcome exportText(const QString &path, const textout::MeasureWidth &measure,
+                              Progress &progress = noProgress()) const;
 
     // Import from an Excel workbook once the file is chosen: the table is stored, the
     // workbook's first worksheet replaces it, and the activation step shows it with the
