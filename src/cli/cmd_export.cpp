@@ -3,6 +3,7 @@
 // document (the text window's export view, one paragraph per line) or as that view's
 // plain text (UTF-8).
 #include "cli/command.h"
+#include "cli/terminal_progress.h"
 
 #include "core/app/songrove_app.h"
 
@@ -42,8 +43,12 @@ int rowNumberWidth(const QString &number)
 // One export: the arguments, the options of the settings file (or the shipped defaults
 // where it has nothing), the opened list measured as the activation step measures it, and
 // then the writing itself.
-using WriteFn = std::function<app::WrittenOutcome(app::SongroveApp &app, const QString &out)>;
-int runExport(const QString &command, const QStringList &args, Io &io, const WriteFn &write)
+// On a terminal the percentage covers the whole command: opening the list takes its first
+// share of it, the writing the rest.
+using WriteFn = std::function<app::WrittenOutcome(app::SongroveApp &app, const QString &out,
+                                                  app::Progress &progress)>;
+int runExport(const QString &command, const QStringList &args, Io &io, double openShare,
+              const WriteFn &write)
 {
     ExportArgs parsed;
     if (const QString error = parseArgs(args, parsed); !error.isEmpty())
@@ -54,10 +59,14 @@ int runExport(const QString &command, const QStringList &args, Io &io, const Wri
     // A damaged file is reported and what could be read is used, as at the program's start.
     if (const std::optional<app::Message> damaged = app.loadSettingsOnce())
         io.err << damaged->text << "\n";
-    if (!openList(app, parsed.list, io))
+    TerminalProgress terminal(io);
+    const app::ProgressScope whole(terminal, 0); // one percentage from the first row read on
+    app::ProgressPart opening(terminal, 0, openShare);
+    if (!openList(app, parsed.list, io, {}, &opening))
         return kExitFailure;
     app.measureColumns(characterWidth);
-    const app::WrittenOutcome written = write(app, parsed.out);
+    app::ProgressPart writing(terminal, openShare, 1);
+    const app::WrittenOutcome written = write(app, parsed.out, writing);
     if (written.status == app::Status::Cancelled) {
         io.err << officemsg::nothingToExport() << "\n";
         return kExitFailure;
@@ -68,25 +77,30 @@ int runExport(const QString &command, const QStringList &args, Io &io, const Wri
 
 int runExportXlsx(const QStringList &args, Io &io)
 {
-    return runExport(
-        QStringLiteral("export-xlsx"), args, io,
-        [](app::SongroveApp &app, const QString &out) { return app.exportWorkbook(out); });
+    return runExport(QStringLiteral("export-xlsx"), args, io, 0.1,
+                     [](app::SongroveApp &app, const QString &out, app::Progress &progress) {
+                         return app.exportWorkbook(out, progress);
+                     });
 }
 
 int runExportDocx(const QStringList &args, Io &io)
 {
     // The text window in its export view.
-    return runExport(QStringLiteral("export-docx"), args, io,
-                     [](app::SongroveApp &app, const QString &out) {
-                         return app.exportDocument(app.exportViewText(rowNumberWidth), out);
+    return runExport(QStringLiteral("export-docx"), args, io, 0.3,
+                     [](app::SongroveApp &app, const QString &out, app::Progress &progress) {
+                         // Rendering the text takes about a third of the writing.
+                         app::ProgressPart rendering(progress, 0, 0.3);
+                         app::ProgressPart packing(progress, 0.3, 1);
+                         return app.exportDocument(app.exportViewText(rowNumberWidth, rendering),
+                                                   out, packing);
                      });
 }
 
 int runExportText(const QStringList &args, Io &io)
 {
-    return runExport(QStringLiteral("export-text"), args, io,
-                     [](app::SongroveApp &app, const QString &out) {
-                         return app.exportText(out, rowNumberWidth);
+    return runExport(QStringLiteral("export-text"), args, io, 0.4,
+                     [](app::SongroveApp &app, const QString &out, app::Progress &progress) {
+                         return app.exportText(out, rowNumberWidth, progress);
                      });
 }
 

@@ -1,6 +1,7 @@
 // songrove-cli import: reads a workbook's first worksheet into the catalogue as the Excel
 // import does, then writes it as a list file and/or prints it as tab-separated text.
 #include "cli/command.h"
+#include "cli/terminal_progress.h"
 
 #include "core/app/songrove_app.h"
 
@@ -50,7 +51,11 @@ int runImport(const QStringList &args, Io &io)
 
     // Without a window there is no table font: a character counts as one unit of width.
     app::SongroveApp app;
-    const app::ImportOutcome imported = app.importWorkbook(parsed.workbook, characterWidth);
+    TerminalProgress terminal(io);
+    const app::ProgressScope whole(terminal, 0); // one percentage up to the list written
+    app::ProgressPart reading(terminal, 0, parsed.out.isEmpty() ? 1 : 0.95);
+    const app::ImportOutcome imported = app.importWorkbook(parsed.workbook, characterWidth,
+                                                           reading);
     if (!imported.ok()) {
         print(imported, io);
         return kExitFailure;
@@ -62,6 +67,7 @@ int runImport(const QStringList &args, Io &io)
             print(saved, io);
             return kExitFailure;
         }
+        terminal.step({1, 1});
     }
     if (parsed.tsv) {
         for (int r = 0; r <= catalogue.rowCount(); ++r) {

@@ -14,6 +14,7 @@ class Catalogue;
 }
 namespace songrove::app {
 class SongroveApp;
+class Progress;
 struct Outcome;
 } // namespace songrove::app
 
@@ -23,6 +24,7 @@ namespace songrove::cli {
 struct Io {
     QTextStream &out;
     QTextStream &err;
+    bool quiet = false; // --quiet: no progress on the terminal
 };
 
 // A command takes its arguments (without the command word) and returns the exit status.
@@ -73,7 +75,8 @@ inline int characterWidth(const QString &text)
 
 // Open list file, then the activation step that follows it in the program; prints the
 // failure (after "songrove-cli COMMAND: " when a command is named) and returns false.
-bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command = {});
+bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command = {},
+              app::Progress *progress = nullptr);
 // The same on a catalogue of its own.
 bool openList(Catalogue &catalogue, const QString &path, Io &io);
 

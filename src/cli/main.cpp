@@ -76,9 +76,10 @@ void print(const app::Outcome &outcome, Io &io, const QString &command)
     }
 }
 
-bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command)
+bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command,
+              app::Progress *progress)
 {
-    const app::ListOutcome opened = app.openList(path);
+    const app::ListOutcome opened = app.openList(path, progress ? *progress : app::noProgress());
     if (!opened.ok()) {
         print(opened, io, command);
         return false;
@@ -109,8 +110,11 @@ int main(int argc, char *argv[])
     Io io{out, err};
 
     QStringList args = QCoreApplication::arguments().mid(1);
+    // --quiet, anywhere among the arguments, keeps a long command's progress off the
+    // terminal; the commands never see it.
+    io.quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
     auto usage = [&] {
-        err << "usage: songrove-cli COMMAND [ARGS...]\n       songrove-cli "
+        err << "usage: songrove-cli COMMAND [ARGS...] [--quiet]\n       songrove-cli "
                "--version\n\ncommands:\n";
         for (const auto &[name, command] : registry())
             err << "  " << command.usage << "\n";

@@ -6,6 +6,7 @@
 
 #include "support/cli_run.h"
 #include "support/file_bytes.h"
+#include "support/pty_run.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,41 @@ TEST_F(ExportCli, ImportOfTheExportedWorkbookGivesTheListBack)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("is not an Excel"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(none));
+}
+
+// A long export shows its progress on a terminal as a percentage redrawn in place on the
+// same line and cleared at the end; piped, or with --quiet, it shows nothing.
+TEST_F(ExportCli, ProgressShowsOnATerminalOnly)
+{
+    const QString large = dir.filePath(QStringLiteral("large.sgl"));
+    writeBytes(large, listfile::serialize(sampleCatalogue(3000)));
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+
+    for (const char *command : {"export-xlsx", "export-docx", "export-text"}) {
+        SCOPED_TRACE(command);
+        const PtyRun shown = runCliOnTerminal({QString::fromLatin1(command), large, out});
+        ASSERT_EQ(shown.exitCode, 0) << shown.output.toStdString();
+        EXPECT_TRUE(shown.output.contains("\r100%")) << shown.output.toStdString();
+        EXPECT_FALSE(shown.output.contains('\n')) << "the percentage stays on its line";
+        EXPECT_TRUE(shown.output.endsWith("\r     \r")) << "and is cleared";
+
+        const PtyRun quiet = runCliOnTerminal(
+            {QString::fromLatin1(command), large, out, QStringLiteral("--quiet")});
+        ASSERT_EQ(quiet.exitCode, 0);
+        EXPECT_EQ(quiet.output, QByteArray());
+
+        const CliRun piped = runCli({QString::fromLatin1(command), large, out}, config);
+        ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+        EXPECT_EQ(piped.err, QString());
+        EXPECT_EQ(piped.out, QString());
+    }
+
+    const QString back = dir.filePath(QStringLiteral("back.sgl"));
+    ASSERT_EQ(runCli({QStringLiteral("export-xlsx"), large, out}, config).exitCode, 0);
+    const PtyRun imported = runCliOnTerminal({QStringLiteral("import"), out, "--out", back});
+    ASSERT_EQ(imported.exitCode, 0) << imported.output.toStdString();
+    EXPECT_TRUE(imported.output.contains("\r100%")) << imported.output.toStdString();
+    EXPECT_TRUE(imported.output.contains("\r     \rImport from Ms Excel file 3000 record(s)"))
+        << "the result stands on a clean line";
 }
