@@ -4,12 +4,15 @@
 #include "core/listfile/messages.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/confirm_dialog.h"
+#include "ui/app/long_work.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace songrove {
 
@@ -35,8 +38,11 @@ void TForm4::openList(const QString &name)
 {
     // What was typed since the last store is kept if the file cannot be loaded.
     m_table->commitPendingEdit();
-    const app::ListOutcome outcome = m_shell.app().openList(name);
+    LongWork wait(*this);
+    std::optional<app::ProgressScope> busy(std::in_place, wait, 0); // to the table shown
+    const app::ListOutcome outcome = m_shell.app().openList(name, wait);
     if (!outcome.ok()) {
+        busy.reset();
         showOutcome(outcome);
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/office/office_commands.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
+#include "ui/app/long_work.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -34,36 +35,29 @@ void showError(AppShell &shell, QWidget *parent, const QString &text)
     shell.dialogs().message(parent, text, QString(), QMessageBox::Ok, MessageIcon::Critical);
 }
 
-// The hourglass while a command works.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-// The import's wait: the hourglass over the table and the whole program, and the wait text
-// under the table, while the workbook is read.
+// The import's wait: the long work's hourglass and progress bar, the hourglass over the
+// table too, and the wait text under the table, while the workbook is read.
 class ImportWait final : public app::Progress
 {
 public:
-    explicit ImportWait(TForm4 &main) : m_main(main) {}
-    void begin(qint64) override
+    explicit ImportWait(TForm4 &main) : m_main(main), m_work(main) {}
+    void begin(qint64 total) override
     {
         m_main.table()->setCursor(Qt::WaitCursor);
         m_main.showWaitText(importmsg::waiting());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_work.begin(total);
     }
-    bool step(const app::ProgressStep &) override { return true; }
+    bool step(const app::ProgressStep &step) override { return m_work.step(step); }
     void end() override
     {
-        QApplication::restoreOverrideCursor();
+        m_work.end();
         m_main.table()->unsetCursor();
         m_main.showWaitText(QString());
     }
 
 private:
     TForm4 &m_main;
+    LongWork m_work;
 };
 
 // Hands a new file to the desktop's application for it; when none takes it, says where
@@ -89,6 +83,8 @@ QString renderedCatalogueText(AppShell &shell)
     TForm8 *text = shell.textWindow();
     if (!text)
         return {};
+    LongWork wait(*shell.mainWindow());
+    const app::ProgressScope busy(wait, 0);
     text->showInMode(textout::TextMode::ExportView);
     text->FormActivate();
     const QString plain = text->textArea()->toPlainText();
@@ -104,7 +100,6 @@ void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
     font.setStyleHint(QFont::Serif);
     font.setPointSize(12);
     document.setDefaultFont(font);
-    document.setPlainText(text);
     const textout::PrinterSource source = documentPrinter() ? documentPrinter()
                                                             : textout::defaultPrinter();
     auto printer = source();
@@ -112,9 +107,16 @@ void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
         showError(shell, parent, failure->message);
         return;
     }
-    if (const auto failure = textout::printDocument(
-            document, *std::get<std::unique_ptr<QPrinter>>(printer), 96))
-        showError(shell, parent, failure->message);
+    std::optional<textout::Failure> failed;
+    {
+        LongWork wait(*shell.mainWindow());
+        const app::ProgressScope busy(wait, 0);
+        document.setPlainText(text);
+        failed = textout::printDocument(document, *std::get<std::unique_ptr<QPrinter>>(printer),
+                                        96);
+    }
+    if (failed)
+        showError(shell, parent, failed->message);
 }
 
 // The save dialog of the Word commands; empty when cancelled.
@@ -126,7 +128,12 @@ QString documentFileName(AppShell &shell, QWidget *parent)
 
 void saveDocument(AppShell &shell, QWidget *parent, const QString &text, const QString &path)
 {
-    shell.mainWindow()->showOutcome(shell.app().exportDocument(text, path), parent, QString());
+    app::WrittenOutcome written;
+    {
+        LongWork wait(*shell.mainWindow());
+        written = shell.app().exportDocument(text, path, wait);
+    }
+    shell.mainWindow()->showOutcome(written, parent, QString());
 }
 
 } // namespace
@@ -144,8 +151,8 @@ void exportToExcel(AppShell &shell)
     main->table()->commitPendingEdit();
     office::Written written;
     {
-        WaitCursor wait;
-        written = shell.app().exportWorkbook().written;
+        LongWork wait(*main);
+        written = shell.app().exportWorkbook({}, wait).written;
     }
     openNewFile(shell, main, written);
 }
@@ -170,11 +177,12 @@ void importFromExcel(AppShell &shell)
 
 void showInWord(AppShell &shell)
 {
-    const QString text = renderedCatalogueText(shell);
     office::Written written;
     {
-        WaitCursor wait;
-        written = shell.app().exportDocument(text).written;
+        LongWork wait(*shell.mainWindow());
+        const app::ProgressScope busy(wait, 0); // from the rendering on
+        const QString text = renderedCatalogueText(shell);
+        written = shell.app().exportDocument(text, {}, wait).written;
     }
     openNewFile(shell, shell.mainWindow(), written);
 }
