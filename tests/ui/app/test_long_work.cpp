@@ -93,7 +93,7 @@ private:
         auto app = std::make_unique<TestApp>(
             m_dir.filePath(QStringLiteral("s%1/prop.dat").arg(++m_serial)));
         app->start();
-        app->window<TForm1>("TForm1")->CancelClick();
+        app->shell->startAssistant()->CancelClick();
         // Painted only once it is on the screen.
         if (!QTest::qWaitForWindowExposed(app->main))
             qWarning("the main window is not shown");
