@@ -59,6 +59,12 @@ bool FormatOptions::anyOther() const
     return std::any_of(enabled.begin() + 1, enabled.end(), [](bool on) { return on; });
 }
 
+bool FormatOptions::usesNamePattern() const
+{
+    return has(SongFormat::Mp3g) || has(SongFormat::ZippedMp3g) || has(SongFormat::UltraStar)
+        || has(SongFormat::Video);
+}
+
 std::optional<std::array<bool, kFormatCount>> parseFormatList(QStringView list, QString *badWord)
 {
     std::array<bool, kFormatCount> enabled{};

@@ -38,6 +38,9 @@ struct FormatOptions {
     void set(SongFormat format, bool on) { enabled[size_t(format)] = on; }
     // True when any format beside the karaoke-file rule is on.
     bool anyOther() const;
+    // True when a format is on whose songs may take their texts from their names by the
+    // pattern (all but the karaoke and MIDI files, whose texts are the extraction's).
+    bool usesNamePattern() const;
 
     bool operator==(const FormatOptions &) const = default;
 };

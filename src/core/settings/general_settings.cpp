@@ -18,8 +18,9 @@ Enabling enablingOf(const ExcelExportOptions &excel)
 
 Snapshot takeSnapshot(const Settings &settings)
 {
-    return {settings.general, settings.excel, settings.textFormat.addDateTime,
-            settings.textFormat.addNext, settings.scan.plentyOfFiles};
+    return {settings.general,          settings.excel,
+            settings.textFormat.addDateTime, settings.textFormat.addNext,
+            settings.scan.plentyOfFiles,     settings.formats};
 }
 
 void restoreSnapshot(const Snapshot &snapshot, Settings &settings)
@@ -29,6 +30,7 @@ void restoreSnapshot(const Snapshot &snapshot, Settings &settings)
     settings.textFormat.addDateTime = snapshot.addDateTime;
     settings.textFormat.addNext = snapshot.addNext;
     settings.scan.plentyOfFiles = snapshot.plentyOfFiles;
+    settings.formats = snapshot.formats;
 }
 
 void applyDefaults(Settings &settings)
@@ -44,6 +46,7 @@ void applyDefaults(Settings &settings)
     settings.excel = ExcelExportOptions{};
     settings.excel.list1Text.clear();
     settings.excel.list2Text.clear();
+    settings.formats = formats::FormatOptions{};
     // 4. Complex rename.
     ComplexRenameOptions &rename = settings.complexRename;
     rename.parts.fill(false);

@@ -28,6 +28,7 @@ struct Snapshot {
     bool addDateTime = false;   // TForm9 "Add &date and time"
     bool addNext = false;       // TForm9 "Add &next"
     bool plentyOfFiles = false; // TForm3 "Processing of a plenty of files"
+    formats::FormatOptions formats; // the group "Other karaoke formats" of the page "Scanning"
 
     bool operator==(const Snapshot &) const = default;
 };
@@ -36,8 +37,9 @@ void restoreSnapshot(const Snapshot &snapshot, Settings &settings);
 
 // "&Default settings": the scan option off; both closing lines of the text format on with
 // no phrase chosen; this window's options at their shipped values except both list texts
-// empty; the complex rename's parts, choices, lists and own string; the stored widths of
-// columns 0 to 6; the last scan folder the root of the file system.
+// empty (the other karaoke formats off, the first pattern offered); the complex rename's
+// parts, choices, lists and own string; the stored widths of columns 0 to 6; the last scan
+// folder the root of the file system.
 void applyDefaults(Settings &settings);
 
 // The stored user widths "&Default settings" gives columns 0 to 6 (7 to 9 stay).

@@ -136,6 +136,25 @@ const TextControl kAddStringText{QLatin1String("Edit1"), "",
 // Page "Messages about errors"
 const CheckControl kErrorMessages{QLatin1String("CheckBox13"), "Messages about errors",
                                   generalField<&GeneralOptions::errorMessages>};
+// Page "Scanning", group "Other karaoke formats": whether a scan looks for each format.
+template <formats::SongFormat format>
+constexpr SettingsField<bool> formatField{[](const Settings &s) { return s.formats.has(format); },
+                                          [](Settings &s, bool on) { s.formats.set(format, on); }};
+const CheckControl kFormatControls[] = {
+    {QLatin1String("FormatMidi"), "MIDI files with lyrics (.mid, .midi, .rmi)",
+     formatField<formats::SongFormat::Midi>},
+    {QLatin1String("FormatMp3g"), "MP3+G: an .mp3 with its .cdg",
+     formatField<formats::SongFormat::Mp3g>},
+    {QLatin1String("FormatZip"), "Zipped MP3+G (.zip)",
+     formatField<formats::SongFormat::ZippedMp3g>},
+    {QLatin1String("FormatUltraStar"), "UltraStar songs (.txt)",
+     formatField<formats::SongFormat::UltraStar>},
+    {QLatin1String("FormatVideo"), "Karaoke videos (.mp4, .mkv, .avi, .webm)",
+     formatField<formats::SongFormat::Video>},
+};
+const TextControl kNamePattern{
+    QLatin1String("NamePattern"), "Song and singer from file names:",
+    settingsField<&Settings::formats, &formats::FormatOptions::namePattern>()};
 
 } // namespace
 
@@ -346,7 +365,27 @@ QWidget *TForm10::scanningPage()
         if (auto *scan = m_shell.scanOptions())
             scan->showCentred();
     });
+    auto *others = new QGroupBox(QStringLiteral("Other karaoke formats"), page);
+    others->setObjectName(QStringLiteral("OtherFormats"));
+    auto *grid = new QGridLayout(others);
+    int at = 0;
+    for (const CheckControl &control : kFormatControls) {
+        grid->addWidget(checkBox(control), at / 2, at % 2);
+        ++at;
+    }
+    m_namePattern = comboBox(kNamePattern, formats::offeredNamePatterns());
+    m_namePattern->setToolTip(
+        QStringLiteral("Where a song's tags give no title or no singer: %song%, %singer% and "
+                       "%id% (the disc and track id) take their parts of the file name, any "
+                       "other text must stand in the name as it is"));
+    auto *patternLabel = new QLabel(QString::fromUtf8(kNamePattern.caption), others);
+    patternLabel->setBuddy(m_namePattern);
+    const int patternRow = (at + 1) / 2;
+    grid->addWidget(patternLabel, patternRow, 0);
+    grid->addWidget(m_namePattern, patternRow, 1);
+
     auto *layout = new QVBoxLayout(page);
+    layout->addWidget(others);
     layout->addWidget(blank, 1);
     auto *row = new QHBoxLayout;
     row->addWidget(navyLabel("Label1", QStringLiteral("You can choose scanning settings"), page));
@@ -386,6 +425,7 @@ void TForm10::applyEnabling()
     m_list1Text->setEnabled(e.list1);
     m_list2Text->setEnabled(e.list2);
     m_addStringText->setEnabled(e.addString);
+    m_namePattern->setEnabled(m_shell.settings().formats.usesNamePattern());
 }
 
 void TForm10::readOtherDialogs()

@@ -102,6 +102,8 @@ private:
     QLineEdit *m_addStringText = nullptr;
     // Page "Messages about errors"
     QCheckBox *m_errorMessages = nullptr;
+    // Page "Scanning", group "Other karaoke formats"
+    QComboBox *m_namePattern = nullptr;
 
     generalsettings::Snapshot m_snapshot;
     generalsettings::CreditCounter m_credits;

@@ -6,6 +6,9 @@
 #include "core/settings/general_settings.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings_file.h"
+#include "fixtures/fixture_tree.h"
+#include "fixtures/kar_builder.h"
+#include "fixtures/song_files.h"
 #include "ui/app/command_table.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
@@ -331,6 +334,71 @@ private slots:
         QCOMPARE(again.control<QComboBox>("ComboBox2")->currentText(),
                  QStringLiteral("Best songs"));
         QCOMPARE(again.catalogue().widthMode, WidthMode::User);
+    }
+
+    // The group "Other karaoke formats" of the page "Scanning": a check box per format and
+    // the name pattern, off by default, taken back by "Cancel", kept in formats.conf, and
+    // what the next New scan looks for.
+    void otherFormatsAreChosenOnTheScanningPage()
+    {
+        const QString path = freshSettings();
+        fixtures::FixtureTree tree;
+        QVERIFY(tree.addFile(QStringLiteral("a.kar"), fixtures::plainKar("Song A", "Group A")));
+        QVERIFY(
+            tree.addFile(QStringLiteral("SF101-05 - Abba - Waterloo.mp3"), fixtures::mpegFrames()));
+        QVERIFY(
+            tree.addFile(QStringLiteral("SF101-05 - Abba - Waterloo.CDG"), fixtures::cdgPackets()));
+        {
+            SettingsApp app(path);
+            app.open();
+            auto *pattern = app.control<QComboBox>("NamePattern");
+            QVERIFY(app.control<QGroupBox>("OtherFormats"));
+            for (const char *name :
+                 {"FormatMidi", "FormatMp3g", "FormatZip", "FormatUltraStar", "FormatVideo"})
+                QVERIFY2(!app.box(name)->isChecked(), name);
+            QCOMPARE(pattern->currentText(), QStringLiteral("%singer% - %song%"));
+            QCOMPARE(pattern->count(), 3);
+            QVERIFY(!pattern->isEnabled()); // no format on takes texts from names
+
+            app.box("FormatMp3g")->click();
+            QVERIFY(app.shell->settings().formats.has(formats::SongFormat::Mp3g));
+            QVERIFY(pattern->isEnabled());
+            pattern->setCurrentIndex(1);
+            QCOMPARE(app.shell->settings().formats.namePattern,
+                     QStringLiteral("%id% - %singer% - %song%"));
+            app.form->cancelClicked();
+            QCOMPARE(app.shell->settings().formats, formats::FormatOptions{});
+            QVERIFY(!app.box("FormatMp3g")->isChecked());
+
+            app.open();
+            app.box("FormatMp3g")->click();
+            pattern->setEditText(QStringLiteral("%id% - %singer% - %song%"));
+            app.form->okClicked();
+            QCOMPARE(app.shell->settings().formats.namePattern,
+                     QStringLiteral("%id% - %singer% - %song%"));
+
+            app.dialogs.queueFile(tree.path());
+            app.main->action(cmd::kNewScan)->trigger();
+            const Catalogue &shown = app.catalogue();
+            QCOMPARE(shown.rowCount(), 2);
+            const int pair = shown.cell(Column::Name, 1) == QStringLiteral("a.kar") ? 2 : 1;
+            QCOMPARE(shown.cell(Column::Name, pair),
+                     QStringLiteral("SF101-05 - Abba - Waterloo.mp3"));
+            QCOMPARE(shown.cell(Column::SongName, pair), QStringLiteral("Waterloo"));
+            QCOMPARE(shown.cell(Column::Singer, pair), QStringLiteral("Abba"));
+            QCOMPARE(shown.cell(Column::Comments, pair), QStringLiteral("SF101-05"));
+            QVERIFY(app.shell->saveSettings());
+        }
+        QVERIFY(QFile::exists(QFileInfo(path).dir().filePath(QStringLiteral("formats.conf"))));
+        SettingsApp again(path);
+        again.open();
+        QVERIFY(again.box("FormatMp3g")->isChecked());
+        QVERIFY(!again.box("FormatZip")->isChecked());
+        QCOMPARE(again.control<QComboBox>("NamePattern")->currentText(),
+                 QStringLiteral("%id% - %singer% - %song%"));
+        // "&Default settings" turns them off again.
+        again.control<QPushButton>("Button4")->click();
+        QCOMPARE(again.shell->settings().formats, formats::FormatOptions{});
     }
 
     // Every field of the window's pages is shown by a control and taken back from it: a
