@@ -1,5 +1,6 @@
 #include "core/office/excel_export.h"
 
+#include "core/office/handed_on.h"
 #include "core/office/xlsx_writer.h"
 #include "core/text/date_texts.h"
 
@@ -288,12 +289,12 @@ NewWorkbook exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInp
                                                      partOf(progress, 0, 30, kScale));
     if (!built.sheet)
         return {built.error, {}};
-    const QString path = unusedFileName(folder, kExportSheetName, QStringLiteral("xlsx"));
-    const OfficeResult written = writeXlsx(*built.sheet, path,
-                                           partOf(progress, 30, kScale, kScale));
-    if (!written.ok())
-        return {written, {}};
-    return {written, path};
+    const Sheet &sheet = *built.sheet;
+    const office::NewFile file = office::writeNewFile(
+        folder, kExportSheetName, QStringLiteral("xlsx"), [&sheet, &progress](const QString &path) {
+            return writeXlsx(sheet, path, partOf(progress, 30, kScale, kScale));
+        });
+    return {file.error, file.path};
 }
 
 QString exportDateText(const QDateTime &when, const QLocale &locale)

@@ -39,7 +39,8 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
                                    const WorkProgress &progress = {});
 
 // The export written as a new workbook in `folder`, under a name no file there has
-// ("List of Karaoke files.xlsx", then with " (2)" and so on), ready to be opened.
+// ("List of Karaoke files.xlsx", then with " (2)" and so on; office::takeNewFile), ready
+// to be opened.
 struct NewWorkbook {
     OfficeResult result; // the reason when the sheet could not be built or written
     QString path;        // the workbook written; empty when there was nothing to export

@@ -1,14 +1,8 @@
 #include "core/office/office_commands.h"
 
 #include "core/office/docx_writer.h"
+#include "core/office/handed_on.h"
 #include "core/office/xlsx_writer.h"
-#include "core/text/file_names.h"
-
-#include <QDir>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace songrove::office {
 
@@ -79,29 +73,12 @@ Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input
     return writeSheet(*built.sheet, path, partOf(progress, 30, kExportScale, kExportScale));
 }
 
-Written newFolder(const QString &root)
-{
-    const QString base = root.isEmpty() ? QDir::tempPath() : root;
-    QByteArray pattern = filenames::toBytes(base) + "/songrove-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        return failedWith(
-            OfficeResult::failure(OfficeErrorKind::CannotWrite,
-                                  officemsg::cannotWrite(QDir::toNativeSeparators(base), reason)));
-    }
-    return writtenAt(filenames::fromBytes(pattern));
-}
-
 Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                            const QString &root, const WorkProgress &progress)
+                            const QString &folder, const WorkProgress &progress)
 {
-    const Written folder = newFolder(root);
-    if (folder.status != Written::Status::Written)
-        return folder;
-    const NewWorkbook workbook = songrove::exportToNewWorkbook(catalogue, input, folder.path,
-                                                               progress);
+    const NewWorkbook workbook = songrove::exportToNewWorkbook(
+        catalogue, input, folder.isEmpty() ? handedOnFolder() : folder, progress);
     if (workbook.path.isEmpty()) {
-        QDir().rmdir(folder.path); // nothing was written there
         if (workbook.result.ok()) {
             Written nothing;
             nothing.status = Written::Status::Nothing;
@@ -118,13 +95,12 @@ Written writeDocument(const QString &text, const QString &path, const WorkProgre
     return written.ok() ? writtenAt(path) : failedWith(written);
 }
 
-Written writeNewDocument(const QString &text, const QString &root, const WorkProgress &progress)
+Written writeNewDocument(const QString &text, const QString &folder, const WorkProgress &progress)
 {
-    const Written folder = newFolder(root);
-    if (folder.status != Written::Status::Written)
-        return folder;
-    return writeDocument(text, folder.path + u'/' + kDocumentName + QStringLiteral(".docx"),
-                         progress);
+    const NewFile file = writeNewFile(
+        folder.isEmpty() ? handedOnFolder() : folder, kDocumentName, QStringLiteral("docx"),
+        [&text, &progress](const QString &path) { return writeDocx(text, path, progress); });
+    return file.path.isEmpty() ? failedWith(file.error) : writtenAt(file.path);
 }
 
 } // namespace songrove::office

@@ -35,22 +35,20 @@ struct Written {
 Written exportWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
                        const QString &path, const WorkProgress &progress = {});
 
-// A new folder of its own under `root` (the user's temporary folder unless given), so that
-// a file written there for the desktop's application is never one the user has.
-Written newFolder(const QString &root = {});
-
-// The export as a new workbook "List of Karaoke files.xlsx" in a new folder under `root`.
+// The export as a new workbook "List of Karaoke files.xlsx" (or "... (2).xlsx" and so on)
+// in `folder`, the folder of handed-on files unless given.
 Written exportToNewWorkbook(const Catalogue &catalogue, const ExcelExportInput &input,
-                            const QString &root = {}, const WorkProgress &progress = {});
+                            const QString &folder = {}, const WorkProgress &progress = {});
 
 // The name of a new document: after its content, "Karaoke files" (the title of the text
 // window's export view).
 inline const QString kDocumentName = QStringLiteral("Karaoke files");
 
-// A text as a document of plain paragraphs in `path`, or as a new document in a new folder
-// under `root`.
+// A text as a document of plain paragraphs in `path`, or as a new document "Karaoke
+// files.docx" (or "... (2).docx" and so on) in `folder`, the folder of handed-on files
+// unless given.
 Written writeDocument(const QString &text, const QString &path, const WorkProgress &progress = {});
-Written writeNewDocument(const QString &text, const QString &root = {},
+Written writeNewDocument(const QString &text, const QString &folder = {},
                          const WorkProgress &progress = {});
 
 } // namespace songrove::office

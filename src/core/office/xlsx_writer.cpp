@@ -443,17 +443,4 @@ OfficeResult writeXlsx(const Sheet &sheet, const QString &path, const WorkProgre
     return OfficeResult::success();
 }
 
-QString unusedFileName(const QString &folder, const QString &baseName, const QString &suffix)
-{
-    const auto taken = [](const QString &path) {
-        struct stat info;
-        return ::lstat(filenames::toBytes(path).constData(), &info) == 0;
-    };
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    QString name = prefix + baseName + QLatin1Char('.') + suffix;
-    for (int i = 2; taken(name); ++i)
-        name = prefix + QStringLiteral("%1 (%2).%3").arg(baseName).arg(i).arg(suffix);
-    return name;
-}
-
 } // namespace songrove

@@ -14,9 +14,4 @@ namespace songrove {
 // The progress counts the rows written, then the packing of the workbook.
 OfficeResult writeXlsx(const Sheet &sheet, const QString &path, const WorkProgress &progress = {});
 
-// A name for a new file in `folder` that no file has yet: "BASE.SUFFIX", else
-// "BASE (2).SUFFIX", "BASE (3).SUFFIX" and so on. For workbooks and documents that are
-// written to be opened at once, unsaved in the user's eyes.
-QString unusedFileName(const QString &folder, const QString &baseName, const QString &suffix);
-
 } // namespace songrove

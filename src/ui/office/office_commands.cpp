@@ -2,6 +2,7 @@
 
 #include "core/app/songrove_app.h"
 #include "core/office/excel_import.h"
+#include "core/office/handed_on.h"
 #include "core/office/import_messages.h"
 #include "core/office/office_commands.h"
 #include "ui/app/app_shell.h"
@@ -218,6 +219,8 @@ void printTextFromWord(AppShell &shell, TForm8 &textWindow)
 
 void wireOfficeCommands(AppShell &shell, MainActions &actions)
 {
+    // The workbooks and documents handed on in earlier runs go once they are old.
+    office::removeOldHandedOnFiles(office::handedOnFolder(), shell.app().now());
     AppShell *s = &shell;
     actions.wire(cmd::kExportExcel, [s] { officecmd::exportToExcel(*s); });
     actions.wire(cmd::kImportExcel, [s] { officecmd::importFromExcel(*s); });

@@ -67,7 +67,9 @@ private slots:
             list += type + QStringLiteral("=songrove-test-recorder.desktop\n");
         defaults.write(list.toUtf8());
         defaults.close();
-        qputenv("TMPDIR", m_dir.path().toUtf8()); // the new files' folders go with the test's
+        qputenv("TMPDIR", m_dir.path().toUtf8());
+        // The new files go to the folder of handed-on files under the test's own cache.
+        qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         for (const char *desktopHint : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
@@ -105,13 +107,14 @@ private slots:
         QVERIFY(app.dialogs.messages().isEmpty());
 
         // Without a default application for workbooks nothing is opened, and the message
-        // names the new file.
+        // names the new file, which takes a name of its own beside the first.
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("config/mimeapps.list"))));
         QVERIFY(QFile::remove(
             m_dir.filePath(QStringLiteral("data/applications/songrove-test-recorder.desktop"))));
         app.main->action(cmd::kExportExcel)->trigger();
         QCOMPARE(app.dialogs.messages().size(), 1);
-        QVERIFY(app.dialogs.messages()[0].contains(QStringLiteral("List of Karaoke files.xlsx")));
+        QVERIFY(
+            app.dialogs.messages()[0].contains(QStringLiteral("List of Karaoke files (2).xlsx")));
         QCOMPARE(recorded().size(), 2);
 
         // A default application whose launcher names a program that is not there: the
@@ -136,10 +139,11 @@ private slots:
         brokenDefaults.close();
         app.main->action(cmd::kExportExcel)->trigger();
         QCOMPARE(app.dialogs.messages().size(), 2);
-        QVERIFY(app.dialogs.messages()[1].contains(QStringLiteral("List of Karaoke files.xlsx")));
+        QVERIFY(
+            app.dialogs.messages()[1].contains(QStringLiteral("List of Karaoke files (3).xlsx")));
         app.main->action(cmd::kExportWord)->trigger();
         QCOMPARE(app.dialogs.messages().size(), 3);
-        QVERIFY(app.dialogs.messages()[2].contains(QStringLiteral("Karaoke files.docx")));
+        QVERIFY(app.dialogs.messages()[2].contains(QStringLiteral("Karaoke files (2).docx")));
     }
 };
 

@@ -115,11 +115,72 @@ private:
     }
 
 private slots:
+    // The folder the new workbooks and documents are handed on from, this test's own.
+    QString handedOnFolder() const
+    {
+        return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/songrove/exports");
+    }
+
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // The new workbooks and documents go into folders under the temporary folder.
-        qputenv("TMPDIR", m_dir.path().toUtf8());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("tmp")));
+        qputenv("TMPDIR", m_dir.filePath(QStringLiteral("tmp")).toUtf8());
+    }
+
+    // Every test starts with a cache folder of its own.
+    void init()
+    {
+        const QString cache = fresh(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(cache));
+        qputenv("XDG_CACHE_HOME", cache.toUtf8());
+    }
+
+    // The files handed on land in the program's own folder under the cache folder, under
+    // names of their own; nothing is left in the temporary folder.
+    void handedOnFilesLandInTheCacheFolder()
+    {
+        OfficeApp app(fresh(QStringLiteral("prop.dat")));
+        app.openList(threeRows(), fresh(QStringLiteral("three.sgl")));
+        for (int i = 0; i < 2; ++i) {
+            app.action(cmd::kExportExcel)->trigger();
+            app.action(cmd::kExportWord)->trigger();
+        }
+        QCOMPARE(app.opener.opened,
+                 (QStringList{handedOnFolder() + QStringLiteral("/List of Karaoke files.xlsx"),
+                              handedOnFolder() + QStringLiteral("/Karaoke files.docx"),
+                              handedOnFolder() + QStringLiteral("/List of Karaoke files (2).xlsx"),
+                              handedOnFolder() + QStringLiteral("/Karaoke files (2).docx")}));
+        for (const QString &path : app.opener.opened)
+            QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
+        QVERIFY(QDir(QDir::tempPath())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+        QVERIFY(app.dialogs.messages().isEmpty());
+    }
+
+    // At start the files handed on more than a day ago go; younger ones stay, since another
+    // run of the program may have just handed them on.
+    void startRemovesOnlyOldHandedOnFiles()
+    {
+        QVERIFY(QDir().mkpath(handedOnFolder()));
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto plant = [this](const QString &name, const QDateTime &changed) {
+            QFile file(handedOnFolder() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(changed, QFileDevice::FileModificationTime));
+        };
+        plant(QStringLiteral("List of Karaoke files.xlsx"), now.addDays(-2));
+        plant(QStringLiteral("Karaoke files.docx"), now.addSecs(-23 * 3600));
+        OfficeApp app(fresh(QStringLiteral("prop.dat")));
+        QCOMPARE(QDir(handedOnFolder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Karaoke files.docx")});
+        app.openList(threeRows(), fresh(QStringLiteral("three.sgl")));
+        app.action(cmd::kExportWord)->trigger();
+        QCOMPARE(QFileInfo(app.opener.opened.value(0)).fileName(),
+                 QStringLiteral("Karaoke files (2).docx"));
     }
 
     void commandsAreWired()
@@ -154,8 +215,7 @@ private slots:
         QCOMPARE(app.opener.opened.size(), 1);
         const QString path = app.opener.opened[0];
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("List of Karaoke files.xlsx"));
-        QVERIFY(QFileInfo(path).absolutePath().startsWith(QDir::tempPath()
-                                                          + QStringLiteral("/songrove-")));
+        QCOMPARE(QFileInfo(path).absolutePath(), handedOnFolder());
         QVERIFY(app.dialogs.messages().isEmpty());
         QVERIFY(app.catalogue().rowCount() == before.rowCount());
         for (int r = 0; r <= before.rowCount(); ++r)
