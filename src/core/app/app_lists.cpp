@@ -41,6 +41,7 @@ ListOutcome SongroveApp::openList(const QString &fileName, Progress &progress)
         return outcome;
     }
     m_tableShown = m_catalogue.rowCount() > 0;
+    m_resultText.clear(); // it told of the table the list replaced
     return outcome;
 }
 

@@ -20,8 +20,10 @@ ScanOutcome SongroveApp::newScan(const ScanQuestions &ask, Progress &progress)
     }
     m_catalogue.modified = true;
     m_catalogue.mainStore = true;
-    // The status marker of a complex or clever renaming lasts until a New scan.
+    // The status marker of a complex or clever renaming lasts until a New scan, and so does
+    // the result text of a command on the table before it.
     m_renamedCount.reset();
+    m_resultText.clear();
 
     {
         // 3. The progress bar, then 5. the folder.

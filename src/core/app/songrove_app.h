@@ -2,6 +2,7 @@
 
 #include "core/app/outcome.h"
 #include "core/app/progress.h"
+#include "core/app/result_text.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/sort.h"
 #include "core/office/excel_import.h"
@@ -196,8 +197,26 @@ public:
 
     // After a complex or clever renaming, its count stands in the status bar until the next
     // New scan.
-    std::optional<int> renamedCount() const { return m_renamedCount; }
+    std::optional<int> renamedCount() const { return m_renamedCount.value(); }
     void setRenamedCount(int count) { m_renamedCount = count; }
+
+    // --- the result text (the main window's Label3) ---
+    // What the last command that reports there did. It never contradicts the status bar:
+    // it is shown only while the renamed count stands as it stood when the text was told,
+    // and a New scan or a list opened drops it with the table it told of.
+    QString resultText() const { return m_resultText.shownBeside(m_renamedCount); }
+    void showResult(const QString &text) { m_resultText.set(text, m_renamedCount); }
+    // A rename from the name column renamed `count` files. The renamings share one
+    // counter: while a complex or clever renaming's count stands in the status bar, this
+    // count takes its place. Runs before the run's result text is shown.
+    void nameColumnRenamed(int count)
+    {
+        if (m_renamedCount)
+            m_renamedCount = count;
+    }
+    // An undo took the last renaming run back: the status bar tells no renamed count any
+    // more. Runs before the undo's result text is shown.
+    void renamingUndone() { m_renamedCount.reset(); }
 
     // --- the table's order and search ---
     // A sort command: the table in the command's order, which becomes the stores, and the
@@ -275,7 +294,8 @@ private:
     bool m_settingsLoaded = false;
     bool m_tableShown = false;
     int m_scanCounter = 0;
-    std::optional<int> m_renamedCount;
+    RenamedCount m_renamedCount;
+    ResultText m_resultText;
     std::function<void()> m_activationStep;
     TextFinder m_finder;
 };

@@ -120,16 +120,22 @@ void TForm4::buildFrame()
     m_errorLabel->setStyleSheet(QStringLiteral("color: red; background: palette(window);"));
     m_waitLabel = makeLabel(QStringLiteral("Label2"));
     m_waitLabel->setStyleSheet(QStringLiteral("color: navy; background: palette(window);"));
-    m_resultLabel = makeLabel(QStringLiteral("Label3"));
-    m_resultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_resultLabel->setStyleSheet(QStringLiteral("background: palette(window);"));
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     m_statusLabel->setMinimumWidth(100);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusBar()->setSizeGripEnabled(true);
+    // No size grip: the window's frame resizes it, and the result text keeps to the edge.
+    statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(m_statusLabel, 1);
+    // The result text stands at the right end of the status bar, beside the status it
+    // goes with, where it hides no row of the table and none of its scroll bars.
+    m_resultLabel = new QLabel(this);
+    m_resultLabel->setObjectName(QStringLiteral("Label3"));
+    m_resultLabel->setAccessibleName(QStringLiteral("Label3"));
+    m_resultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addPermanentWidget(m_resultLabel);
+    m_resultLabel->hide();
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -145,7 +151,7 @@ void TForm4::buildFrame()
 void TForm4::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    placeResultLabel();
+    placeLabels();
     if (!m_firstActivationDone) {
         // The first activation follows the first showing, whether or not a window manager
         // reports it.
@@ -205,18 +211,36 @@ void TForm4::FormActivate()
 
 void TForm4::applyStatusAndVisibility()
 {
+    const bool shown = m_shell.app().tableShown();
+    m_table->setVisible(shown);
+    showStatusOfTable();
+    showResultOfApp();
+    m_actions->applyCommandState(shown);
+}
+
+void TForm4::showStatusOfTable()
+{
     const app::SongroveApp &app = m_shell.app();
+    m_statusRenamed = app.renamedCount();
     if (app.tableShown()) {
-        m_table->show();
-        if (const std::optional<int> renamed = app.renamedCount())
-            showStatus(appmsg::statusRenamed(*renamed));
+        if (m_statusRenamed)
+            showStatus(appmsg::statusRenamed(*m_statusRenamed));
         else
             showStatus(appmsg::statusProcessed(catalogue().rowCount()));
     } else {
-        m_table->hide();
         showStatus(app.scanCounter() == 0 ? appmsg::kStatusStart : appmsg::kStatusNoFiles);
     }
-    m_actions->applyCommandState(m_shell.app().tableShown());
+}
+
+void TForm4::showResultOfApp()
+{
+    const app::SongroveApp &app = m_shell.app();
+    // A renaming or its undo changed the count the status bar tells: it tells it at once.
+    if (app.renamedCount() != m_statusRenamed)
+        showStatusOfTable();
+    const QString text = app.resultText();
+    m_resultLabel->setText(text);
+    m_resultLabel->setVisible(!text.isEmpty());
 }
 
 void TForm4::showStatus(const QString &text)
@@ -270,7 +294,9 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     // The labels keep to the bottom of the client area, however it changes size (the
     // status bar comes back after a scan without the window changing size).
     if (type == QEvent::Resize && watched == m_client)
-        placeResultLabel();
+        placeLabels();
+    if ((type == QEvent::Resize || type == QEvent::Move) && watched == m_resultLabel)
+        keepResultOffTheEdge();
     if (type == QEvent::ToolTip && watched == m_table->viewport())
         return tableHintEvent(static_cast<QHelpEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
@@ -295,7 +321,7 @@ bool TForm4::tableHintEvent(QHelpEvent *event)
 void TForm4::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    placeResultLabel();
+    placeLabels();
     if (m_progress->isVisible()) {
         QRect bar = statusBar()->geometry();
         bar.setWidth(std::max(1, bar.width() - 17));
@@ -303,12 +329,11 @@ void TForm4::resizeEvent(QResizeEvent *event)
     }
 }
 
-void TForm4::placeResultLabel()
+void TForm4::placeLabels()
 {
-    // Label1 and Label2 sit at the left near the bottom edge of the client area; Label3
-    // keeps 10 pixels from the right edge of the window.
-    // A text wider than the client area wraps between words, so that it is always seen
-    // whole above the status bar.
+    // Label1 and Label2 sit at the left near the bottom edge of the client area. A text
+    // wider than the client area wraps between words, so that it is always seen whole
+    // above the status bar.
     const int bottom = m_client->height() - 4;
     const int room = std::max(1, m_client->width() - 16);
     int y = bottom;
@@ -323,28 +348,31 @@ void TForm4::placeResultLabel()
         label->move(8, y);
         label->raise();
     }
-    m_resultLabel->adjustSize();
-    const int textWidth = m_resultLabel->fontMetrics().horizontalAdvance(m_resultLabel->text());
-    m_resultLabel->resize(std::max(textWidth, 1), m_resultLabel->height());
-    const int left = m_client->mapFrom(this, QPoint(width() - textWidth - 10, 0)).x();
-    m_resultLabel->move(left, bottom - m_resultLabel->height());
-    m_resultLabel->raise();
+}
+
+void TForm4::keepResultOffTheEdge()
+{
+    // The status bar lays the label out at its right end; its right margin makes the text
+    // end 10 pixels from the window's right edge (the label's own edge stays put).
+    const int outerRight = m_resultLabel->mapTo(this, QPoint(m_resultLabel->width(), 0)).x();
+    const int margin = std::max(0, outerRight - (width() - kResultRightGap));
+    if (m_resultLabel->contentsMargins().right() != margin)
+        m_resultLabel->setContentsMargins(0, 0, margin, 0);
 }
 
 void TForm4::showWaitText(const QString &text)
 {
     m_waitLabel->setText(text);
     m_waitLabel->setVisible(!text.isEmpty());
-    placeResultLabel();
+    placeLabels();
     if (!text.isEmpty())
         m_waitLabel->repaint();
 }
 
 void TForm4::showResultText(const QString &text)
 {
-    m_resultLabel->setText(text);
-    m_resultLabel->setVisible(!text.isEmpty());
-    placeResultLabel();
+    m_shell.app().showResult(text);
+    showResultOfApp();
 }
 
 void TForm4::showOutcome(const app::Outcome &outcome)
@@ -370,7 +398,7 @@ void TForm4::showOutcome(const app::Outcome &outcome, QWidget *parent, const QSt
         case app::MessageKind::Label:
             m_errorLabel->setText(message.text);
             m_errorLabel->show();
-            placeResultLabel();
+            placeLabels();
             break;
         case app::MessageKind::Result:
             showResultText(message.text);
@@ -504,6 +532,7 @@ int TForm4::scanCounter() const
 void TForm4::setRenamedCount(int count)
 {
     m_shell.app().setRenamedCount(count);
+    showResultOfApp();
 }
 
 bool TForm4::plentyOfFiles() const

@@ -35,6 +35,8 @@ class TForm4 final : public QMainWindow
 public:
     static constexpr int kMinimumWidth = 261;
     static constexpr int kMinimumHeight = 300;
+    // Between the end of the result text and the window's right edge.
+    static constexpr int kResultRightGap = 10;
 
     explicit TForm4(AppShell &shell, QWidget *parent = nullptr);
     ~TForm4() override;
@@ -50,7 +52,8 @@ public:
     QLabel *waitLabel() const { return m_waitLabel; }     // Label2
     QLabel *resultLabel() const { return m_resultLabel; } // Label3
     QProgressBar *progressBar() const { return m_progress; }
-    // Label2, the wait text (hidden while empty), and Label3, the right-aligned result text.
+    // Label2, the wait text (hidden while empty), and Label3, the result text at the right
+    // of the status bar (the use cases' result text, hidden while empty).
     void showWaitText(const QString &text);
     void showResultText(const QString &text);
     QString statusText() const;
@@ -137,8 +140,14 @@ private:
     void carryOn(PendingAction::Next next);
     void buildFrame();
     void wireTable();
-    void placeResultLabel();
+    void placeLabels();
     void applyStatusAndVisibility();
+    // The status bar's text for the table shown or hidden and the renamed count.
+    void showStatusOfTable();
+    // Label3 from the use cases' result text, and the status bar with it when its renamed
+    // count changed since it was set.
+    void showResultOfApp();
+    void keepResultOffTheEdge();
     bool tableHintEvent(QHelpEvent *event);
     void applySettings();
     void collectSettings();
@@ -151,6 +160,7 @@ private:
     QLabel *m_waitLabel = nullptr;
     QLabel *m_resultLabel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    std::optional<int> m_statusRenamed; // the renamed count the status bar tells
     QProgressBar *m_progress = nullptr;
     HintWindow *m_tableHint = nullptr;
     QWidget *m_client = nullptr;

@@ -184,8 +184,8 @@ void TForm14::renameClicked()
         return;
     emit renamed();
     if (main) {
-        main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
         main->setRenamedCount(result.renamed);
+        main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
     }
     hide();
 }

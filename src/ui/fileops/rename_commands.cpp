@@ -67,8 +67,10 @@ public:
                                                                      setup(main), diskNames);
         // The rows that kept their files' names show them at once.
         main->table()->reloadKeepingCursor();
-        if (showRunProblems(report, main))
+        if (showRunProblems(report, main)) {
+            m_shell.app().nameColumnRenamed(report.renamed);
             main->showResultText(fileopsmsg::renamedLabel(report.renamed));
+        }
         updateUndo();
     }
 
@@ -160,6 +162,8 @@ public:
                                           MessageIcon::Warning);
         }
         updateUndo();
+        if (!report.restored.empty())
+            m_shell.app().renamingUndone();
         main->showResultText(report.problem.isEmpty()
                                  ? fileopsmsg::undoneLabel(static_cast<int>(report.restored.size()))
                                  : (report.nothingToUndo ? report.problem : QString()));

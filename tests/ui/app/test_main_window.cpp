@@ -228,14 +228,13 @@ private slots:
         TestApp app(freshSettings());
         app.start();
         QLabel *label = app.main->resultLabel();
-        label->setText(QStringLiteral("Renamed 3 file(s)."));
-        label->show();
+        app.main->showResultText(QStringLiteral("Renamed 3 file(s)"));
         for (int width : {400, 700, 300}) {
             app.main->resize(width, 400);
             QTRY_COMPARE(app.main->width(), width);
-            const int right = label->mapTo(app.main, QPoint(0, 0)).x()
-                + label->fontMetrics().horizontalAdvance(label->text());
-            QCOMPARE(right, width - 10);
+            const QRect text = label->contentsRect();
+            QTRY_COMPARE(label->mapTo(app.main, text.topRight()).x() + 1, width - 10);
+            QVERIFY(text.width() >= label->fontMetrics().horizontalAdvance(label->text()));
         }
     }
 
