@@ -18,9 +18,12 @@ Enabling enablingOf(const ExcelExportOptions &excel)
 
 Snapshot takeSnapshot(const Settings &settings)
 {
-    return {settings.general,          settings.excel,
-            settings.textFormat.addDateTime, settings.textFormat.addNext,
-            settings.scan.plentyOfFiles,     settings.formats};
+    return {settings.general,
+            settings.excel,
+            settings.textFormat.addDateTime,
+            settings.textFormat.addNext,
+            settings.scan.plentyOfFiles,
+            settings.formats};
 }
 
 void restoreSnapshot(const Snapshot &snapshot, Settings &settings)

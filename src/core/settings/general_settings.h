@@ -25,9 +25,9 @@ Enabling enablingOf(const ExcelExportOptions &excel);
 struct Snapshot {
     GeneralOptions general;
     ExcelExportOptions excel;
-    bool addDateTime = false;   // TForm9 "Add &date and time"
-    bool addNext = false;       // TForm9 "Add &next"
-    bool plentyOfFiles = false; // TForm3 "Processing of a plenty of files"
+    bool addDateTime = false;       // TForm9 "Add &date and time"
+    bool addNext = false;           // TForm9 "Add &next"
+    bool plentyOfFiles = false;     // TForm3 "Processing of a plenty of files"
     formats::FormatOptions formats; // the group "Other karaoke formats" of the page "Scanning"
 
     bool operator==(const Snapshot &) const = default;
