@@ -1,6 +1,7 @@
 #include "ui/office/office_commands.h"
 
 #include "core/app/songrove_app.h"
+#include "core/office/document_page.h"
 #include "core/office/excel_import.h"
 #include "core/office/handed_on.h"
 #include "core/office/import_messages.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPageLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -93,7 +95,8 @@ QString renderedCatalogueText(AppShell &shell)
     return plain;
 }
 
-// Prints a text as plain paragraphs on the default printer, without a dialog.
+// Prints a text as plain paragraphs on the default printer, without a dialog, within the
+// margins a word processor gives a new document.
 void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
 {
     QTextDocument document;
@@ -108,13 +111,16 @@ void printPlainText(AppShell &shell, QWidget *parent, const QString &text)
         showError(shell, parent, failure->message);
         return;
     }
+    QPrinter &page = *std::get<std::unique_ptr<QPrinter>>(printer);
+    QPageLayout layout = page.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    page.setPageMargins(office::documentMargins(layout.minimumMargins()), QPageLayout::Millimeter);
     std::optional<textout::Failure> failed;
     {
         LongWork wait(*shell.mainWindow());
         const app::ProgressScope busy(wait, 0);
         document.setPlainText(text);
-        failed = textout::printDocument(document, *std::get<std::unique_ptr<QPrinter>>(printer),
-                                        96);
+        failed = textout::printDocument(document, page, 96);
     }
     if (failed)
         showError(shell, parent, failed->message);
