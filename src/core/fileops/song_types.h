@@ -32,7 +32,17 @@ const SongType *songTypeByName(const QString &fileName);
 // or a RIFF file of form "RMID" whose first bytes hold one.
 bool looksLikeMidi(QByteArrayView head);
 
-// Every ending of every kind, for messages: ".kar, .mid, .midi, .rmi".
+// The other karaoke formats: MPEG audio (an ID3v2 tag or a frame first), a zip archive,
+// an UltraStar song's header, an MP4 file's first box, a Matroska or WebM file's EBML
+// header, a RIFF file of form "AVI ".
+bool looksLikeMpegAudio(QByteArrayView head);
+bool looksLikeZip(QByteArrayView head);
+bool looksLikeUltraStar(QByteArrayView head);
+bool looksLikeMp4(QByteArrayView head);
+bool looksLikeMatroska(QByteArrayView head);
+bool looksLikeAvi(QByteArrayView head);
+
+// Every ending of every kind, for messages: ".kar, .mid, .midi, .rmi, .mp3, ...".
 QString songEndingsText();
 
 } // namespace songrove::fileops

@@ -4,6 +4,7 @@
 
 #include "core/text/file_names.h"
 #include "fixtures/fixture_tree.h"
+#include "fixtures/song_files.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,49 @@ TEST(PlayRule, OnlySongsByNameAndContentGoToTheDesktop)
     EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(ntfs), ntfs),
               fileopsmsg::playExecutable(ntfs));
     const QString setup = tree.filePath("to-setup.exe.kar");
-    EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(setup), setup),
-              fileopsmsg::playNotASong(setup, QStringLiteral(".kar, .mid, .midi, .rmi")));
+    EXPECT_EQ(
+        fileops::playRefusal(fileops::checkPlayable(setup), setup),
+        fileopsmsg::playNotASong(
+            setup,
+            QStringLiteral(".kar, .mid, .midi, .rmi, .mp3, .zip, .txt, .mp4, .mkv, .webm, .avi")));
     const QString gone = tree.filePath("gone.kar");
     EXPECT_EQ(fileops::playRefusal(fileops::checkPlayable(gone), gone),
               fileopsmsg::cannotOpenFile(gone));
+}
+
+// The other karaoke formats are handed on as songs too, each by its name and its bytes.
+TEST(PlayRule, TheOtherKaraokeFormatsBothByNameAndContent)
+{
+    fixtures::FixtureTree tree;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        PlayVerdict verdict;
+    } cases[] = {
+        {"tagged.mp3", fixtures::taggedMp3({"T", "A", "", ""}), PlayVerdict::Playable},
+        {"frames.MP3", fixtures::mpegFrames(), PlayVerdict::Playable},
+        {"padded.mp3", QByteArray(100, '\0') + fixtures::mpegFrames(), PlayVerdict::Playable},
+        {"pair.zip", fixtures::zipArchive({{"a.mp3", fixtures::mpegFrames()}}),
+         PlayVerdict::Playable},
+        {"song.txt", fixtures::ultraStarSong({"#TITLE:a", "#ARTIST:b"}), PlayVerdict::Playable},
+        {"clip.mp4", fixtures::taggedMp4({"T", "A", "", ""}), PlayVerdict::Playable},
+        {"clip.mkv", QByteArray("\x1A\x45\xDF\xA3\x01", 5), PlayVerdict::Playable},
+        {"clip.webm", QByteArray("\x1A\x45\xDF\xA3\x01", 5), PlayVerdict::Playable},
+        {"clip.avi", QByteArray("RIFF\x20\0\0\0AVI LIST", 16), PlayVerdict::Playable},
+        // Under those names, what is none of them stays with us.
+        {"script.mp3", "#!/bin/sh\nrm -rf ~\n", PlayVerdict::NotASong},
+        {"setup.zip", "MZ\x90", PlayVerdict::NotASong},
+        {"notes.txt", "just notes\n", PlayVerdict::NotASong},
+        {"launcher.txt", "[Desktop Entry]\nExec=xterm\n", PlayVerdict::NotASong},
+        {"page.mp4", "<html>", PlayVerdict::NotASong},
+        {"wave.avi", QByteArray("RIFF\x20\0\0\0WAVEfmt ", 16), PlayVerdict::NotASong},
+        {"pair.cdg", fixtures::cdgPackets(), PlayVerdict::NotASong},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(tree.addFile(QLatin1String(c.name), c.bytes));
+        EXPECT_EQ(fileops::checkPlayable(tree.filePath(QLatin1String(c.name))).verdict, c.verdict)
+            << c.name;
+    }
 }
 
 } // namespace
