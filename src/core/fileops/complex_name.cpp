@@ -252,11 +252,23 @@ QString replaceForbidden(QString name, bool mainStore)
     return name;
 }
 
+QString composedNameExtension(const QString &storedName)
+{
+    for (const char *ending : {".mp3", ".zip", ".txt", ".mp4", ".mkv", ".avi", ".webm"}) {
+        const QLatin1String extension(ending);
+        if (storedName.size() > extension.size()
+            && storedName.endsWith(extension, Qt::CaseInsensitive))
+            return storedName.right(extension.size());
+    }
+    return kKarExtension;
+}
+
 QString complexBaseName(const ComplexChoice &choice, const QString &storedName,
                         const TableRow &cells, const QDateTime &now, bool mainStore,
                         qsizetype nameMaxBytes)
 {
-    const qsizetype room = nameMaxBytes - filenames::toBytes(kKarExtension).size();
+    const qsizetype room = nameMaxBytes
+        - filenames::toBytes(composedNameExtension(storedName)).size();
     return replaceForbidden(
         cutName(composeName(choice, storedName, cells, now), kMaxComposedCharacters, room),
         mainStore);

@@ -76,9 +76,14 @@ QString replaceForbidden(QString name, bool mainStore);
 inline constexpr qsizetype kMaxComposedCharacters = 255;
 inline const QString kKarExtension = QStringLiteral(".kar");
 
-// The new name without ".kar": composed, cut so that with ".kar" it fits nameMaxBytes
-// (the file system's limit for one name, in bytes) and has at most 255 characters before
-// the extension, and cleaned. Empty when nothing is left.
+// The extension a composed name gets: ".kar", but a song of an other format (an MP3+G
+// .mp3, a .zip, an UltraStar .txt, a video) keeps its own, as it stands, which ".kar"
+// would make unplayable. A MIDI file is a karaoke file by either name.
+QString composedNameExtension(const QString &storedName);
+
+// The new name without its extension (composedNameExtension()): composed, cut so that with
+// the extension it fits nameMaxBytes (the file system's limit for one name, in bytes) and
+// has at most 255 characters before the extension, and cleaned. Empty when nothing is left.
 QString complexBaseName(const ComplexChoice &choice, const QString &storedName,
                         const TableRow &cells, const QDateTime &now, bool mainStore,
                         qsizetype nameMaxBytes);

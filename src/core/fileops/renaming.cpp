@@ -1,6 +1,7 @@
 #include "core/fileops/renaming.h"
 
 #include "core/fileops/messages.h"
+#include "core/fileops/song_pairs.h"
 #include "core/text/file_names.h"
 
 #include <QHash>
@@ -60,6 +61,34 @@ void keepFileName(Catalogue &catalogue, int row, const QString &name)
     catalogue.setCell(Column::Name, row, name);
 }
 
+// A song's .cdg that is there but cannot be renamed (a link, a folder): its row fails
+// before the run, so that neither file moves.
+bool refusesPartner(const std::optional<Plan> &partner)
+{
+    return partner && partner->status != PlanStatus::Planned
+        && partner->status != PlanStatus::NoFile;
+}
+
+// Puts a song's rename in the plan, and its partner's right after it; the partner's index,
+// or none without a partner.
+std::optional<size_t> addToPlan(std::vector<PlannedRename> &plan, PlannedRename song,
+                                const std::optional<Plan> &partner)
+{
+    plan.push_back(std::move(song));
+    if (!partner || partner->status != PlanStatus::Planned)
+        return std::nullopt;
+    plan.push_back(partner->rename);
+    return plan.size() - 1;
+}
+
+// One step of a run: the row's file, and its .cdg with it when it has one.
+RenameResult renameStep(const std::vector<PlannedRename> &plan, size_t rename,
+                        std::optional<size_t> partner, const JournalStart &journal)
+{
+    return renameWithPartner(plan[rename], rename, partner ? &plan[*partner] : nullptr,
+                             partner.value_or(0), journal.writer.get());
+}
+
 QString storedPath(const Catalogue &catalogue, int r)
 {
     return catalogue.storedCell(Column::Location, r) + catalogue.storedCell(Column::Name, r);
@@ -93,7 +122,8 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
         int row;
         std::optional<size_t> rename; // index into plan; none: refused before the run
         QString folder;
-        QString asked; // the name the cell asked for
+        QString asked;                 // the name the cell asked for
+        std::optional<size_t> partner; // the .cdg of an MP3+G song, index into plan
     };
     std::vector<Step> steps;
     std::vector<PlannedRename> plan;
@@ -104,11 +134,14 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
             continue;
         const QString folder = catalogue.storedCell(Column::Location, r);
         Plan planned = planRename(folder, stored, cell, r);
-        if (planned.status == PlanStatus::Planned) {
-            steps.push_back({r, plan.size(), folder, cell});
-            plan.push_back(std::move(planned.rename));
+        std::optional<Plan> partner;
+        if (planned.status == PlanStatus::Planned)
+            partner = planPartner(planned.rename);
+        if (planned.status == PlanStatus::Planned && !refusesPartner(partner)) {
+            const size_t at = plan.size();
+            steps.push_back({r, at, folder, cell, addToPlan(plan, planned.rename, partner)});
         } else if (planned.status != PlanStatus::NoFile) {
-            steps.push_back({r, std::nullopt, folder, cell});
+            steps.push_back({r, std::nullopt, folder, cell, std::nullopt});
         }
     }
 
@@ -124,7 +157,7 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
             continue;
         }
         const PlannedRename &p = plan[*step.rename];
-        const RenameResult result = performRename(p, journal.writer.get(), *step.rename);
+        const RenameResult result = renameStep(plan, *step.rename, step.partner, journal);
         if (result.ok()) {
             names[r] = p.newName;
             ++out.renamed;
@@ -166,6 +199,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
         QString oldName;
         std::optional<size_t> rename; // index into plan
         Before before = Before::None;
+        std::optional<size_t> partner; // the .cdg of an MP3+G song, index into plan
     };
     std::vector<Step> steps;
     std::vector<PlannedRename> plan;
@@ -182,7 +216,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
         if (choice.onlyChecked && !catalogue.IsMarked(r))
             continue;
         if (planned.status != PlanStatus::Planned) {
-            steps.push_back({r, folder, oldName, std::nullopt, Before::Refused});
+            steps.push_back({r, folder, oldName, std::nullopt, Before::Refused, std::nullopt});
             continue;
         }
         auto limit = limits.find(folder);
@@ -192,12 +226,18 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
                                              readsClock ? now() : QDateTime(), catalogue.mainStore,
                                              *limit);
         if (base.isEmpty()) {
-            steps.push_back({r, folder, oldName, std::nullopt, Before::EmptyName});
+            steps.push_back({r, folder, oldName, std::nullopt, Before::EmptyName, std::nullopt});
             continue;
         }
-        planned.rename.newName = base + kKarExtension;
-        steps.push_back({r, folder, oldName, plan.size()});
-        plan.push_back(std::move(planned.rename));
+        planned.rename.newName = base + composedNameExtension(oldName);
+        std::optional<Plan> partner = planPartner(planned.rename);
+        if (refusesPartner(partner)) {
+            steps.push_back({r, folder, oldName, std::nullopt, Before::Refused, std::nullopt});
+            continue;
+        }
+        const size_t at = plan.size();
+        const std::optional<size_t> partnerAt = addToPlan(plan, planned.rename, partner);
+        steps.push_back({r, folder, oldName, at, Before::None, partnerAt});
     }
 
     const JournalStart journal = startJournal(setup, RenamingKind::Complex, plan, out.run);
@@ -217,7 +257,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
             continue;
         }
         const PlannedRename &p = plan[*step.rename];
-        const RenameResult result = performRename(p, journal.writer.get(), *step.rename);
+        const RenameResult result = renameStep(plan, *step.rename, step.partner, journal);
         if (result.ok()) {
             keepFileName(catalogue, step.row, p.newName);
             ++out.run.renamed;

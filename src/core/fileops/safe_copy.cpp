@@ -1,5 +1,7 @@
 #include "core/fileops/safe_copy.h"
 
+#include "core/fileops/song_pairs.h"
+
 #include "core/text/file_names.h"
 
 #include <QRandomGenerator>
@@ -246,13 +248,31 @@ void CopyBatch::add(const QString &sourcePath, const QString &nameCell)
 {
     const size_t index = m_results.size();
     m_results.push_back({CopyStatus::Failed, {}});
-    CopyResult &result = m_results.back();
     const QString component = fileNameComponent(nameCell);
     if (component.isEmpty() || !isSystemText(sourcePath) || !isSystemText(nameCell)
         || m_folderError == EINVAL) {
-        result = {CopyStatus::BadName, {}};
+        m_results.back() = {CopyStatus::BadName, {}};
         return;
     }
+    copyOne(sourcePath, component, {false, index});
+    // An MP3+G song's .cdg goes with it, under the song's base name.
+    const qsizetype slash = sourcePath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = sourcePath.left(slash + 1);
+    if (const std::optional<QString> partner = cdgPartnerName(folder, sourcePath.mid(slash + 1))) {
+        m_partnerResults.push_back({CopyStatus::Failed, {}});
+        copyOne(folder + *partner, partnerNewName(component, *partner),
+                {true, m_partnerResults.size() - 1});
+    }
+}
+
+CopyResult &CopyBatch::resultOf(Slot slot)
+{
+    return slot.partner ? m_partnerResults[slot.index] : m_results[slot.index];
+}
+
+void CopyBatch::copyOne(const QString &sourcePath, const QString &component, Slot slot)
+{
+    CopyResult &result = resultOf(slot);
     const QByteArray name = filenames::toBytes(component);
 
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
@@ -310,7 +330,7 @@ void CopyBatch::add(const QString &sourcePath, const QString &nameCell)
         result = failed(error);
         return;
     }
-    m_waiting.push_back({index, copy, name, temporary});
+    m_waiting.push_back({slot, copy, name, temporary});
 }
 
 void CopyBatch::finish()
@@ -327,7 +347,7 @@ void CopyBatch::finish()
     }
     for (const Waiting &w : m_waiting) {
         if (flushError != 0) {
-            m_results[w.result] = failed(flushError);
+            resultOf(w.result) = failed(flushError);
             if (!w.temporary.isEmpty())
                 ::unlinkat(m_folder, w.temporary.constData(), 0);
         } else {
@@ -342,7 +362,7 @@ void CopyBatch::finish()
 
 void CopyBatch::place(const Waiting &w)
 {
-    CopyResult &result = m_results[w.result];
+    CopyResult &result = resultOf(w.result);
     if (!w.temporary.isEmpty()) {
         result = placeNamedTemporary(m_folder, w.temporary, w.name);
         return;

@@ -46,6 +46,8 @@ QString fileNameComponent(const QString &nameCell);
 //   time of last modification, which the scan shows as the file's date and time.
 // - Paths are texts as the scan stores them; non-UTF-8 bytes come back through
 //   filenames::toBytes. The folder must exist: creating it is the caller's rule.
+// - The .cdg of an MP3+G song (song_pairs.h) is copied with its .mp3, under the .mp3's new
+//   base name; only the .mp3's result is reported.
 //
 // Use:
 //     CopyBatch batch(folder);
@@ -72,12 +74,19 @@ public:
     const std::vector<CopyResult> &results() const { return m_results; }
 
 private:
+    // Where a copy's result goes: results(), or the partners' own list.
+    struct Slot {
+        bool partner;
+        size_t index;
+    };
     struct Waiting {
-        size_t result;
+        Slot result;
         int fd;               // the copy, open
         QByteArray name;      // its name in the folder
         QByteArray temporary; // the named temporary ("" for an unnamed one)
     };
+    void copyOne(const QString &sourcePath, const QString &component, Slot slot);
+    CopyResult &resultOf(Slot slot);
     void place(const Waiting &w);
     size_t budget();
 
@@ -87,6 +96,7 @@ private:
     bool m_allowUnnamed;
     std::vector<Waiting> m_waiting;
     std::vector<CopyResult> m_results;
+    std::vector<CopyResult> m_partnerResults;
     size_t m_budget = 0;
     long m_savedLimit = -1; // the soft limit of open files before a batch raised it
 };
