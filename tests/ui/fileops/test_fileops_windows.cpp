@@ -232,7 +232,9 @@ private slots:
                  QStringList(
                      {fileopsmsg::playExecutable(app.songs + "run.kar"),
                       fileopsmsg::cannotOpenFile(app.songs + "gone.kar"),
-                      fileopsmsg::playNotASong(app.songs + "b.kar", ".kar, .mid, .midi, .rmi, .mp3, .zip, .txt, .mp4, .mkv, .webm, .avi")}));
+                      fileopsmsg::playNotASong(
+                          app.songs + "b.kar",
+                          ".kar, .mid, .midi, .rmi, .mp3, .zip, .txt, .mp4, .mkv, .webm, .avi")}));
 
         // The Table menu's item runs the button, which plays the current row.
         opener.opened.clear();
