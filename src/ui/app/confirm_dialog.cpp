@@ -1,6 +1,7 @@
 #include "ui/app/confirm_dialog.h"
 
 #include "ui/app/messages.h"
+#include "ui/common/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,7 @@
 namespace songrove {
 
 TConfirmForm::TConfirmForm(QWidget &owner)
-    : QDialog(&owner,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint),
+    : QDialog(&owner, kFixedDialogFlags),
       m_owner(owner),
       m_yes(new QPushButton(QStringLiteral("Yes"), this)),
       m_no(new QPushButton(QStringLiteral("No"), this)),

@@ -3,6 +3,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/app/messages.h"
+#include "ui/common/window_placement.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,9 +14,7 @@
 namespace songrove {
 
 TForm3::TForm3(AppShell &shell)
-    : QDialog(shell.mainWindow(),
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(), kFixedDialogFlags),
       m_shell(shell),
       m_plentyOfFiles(new QCheckBox(appmsg::kPlentyOfFiles, this))
 {

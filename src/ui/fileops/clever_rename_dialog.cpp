@@ -57,11 +57,7 @@ QLabel *wrappedLabel(const char *text, QWidget *parent, const QString &name)
 } // namespace
 
 TForm14::TForm14(AppShell &shell, QString journal)
-    : QWidget(shell.mainWindow(),
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint),
-      m_shell(shell),
-      m_journal(std::move(journal))
+    : QDialog(shell.mainWindow(), kFixedDialogFlags), m_shell(shell), m_journal(std::move(journal))
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -129,8 +125,7 @@ TForm14::TForm14(AppShell &shell, QString journal)
     setFixedHeight(layout->totalHeightForWidth(520));
 
     connect(m_renameButton, &QPushButton::clicked, this, &TForm14::renameClicked);
-    connect(m_wordEdit, &QLineEdit::returnPressed, this, &TForm14::renameClicked);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_binding.bind(m_condition,
                    settingsField<&Settings::cleverRename, &CleverRenameOptions::condition>());
     m_binding.bind(m_caseSensitive,

@@ -4,7 +4,7 @@
 #include "core/settings/settings.h"
 #include "ui/common/settings_binding.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +18,7 @@ class AppShell;
 // TForm14: "Clever renaming", puts a word in front of the names of the songs whose row
 // mentions it and renames their files. Opened by "&Clever renaming..." (N46) and by the
 // renaming chooser, both through showCentred().
-class TForm14 final : public QWidget
+class TForm14 final : public QDialog
 {
     Q_OBJECT
 public:

@@ -200,7 +200,7 @@ TForm6::TForm6(QWidget *owner)
     connect(m_userString, &QLineEdit::textEdited, this, &TForm6::userStringEdited);
     connect(m_warningTimer, &QTimer::timeout, this, &TForm6::clearWarning);
     connect(m_start, &QPushButton::clicked, this, &TForm6::startRenaming);
-    connect(m_cancel, &QPushButton::clicked, this, &TForm6::cancelled);
+    connect(m_cancel, &QPushButton::clicked, this, &TForm6::reject);
     setOptions(ComplexRenameOptions{});
 }
 
@@ -260,6 +260,12 @@ void TForm6::showEvent(QShowEvent *event)
     m_phrases->hide();
     m_dateTimeBox->hide();
     QDialog::showEvent(event);
+}
+
+void TForm6::reject()
+{
+    QDialog::reject();
+    emit cancelled();
 }
 
 void TForm6::showChosenPart()

@@ -49,6 +49,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // "Cancel", Escape and the close box: hidden, then cancelled().
+    void reject() override;
 
 private:
     // The chosen part's explanation and input, and which of Up and Down apply.

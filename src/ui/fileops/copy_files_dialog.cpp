@@ -31,11 +31,7 @@ const char *const kScanAfter = "To scan a folder after finish (if even one file 
 
 } // namespace
 
-TForm15::TForm15(AppShell &shell)
-    : QWidget(shell.mainWindow(),
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint),
-      m_shell(shell)
+TForm15::TForm15(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlags), m_shell(shell)
 {
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -111,7 +107,7 @@ TForm15::TForm15(AppShell &shell)
             [this](const QString &t) { m_wordBefore = t; });
     connect(browse, &QPushButton::clicked, this, &TForm15::browseClicked);
     connect(start, &QPushButton::clicked, this, &TForm15::startClicked);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     using Options = CopyFilesOptions;
     m_binding.bind(m_caseSensitive, settingsField<&Settings::copyFiles, &Options::caseSensitive>());
     m_binding.bind(m_repeatInFolderName,

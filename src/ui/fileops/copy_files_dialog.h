@@ -4,7 +4,7 @@
 #include "core/settings/settings.h"
 #include "ui/common/settings_binding.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
@@ -20,7 +20,7 @@ class AppShell;
 // TForm15: "Copying of the files in a separate folder", copies the song files that hold a
 // word, or the checked ones, into a folder and can scan it afterwards. Opened by "Copy
 // files to &another folder..." (N47, F5) and its toolbar button.
-class TForm15 final : public QWidget
+class TForm15 final : public QDialog
 {
     Q_OBJECT
 public:

@@ -12,9 +12,7 @@
 namespace songrove {
 
 TForm18::TForm18(QWidget *owner)
-    : QDialog(owner,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                  | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, kFixedDialogFlags),
       m_itemsBox(new QGroupBox(QStringLiteral("Type of renaming"), this)),
       m_items(new QButtonGroup(this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),

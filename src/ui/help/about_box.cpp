@@ -7,6 +7,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/splash_window.h"
 #include "ui/common/link_label.h"
+#include "ui/common/window_placement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,9 +20,7 @@
 namespace songrove {
 
 TForm5::TForm5(AppShell &shell)
-    : QDialog(shell.mainWindow(),
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(), kFixedDialogFlags),
       m_shell(shell),
       m_memo(new QTextEdit(this)),
       m_lastWork(new QLabel(this)),

@@ -7,6 +7,7 @@
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/hint_window.h"
+#include "ui/common/window_placement.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -45,9 +46,7 @@ W *keepingPlace(W *widget)
 } // namespace
 
 THelp::THelp(AppShell &shell)
-    : QDialog(shell.mainWindow(),
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(), kFixedDialogFlags),
       m_shell(shell),
       m_topics(new QListWidget(this)),
       m_questions(keepingPlace(new QListWidget(this))),

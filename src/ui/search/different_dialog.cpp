@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/window_placement.h"
 #include "ui/search/different_info_popup.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ QLabel *note(const QString &text, QWidget *parent)
 } // namespace
 
 TForm16::TForm16(AppShell &shell)
-    : QDialog(shell.mainWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(shell.mainWindow(), kFixedDialogFlags),
       m_shell(shell),
       m_ignoreQuotes(
           new QCheckBox(QStringLiteral("To not take into account inverted commas (\")"), this)),

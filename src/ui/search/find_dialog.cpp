@@ -8,6 +8,7 @@
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/window_placement.h"
 #include "ui/search/search_again_dialogs.h"
 
 #include <QButtonGroup>
@@ -25,7 +26,7 @@
 namespace songrove {
 
 TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
-    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(&main, kFixedDialogFlags),
       m_main(main),
       m_dialogs(dialogs),
       m_app(main.shell().app()),

@@ -1,6 +1,7 @@
 #include "ui/search/search_again_dialogs.h"
 
 #include "core/search/messages.h"
+#include "ui/common/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@ namespace songrove {
 
 SearchAgainQuestion::SearchAgainQuestion(const QString &name, const QString &found,
                                          const QString &question, QWidget *mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, kFixedDialogFlags),
       m_mainWindow(mainWindow),
       m_yes(new QPushButton(QStringLiteral("Yes"), this)),
       m_no(new QPushButton(QStringLiteral("No"), this))
@@ -39,6 +40,12 @@ SearchAgainQuestion::SearchAgainQuestion(const QString &name, const QString &fou
 
     connect(m_yes, &QPushButton::clicked, this, &SearchAgainQuestion::yes);
     connect(m_no, &QPushButton::clicked, this, &SearchAgainQuestion::no);
+}
+
+void SearchAgainQuestion::reject()
+{
+    QDialog::reject();
+    emit no();
 }
 
 void SearchAgainQuestion::ask()

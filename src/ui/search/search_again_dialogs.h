@@ -23,6 +23,10 @@ signals:
     void yes();
     void no();
 
+protected:
+    // Escape and the close box answer "No".
+    void reject() override;
+
 private:
     QWidget *m_mainWindow;
     QPushButton *m_yes;

@@ -158,11 +158,7 @@ const TextControl kNamePattern{
 
 } // namespace
 
-TForm10::TForm10(AppShell &shell)
-    : QDialog(shell.mainWindow(),
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint),
-      m_shell(shell)
+TForm10::TForm10(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlags), m_shell(shell)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("General settings"));

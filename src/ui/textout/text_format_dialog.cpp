@@ -1,6 +1,7 @@
 #include "ui/textout/text_format_dialog.h"
 
 #include "core/textout/messages.h"
+#include "ui/common/window_placement.h"
 #include "ui/textout/text_window.h"
 
 #include <QCheckBox>
@@ -16,9 +17,7 @@ namespace songrove {
 using namespace textout;
 
 TForm9::TForm9(QWidget *owner)
-    : QDialog(owner,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                  | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, kFixedDialogFlags),
       m_addDateTime(new QCheckBox(QStringLiteral("Add &date and time"), this)),
       m_addNext(new QCheckBox(QStringLiteral("Add &next"), this)),
       m_chosenText(new QComboBox(this)),

@@ -5,6 +5,7 @@
 #include "ui_test_support.h"
 
 #include "core/listfile/list_commands.h"
+#include "support/real_input.h"
 #include "ui/app/command_table.h"
 #include "ui/app/splash_window.h"
 #include "ui/app/start_assistant.h"
@@ -35,34 +36,6 @@ struct SwallowingOpener final : DesktopOpener {
         return true;
     }
 };
-
-// Real input through the X server's XTest extension.
-void xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY2(tool.waitForFinished(10000), "xdotool did not finish");
-    QCOMPARE(tool.exitCode(), 0);
-}
-
-void pressKeys(const QString &keys)
-{
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-}
-
-void clickAt(const QPoint &global)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// The window manager's activation of `window`, as a click on its title would give it.
-void activateByWindowManager(QWidget *window)
-{
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-             QString::number(window->winId())});
-    QTRY_VERIFY(window->isActiveWindow());
-}
 
 } // namespace
 

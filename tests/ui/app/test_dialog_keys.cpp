@@ -1,0 +1,260 @@
+// The keys every dialog of the program answers, pressed for real (XTest, through xdotool):
+// Return presses the default button from any of its fields, Escape is "Cancel". And what a
+// fixed-size dialog asks of the window manager: a close box, no minimise or maximise. On
+// the X server only.
+#include "ui_test_support.h"
+
+#include "core/listfile/list_commands.h"
+#include "support/real_input.h"
+#include "ui/app/command_table.h"
+#include "ui/app/confirm_dialog.h"
+#include "ui/app/scan_options_dialog.h"
+#include "ui/app/start_assistant.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/fileops/clever_rename_dialog.h"
+#include "ui/fileops/complex_rename_dialog.h"
+#include "ui/fileops/copy_files_dialog.h"
+#include "ui/fileops/rename_chooser.h"
+#include "ui/help/about_box.h"
+#include "ui/help/help_window.h"
+#include "ui/search/different_dialog.h"
+#include "ui/search/find_dialog.h"
+#include "ui/search/search_again_dialogs.h"
+#include "ui/settings/general_settings_dialog.h"
+#include "ui/textout/text_format_dialog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+using namespace songrove;
+using namespace songrove::testing;
+
+namespace {
+
+// One dialog of the program: how the user opens it, and its default button.
+struct DialogCase {
+    std::function<QWidget *(AppShell &)> window;
+    std::function<void(TestApp &)> open;
+    QString defaultButton; // object name
+};
+
+std::function<void(TestApp &)> byCommand(QLatin1String id)
+{
+    return [id](TestApp &app) { app.main->action(id)->trigger(); };
+}
+
+const std::map<QString, DialogCase> &dialogCases()
+{
+    static const std::map<QString, DialogCase> cases = {
+        {QStringLiteral("Copying of the files"),
+         {[](AppShell &s) { return s.copyFilesDialog(); }, byCommand(cmd::kCopyFiles),
+          QStringLiteral("Button2")}},
+        {QStringLiteral("Clever renaming"),
+         {[](AppShell &s) { return s.cleverRenameDialog(); }, byCommand(cmd::kCleverRename),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Complex rename"),
+         {[](AppShell &s) { return s.complexRenameDialog(); }, byCommand(cmd::kComplexRename),
+          QStringLiteral("Button3")}},
+        {QStringLiteral("General settings"),
+         {[](AppShell &s) { return s.generalSettings(); }, byCommand(cmd::kGeneralOptions),
+          QStringLiteral("Button2")}},
+        {QStringLiteral("Scan options"),
+         {[](AppShell &s) { return s.scanOptions(); }, byCommand(cmd::kScanOptions),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Text format"),
+         {[](AppShell &s) { return s.textFormatDialog(); },
+          [](TestApp &app) { app.shell->textFormatDialog()->showCentred(); },
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Find"),
+         {[](AppShell &s) { return s.findDialog(); }, byCommand(cmd::kFind),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Different songs"),
+         {[](AppShell &s) { return s.differentDialog(); }, byCommand(cmd::kFindDifferent),
+          QStringLiteral("Button2")}},
+        {QStringLiteral("Renaming chooser"),
+         {[](AppShell &s) { return s.renamingChooser(); }, byCommand(cmd::kRenameChooser),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("About"),
+         {[](AppShell &s) { return s.aboutBox(); }, byCommand(cmd::kAbout),
+          QStringLiteral("BitBtn1")}},
+        {QStringLiteral("Help"),
+         {[](AppShell &s) { return s.helpWindow(); }, byCommand(cmd::kHelp),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Search again"),
+         {[](AppShell &s) { return s.searchFromBeginningQuestion(); },
+          [](TestApp &app) { app.shell->searchFromBeginningQuestion()->ask(); },
+          QStringLiteral("Button1")}},
+    };
+    return cases;
+}
+
+} // namespace
+
+class TestDialogKeys : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestApp> m_app;
+
+    QWidget *openDialog(const QString &name)
+    {
+        const DialogCase &c = dialogCases().at(name);
+        QWidget *dialog = c.window(*m_app->shell);
+        if (!dialog)
+            return nullptr;
+        c.open(*m_app);
+        if (!QTest::qWaitFor([dialog] { return dialog->isVisible(); }))
+            return nullptr;
+        activateByWindowManager(dialog);
+        return dialog;
+    }
+
+    void backToTheTable()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != m_app->main && w->isVisible() && w->isWindow() && w->parentWidget())
+                w->hide();
+        }
+        activateByWindowManager(m_app->main);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("real key presses need the X server");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+        QVERIFY(m_dir.isValid());
+        m_app = std::make_unique<TestApp>(m_dir.filePath(QStringLiteral("prop.dat")));
+        m_app->start();
+        m_app->shell->startAssistant()->CancelClick();
+        Catalogue list;
+        list.setRowCount(3);
+        for (int r = 1; r <= 3; ++r) {
+            list.setCell(Column::Number, r, QString::number(r));
+            list.setCell(Column::Name, r, QStringLiteral("song%1.kar").arg(r));
+            list.setCell(Column::Location, r, m_dir.path() + QStringLiteral("/missing/"));
+        }
+        const QString listPath = m_dir.filePath(QStringLiteral("three.sgl"));
+        QVERIFY(listfile::writeListFile(list, listPath).ok());
+        m_app->dialogs.queueFile(listPath);
+        m_app->main->OpenListFile();
+        settleActivation(m_app->main);
+        // The different-files filter copies into a folder of the test's own.
+        m_app->shell->differentDialog()->setTargetFolder(m_dir.filePath(QStringLiteral("new")));
+        activateByWindowManager(m_app->main);
+    }
+
+    void cleanup()
+    {
+        if (m_app)
+            backToTheTable();
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+    void escapeIsCancel_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const auto &entry : dialogCases())
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+    }
+
+    void escapeIsCancel()
+    {
+        QFETCH(QString, dialog);
+        QWidget *window = openDialog(dialog);
+        QVERIFY(window);
+        pressKeys(QStringLiteral("Escape"));
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    // From each line edit of the dialog (or, with none, from the control that has the
+    // focus), Return presses the default button.
+    void returnPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("F5, the word")
+            << QStringLiteral("Copying of the files") << QStringLiteral("Edit1");
+        QTest::newRow("F5, the folder")
+            << QStringLiteral("Copying of the files") << QStringLiteral("Edit2");
+        QTest::newRow("Clever, the word")
+            << QStringLiteral("Clever renaming") << QStringLiteral("Edit1");
+        QTest::newRow("Clever, the check box")
+            << QStringLiteral("Clever renaming") << QStringLiteral("CheckBox1");
+        QTest::newRow("General settings, the pages")
+            << QStringLiteral("General settings") << QStringLiteral("PageControl1");
+        QTest::newRow("Scan options")
+            << QStringLiteral("Scan options") << QStringLiteral("CheckBox1");
+        QTest::newRow("Text format")
+            << QStringLiteral("Text format") << QStringLiteral("CheckBox1");
+        QTest::newRow("Find, the text") << QStringLiteral("Find") << QStringLiteral("Edit1");
+        QTest::newRow("Renaming chooser") << QStringLiteral("Renaming chooser") << QString();
+    }
+
+    void returnPressesTheDefaultButton()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QWidget *window = openDialog(dialog);
+        QVERIFY(window);
+        auto *button = window->findChild<QPushButton *>(dialogCases().at(dialog).defaultButton);
+        QVERIFY(button);
+        QVERIFY(button->isDefault());
+        if (!field.isEmpty()) {
+            auto *control = window->findChild<QWidget *>(field);
+            QVERIFY(control);
+            control->setFocus();
+            QTRY_VERIFY(control->hasFocus());
+            // A text to find, so that "OK" is enabled.
+            if (auto *edit = qobject_cast<QLineEdit *>(control); edit && dialog == u"Find")
+                edit->setText(QStringLiteral("song"));
+        }
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        pressKeys(QStringLiteral("Return"));
+        QTRY_COMPARE(clicked.count(), 1);
+    }
+
+    // What each fixed-size dialog asks for in its Motif hints (functions, then decorations):
+    // neither the minimise nor the maximise function or button.
+    void fixedDialogsAskForACloseBoxOnly_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const auto &entry : dialogCases())
+            QTest::newRow(qPrintable(entry.first)) << entry.first;
+    }
+
+    void fixedDialogsAskForACloseBoxOnly()
+    {
+        QFETCH(QString, dialog);
+        QWidget *window = openDialog(dialog);
+        QVERIFY(window);
+        // _MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = flags, functions, decorations, ...
+        const QString hints = windowProperty(window, QStringLiteral("_MOTIF_WM_HINTS"));
+        const QStringList fields = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+        QVERIFY2(fields.size() >= 3, qPrintable(hints));
+        bool ok = false;
+        const uint functions = fields[1].trimmed().toUInt(&ok, 16);
+        QVERIFY(ok);
+        const uint decorations = fields[2].trimmed().toUInt(&ok, 16);
+        QVERIFY(ok);
+        constexpr uint kMinimizeFunction = 0x08, kMaximizeFunction = 0x10;
+        constexpr uint kMinimizeButton = 0x20, kMaximizeButton = 0x40;
+        QVERIFY2(!(functions & (kMinimizeFunction | kMaximizeFunction)), qPrintable(hints));
+        QVERIFY2(!(decorations & (kMinimizeButton | kMaximizeButton)), qPrintable(hints));
+    }
+};
+
+QTEST_MAIN(TestDialogKeys)
+#include "test_dialog_keys.moc"
