@@ -1,5 +1,6 @@
 // songrove-cli lyrics: a file's lyrics, and the find in lyrics over a list file.
 #include "core/catalogue/catalogue.h"
+#include "core/listfile/list_commands.h"
 #include "core/listfile/list_file.h"
 
 #include "fixtures/kar_builder.h"
@@ -157,6 +158,33 @@ TEST_F(LyricsCli, FindPrintsTheRowsAndTheCountAndKeepsTheIndexFresh)
     EXPECT_EQ(r.out,
               QStringLiteral("1\tquiet.kar\n2\tfools.kar\n"
                              "Found in lyrics and marked 2 file(s).\n"));
+}
+
+// The demo collection as a user meets it: scanned into a list, every song sings, and a line
+// finds its song.
+TEST_F(LyricsCli, TheDemoCollectionSings)
+{
+    const QString list = path(QStringLiteral("demo.sgl"));
+    CliRun r = run({QStringLiteral("scan"), QStringLiteral(SONGROVE_SAMPLES_PATH),
+                    QStringLiteral("--out"), list});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Catalogue demo;
+    ASSERT_TRUE(listfile::openListFile(demo, list).ok());
+    ASSERT_EQ(demo.rowCount(), 12);
+    for (int row = 1; row <= demo.rowCount(); ++row) {
+        r = run({QStringLiteral("lyrics"), demo.fullPath(row)});
+        EXPECT_EQ(r.exitCode, 0) << demo.fullPath(row).toStdString();
+        EXPECT_GE(r.out.count(u'\n'), 2) << demo.fullPath(row).toStdString();
+    }
+    r = run({QStringLiteral("lyrics"), list, QStringLiteral("--find"),
+             QStringLiteral("Each one carried a DREAM")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(
+        QStringLiteral("\tpaper_boats.kar\nFound in lyrics and marked 1 file(s).\n")))
+        << r.out.toStdString();
+    r = run({QStringLiteral("lyrics"), list, QStringLiteral("--find"),
+             QStringLiteral("звезды погасли")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\tbelye_nochi.kar\n"))) << r.out.toStdString();
 }
 
 } // namespace
