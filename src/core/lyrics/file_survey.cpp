@@ -12,7 +12,8 @@ namespace {
 constexpr qsizetype kLookAhead = 1024;
 // The files a thread takes at once: one lock for them all.
 constexpr qsizetype kChunk = 16;
-constexpr int kMaxThreads = 8;
+// More threads than this make the file system's own work slower here, not faster.
+constexpr int kMaxThreads = 4;
 // Fewer files than this a thread are not worth one.
 constexpr qsizetype kFilesPerThread = 64;
 
@@ -36,8 +37,9 @@ FileLook lookAt(const QString &path, const FileStamp *known)
     }
     look.state = FileLook::State::Read;
     look.stamp = file.stamp;
-    look.words = foldedWords(readSyllables(*file.bytes).texts);
-    look.distinct = distinctWords(look.words);
+    const QByteArray words = foldedWords(readSyllables(*file.bytes).texts);
+    look.distinct = distinctWords(words);
+    look.words = packedWords(words);
     return look;
 }
 

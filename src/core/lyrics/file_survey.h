@@ -28,8 +28,8 @@ struct FileLook {
     };
     State state = State::Missing;
     FileStamp stamp;
-    QByteArray words;    // the folded words in UTF-8 (index_words.h)
-    QByteArray distinct; // each of them once
+    QByteArray words;    // the folded words in UTF-8, packed (index_words.h)
+    QByteArray distinct; // each of them once, not packed
 };
 
 // What a file gives the index, looked at on the calling thread.

@@ -141,6 +141,17 @@ QByteArray distinctWords(QByteArrayView folded)
     return out;
 }
 
+QByteArray packedWords(QByteArrayView folded)
+{
+    // The fastest level: packing runs on the survey's threads for every file read.
+    return qCompress(reinterpret_cast<const uchar *>(folded.data()), qsizetype(folded.size()), 1);
+}
+
+QByteArray unpackedWords(QByteArrayView packed)
+{
+    return qUncompress(reinterpret_cast<const uchar *>(packed.data()), qsizetype(packed.size()));
+}
+
 QByteArray phraseText(const QStringList &phrase)
 {
     return phrase.join(u' ').toUtf8();

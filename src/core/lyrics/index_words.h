@@ -21,6 +21,11 @@ QByteArray distinctWords(QByteArrayView folded);
 // The phrase (folded words) as the folded words' text writes it.
 QByteArray phraseText(const QStringList &phrase);
 
+// The folded words as the index keeps them, packed (zlib, fast), and back. Damaged packed
+// bytes give no words.
+QByteArray packedWords(QByteArrayView folded);
+QByteArray unpackedWords(QByteArrayView packed);
+
 // Whether folded words (joined by single spaces) hold the phrase's words one after the
 // other: the phrase text standing between spaces or the ends.
 bool holdsPhraseText(QByteArrayView folded, QByteArrayView phrase);

@@ -26,7 +26,7 @@ namespace songrove::lyrics {
 namespace {
 
 // Raised when the layout of the tables changes: an index of another layout is built anew.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // Files written in one transaction at most, and the longest a transaction stays open, so
 // that another program's write never waits long.
 constexpr int kBatchFiles = 4096;
@@ -75,6 +75,11 @@ public:
         check(sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT));
         return *this;
     }
+    Statement &bindBlob(int index, QByteArrayView bytes)
+    {
+        check(sqlite3_bind_blob(m_stmt, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
     Statement &bind(int index, qint64 value)
     {
         check(sqlite3_bind_int64(m_stmt, index, value));
@@ -102,6 +107,11 @@ public:
         sqlite3_clear_bindings(m_stmt);
     }
     qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    QByteArrayView blob(int column) const
+    {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+    }
     QByteArrayView utf8(int column) const
     {
         const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
@@ -171,13 +181,13 @@ struct LyricsIndex::Impl {
         exec(db, "BEGIN IMMEDIATE");
         try {
             if (pragma("PRAGMA user_version") != kSchemaVersion) {
-                // The words of a file: all of them in files.words, each once in the full-text
-                // table, which finds the files that hold every word of a phrase; the order is
-                // then checked on files.words.
+                // The words of a file: all of them in files.words (packed, packedWords()), each
+                // once in the full-text table, which finds the files that hold every word of
+                // a phrase; the order is then checked on files.words.
                 exec(db,
                      "DROP TABLE IF EXISTS lyrics; DROP TABLE IF EXISTS files;"
                      "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
-                     " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words TEXT NOT NULL);"
+                     " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words BLOB NOT NULL);"
                      "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii',"
                      " detail=none, columnsize=0);");
                 exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
@@ -285,7 +295,7 @@ void WriteBatch::write(const QString &path, const FileStamp &stamp, QByteArrayVi
         m_dropWords->bind(1, path).run();
         m_dropFile->bind(1, path).run();
     }
-    m_addFile->bind(1, path).bind(2, stamp.size).bind(3, stamp.modifiedNs).bind(4, words).run();
+    m_addFile->bind(1, path).bind(2, stamp.size).bind(3, stamp.modifiedNs).bindBlob(4, words).run();
     m_addWords->bind(1, qint64(sqlite3_last_insert_rowid(m_impl.db))).bind(2, distinct).run();
     m_written.emplace_back(path, stamp);
 }
@@ -537,9 +547,11 @@ LyricsIndex::FindResult LyricsIndex::find(const QStringList &phrase)
                         "SELECT files.path, files.words FROM lyrics JOIN files"
                         " ON files.id = lyrics.rowid WHERE lyrics MATCH ?1");
         match.bind(1, expression);
+        // One word that is one token as it stands: the full-text table's answer is exact.
+        const bool exact = phrase.size() == 1 && isOneToken(phrase.first());
         const QByteArray text = phraseText(phrase);
         while (match.step()) {
-            if (holdsPhraseText(match.utf8(1), text))
+            if (exact || holdsPhraseText(unpackedWords(match.blob(1)), text))
                 result.paths << match.text(0);
         }
     } catch (const SqlError &error) {
@@ -556,12 +568,10 @@ std::optional<QString> LyricsIndex::wordsOf(const QString &path)
     if (!m_impl)
         return std::nullopt;
     try {
-        Statement words(m_impl->db,
-                        "SELECT lyrics.words FROM lyrics JOIN files"
-                        " ON files.id = lyrics.rowid WHERE files.path = ?1");
+        Statement words(m_impl->db, "SELECT words FROM files WHERE path = ?1");
         words.bind(1, path);
         if (words.step())
-            return words.text(0);
+            return QString::fromUtf8(unpackedWords(words.blob(0)));
     } catch (const SqlError &) {
     }
     return std::nullopt;

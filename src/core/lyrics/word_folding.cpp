@@ -71,12 +71,25 @@ bool holdsPhrase(const QStringList &words, const QStringList &phrase)
     return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
 }
 
+namespace {
+
+// The tokenizer's characters: ASCII letters and digits, and everything beyond ASCII.
+bool tokenChar(QChar c)
+{
+    return c.unicode() >= 0x80 || c.isLetterOrNumber();
+}
+
+} // namespace
+
+bool isOneToken(const QString &word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+        return tokenChar(c) && !(c.unicode() < 0x80 && c.isUpper());
+    });
+}
+
 QString allWordsExpression(const QStringList &phrase)
 {
-    // The tokenizer's characters: ASCII letters and digits, and everything beyond ASCII.
-    auto tokenChar = [](QChar c) {
-        return c.unicode() >= 0x80 || (c.unicode() < 0x80 && c.isLetterOrNumber());
-    };
     QStringList tokens;
     for (const QString &word : phrase) {
         bool any = false;

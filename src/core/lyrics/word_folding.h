@@ -24,5 +24,7 @@ bool holdsPhrase(const QStringList &words, const QStringList &phrase);
 // list of plain strings and nothing else. Empty when a word has no token: no folded text
 // holds such a word.
 QString allWordsExpression(const QStringList &phrase);
+// Whether a word is one token of the index just as it stands (a folded word is).
+bool isOneToken(const QString &word);
 
 } // namespace songrove::lyrics

@@ -54,6 +54,17 @@ TEST(IndexWords, DistinctKeepsTheFirstOfEachWord)
     EXPECT_EQ(distinctWords("ночь"), QByteArray("ночь"));
 }
 
+TEST(IndexWords, PackedWordsComeBackAsTheyWere)
+{
+    for (const QByteArray &words :
+         {QByteArray(), QByteArray("only fools rush in"), QByteArray("белые ночи").repeated(300)}) {
+        const QByteArray packed = packedWords(words);
+        EXPECT_EQ(unpackedWords(packed), words);
+    }
+    EXPECT_LT(packedWords(QByteArray("la la ").repeated(200)).size(), 100);
+    EXPECT_EQ(unpackedWords("not packed at all"), QByteArray());
+}
+
 TEST(IndexWords, PhraseTextStandsBetweenSpacesOrTheEnds)
 {
     const QByteArrayView song = "only fools rush in";

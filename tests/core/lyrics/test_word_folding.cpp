@@ -86,6 +86,11 @@ TEST(Phrase, ExpressionIsTheWordsTokensEachOnceQuoted)
               QStringLiteral("\"a\" \"b\" \"c\" \"d\""));
     EXPECT_EQ(allWordsExpression(words({"a", "*"})), QString());
     EXPECT_EQ(allWordsExpression({}), QString());
+    // A folded word is one token as it stands; other words may not be.
+    for (const char *one : {"only", "ёлка", "б2", "x"})
+        EXPECT_TRUE(isOneToken(QString::fromUtf8(one))) << one;
+    for (const char *other : {"", "Only", "a\"b", "c*d", "a b"})
+        EXPECT_FALSE(isOneToken(QString::fromUtf8(other))) << other;
 }
 
 } // namespace
