@@ -20,11 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -56,15 +57,23 @@ struct Program {
     TForm4 *main() const { return shell->mainWindow(); }
     LyricsCommands *lyrics() const { return main()->findChild<LyricsCommands *>(); }
 
-    // Waits for the index to answer, as the window's event loop does.
-    template <class Done>
-    bool waitFor(const Done &done)
+    // Starts something and runs the event loop, as the window does, until `sender` gives
+    // `signal` (two minutes at most); false when it did not.
+    template <class Sender, class Signal, class Start>
+    static bool runUntil(Sender *sender, Signal signal, const Start &start)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        return done();
+        QEventLoop loop;
+        bool came = false;
+        const QMetaObject::Connection c = QObject::connect(sender, signal, &loop, [&] {
+            came = true;
+            loop.quit();
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        start();
+        if (!came)
+            loop.exec();
+        QObject::disconnect(c);
+        return came;
     }
 };
 
@@ -74,10 +83,11 @@ Program &listProgram()
     static std::unique_ptr<Program> program;
     if (!program) {
         program = std::make_unique<Program>();
-        QSignalSpy refreshed(&program->lyrics()->indexer(), &lyrics::LyricsIndexer::refreshed);
-        program->main()->openList(songs().list);
-        program->main()->FormActivate();
-        if (!program->waitFor([&] { return !refreshed.isEmpty(); }))
+        Program &p = *program;
+        if (!Program::runUntil(&p.lyrics()->indexer(), &lyrics::LyricsIndexer::refreshed, [&p] {
+                p.main()->openList(songs().list);
+                p.main()->FormActivate();
+            }))
             std::fprintf(stderr, "the index was not filled\n");
     }
     return *program;
@@ -90,8 +100,8 @@ void BM_WindowFindInLyrics(benchmark::State &state)
     QSignalSpy shown(lyrics, &LyricsCommands::findShown);
     for (auto _ : state) {
         shown.clear();
-        lyrics->find(bench::sometimesText());
-        if (!program.waitFor([&] { return !shown.isEmpty(); })) {
+        if (!Program::runUntil(lyrics, &LyricsCommands::findShown,
+                               [lyrics] { lyrics->find(bench::sometimesText()); })) {
             state.SkipWithError("no answer");
             break;
         }
