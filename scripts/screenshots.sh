@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the README's short tour under Xvfb with openbox: the main window
-# holding the demo collection, the text window, and the general settings. Builds first.
+# holding the demo collection, the text window, the general settings, and the lyrics pane
+# after a find in lyrics. Builds first.
 #   scripts/screenshots.sh [DISPLAY]   (default: the first free one from :99; the shots go to
 #                                      docs/screenshots/)
 set -euo pipefail
@@ -36,7 +37,7 @@ sleep 0.5
 # with that list in its table, with fresh settings.
 mkdir -p "$work/config" "$work/Karaoke"
 cp -r samples/. "$work/Karaoke/"
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 build/src/cli/songrove-cli scan "$work/Karaoke" --out "$work/songs.sgl" >/dev/null
 build/src/app/songrove "$work/songs.sgl" >/dev/null 2>&1 &
 pids+=($!)
@@ -85,4 +86,20 @@ if [ -n "$settings" ]; then
   shot "$settings" general-settings
 else
   echo "no general settings window yet: skipped"
+fi
+
+# Table > Lyrics and Search > Find in lyrics: the pane beside the table, the song found.
+if [ -n "$settings" ]; then
+  xdotool windowactivate --sync "$settings" key --clearmodifiers Escape || true
+  sleep 0.5
+fi
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers ctrl+l ctrl+shift+f
+find=$(window "Find in lyrics")
+if [ -n "$find" ]; then
+  xdotool type --delay 20 "each one carried a wish"
+  xdotool key --clearmodifiers Return
+  shot "$main" lyrics
+else
+  echo "no find in lyrics window: skipped"
 fi
