@@ -1,6 +1,7 @@
 // songrove-cli lyrics: a song file's lyrics, or the rows of a list whose files' lyrics hold
 // a line.
 #include "cli/command.h"
+#include "cli/terminal_progress.h"
 
 #include "core/app/songrove_app.h"
 #include "core/lyrics/lyrics_file.h"
@@ -48,13 +49,21 @@ int findInLyrics(const QString &listPath, const QString &text, Io &io)
     if (lyrics::foldWords(text).isEmpty())
         return usageError(kCommand, lyricsmsg::kNoWords, io);
     app::SongroveApp app;
-    if (!openList(app, listPath, io, kCommand))
-        return kExitNothingRead;
-
-    lyrics::LyricsIndex index;
-    if (const auto told = index.open(lyrics::defaultIndexPath()))
-        tell(io, *told);
-    const app::LyricsFoundOutcome found = app.findInLyrics(index, text);
+    // On a terminal the percentage covers the whole command: opening the list takes a small
+    // share of it, bringing the index up to date the rest.
+    TerminalProgress terminal(io);
+    app::LyricsFoundOutcome found;
+    {
+        const app::ProgressScope whole(terminal, 0);
+        app::ProgressPart opening(terminal, 0, 0.1);
+        if (!openList(app, listPath, io, kCommand, &opening))
+            return kExitNothingRead;
+        lyrics::LyricsIndex index;
+        if (const auto told = index.open(lyrics::defaultIndexPath()))
+            tell(io, *told);
+        app::ProgressPart looking(terminal, 0.1, 1);
+        found = app.findInLyrics(index, text, looking);
+    }
     print(found, io, kCommand);
     const int rows = app.catalogue().rowCount();
     if (found.readable == 0 && rows > 0) {

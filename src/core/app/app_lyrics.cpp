@@ -33,7 +33,8 @@ LyricsFoundOutcome SongroveApp::showLyricsFound(const QStringList &foundFiles)
     return outcome;
 }
 
-LyricsFoundOutcome SongroveApp::findInLyrics(lyrics::LyricsIndex &index, const QString &text)
+LyricsFoundOutcome SongroveApp::findInLyrics(lyrics::LyricsIndex &index, const QString &text,
+                                             Progress &progress)
 {
     const LyricsQuery query = lyricsQuery(text);
     if (!query.ok()) {
@@ -41,7 +42,19 @@ LyricsFoundOutcome SongroveApp::findInLyrics(lyrics::LyricsIndex &index, const Q
         static_cast<Outcome &>(failed) = query;
         return failed;
     }
-    const lyrics::SearchResult found = lyrics::searchLyrics(index, query.files, query.phrase);
+    lyrics::SearchResult found;
+    {
+        ProgressScope scope(progress, query.files.size());
+        found = lyrics::searchLyrics(
+            index, query.files, query.phrase,
+            [&scope](lyrics::LyricsIndex::SyncProgress at) { scope.step(at.done); },
+            [&scope] { return scope.stopped(); });
+    }
+    if (found.cancelled) {
+        LyricsFoundOutcome stopped;
+        stopped.status = Status::Cancelled;
+        return stopped;
+    }
     LyricsFoundOutcome outcome = showLyricsFound(found.paths);
     for (const QString &message : found.messages)
         outcome.say(MessageKind::Warning, message);

@@ -254,9 +254,11 @@ public:
     LyricsQuery lyricsQuery(const QString &text) const;
     LyricsFoundOutcome showLyricsFound(const QStringList &foundFiles);
     // Both halves with an index on this thread (the command line): the index is brought up
-    // to date for the table's files first; its own messages (built anew, bypassed) come as
-    // warnings.
-    LyricsFoundOutcome findInLyrics(lyrics::LyricsIndex &index, const QString &text);
+    // to date for the table's files first, the progress counting the files looked at (a
+    // stop asked for ends the find with nothing marked, Cancelled); its own messages (built
+    // anew, bypassed) come as warnings.
+    LyricsFoundOutcome findInLyrics(lyrics::LyricsIndex &index, const QString &text,
+                                    Progress &progress = noProgress());
 
     // --- office interchange and text ---
     // The Excel export with the options of the settings and the widest-cell lengths of the

@@ -484,6 +484,9 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     });
 
     const SyncProgress total{0, int(files.size())};
+    // The start is reported too, so that a stop asked for comes before the first file.
+    if (progress)
+        progress(total);
     {
         FileSurvey survey(files, known, FileSurvey::threadsFor(files.size()));
         for (qsizetype i = 0; i < files.size(); ++i) {

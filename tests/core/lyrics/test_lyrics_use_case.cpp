@@ -1,0 +1,88 @@
+// Find in lyrics as the core's use case: the query, the rows marked as find-and-check marks
+// them, the index's messages, and a stop asked for by the progress.
+#include "core/app/songrove_app.h"
+#include "core/lyrics/lyrics_index.h"
+#include "core/lyrics/messages.h"
+
+#include "fixtures/lyrics_songs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace songrove;
+using namespace songrove::fixtures;
+
+namespace {
+
+class LyricsUseCase : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QList<QByteArray> songs[] = {
+            {"Only ", "fools ", "rush ", "in"},
+            {"Fools ", "rush"},
+            {"Wise ", "men ", "say ", "only ", "fools"},
+        };
+        Catalogue &cat = m_app.catalogue();
+        cat.setRowCount(4);
+        for (int r = 1; r <= 4; ++r) {
+            const QString name = QStringLiteral("song %1.kar").arg(r);
+            if (r <= 3) {
+                QFile file(m_dir.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(lyricEventsKar(songs[r - 1]));
+            }
+            cat.setCell(Column::Name, r, name);
+            cat.setCell(Column::Location, r, m_dir.path() + u'/');
+        }
+        cat.setCell(Column::Number, 3, QStringLiteral("V 3"));
+        cat.StoreTable();
+        m_index.openInMemory();
+    }
+    QString number(int row) { return m_app.catalogue().cell(Column::Number, row); }
+
+    QTemporaryDir m_dir;
+    app::SongroveApp m_app;
+    lyrics::LyricsIndex m_index;
+};
+
+TEST_F(LyricsUseCase, MarksTheRowsWhoseLyricsHoldThePhrase)
+{
+    const app::LyricsFoundOutcome found = m_app.findInLyrics(m_index,
+                                                             QStringLiteral("ONLY fools!"));
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found.rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(found.readable, 3);
+    EXPECT_TRUE(found.messages.empty());
+    // Marked as find-and-check marks: "V " in front, a marked row stays marked once.
+    EXPECT_EQ(number(1), QStringLiteral("V 1"));
+    EXPECT_EQ(number(2), QStringLiteral("2"));
+    EXPECT_EQ(number(3), QStringLiteral("V 3"));
+    EXPECT_EQ(number(4), QStringLiteral("4"));
+}
+
+TEST_F(LyricsUseCase, ATextWithoutWordsFailsSayingSo)
+{
+    const app::LyricsFoundOutcome found = m_app.findInLyrics(m_index, QStringLiteral(" ?! "));
+    EXPECT_EQ(found.status, app::Status::Failed);
+    EXPECT_EQ(found.text(app::MessageKind::Information), lyricsmsg::kNoWords);
+    EXPECT_TRUE(found.rows.empty());
+}
+
+TEST_F(LyricsUseCase, AStopAskedForMarksNothing)
+{
+    struct Stop final : app::Progress {
+        bool step(const app::ProgressStep &) override { return false; }
+    } stop;
+    const app::LyricsFoundOutcome found = m_app.findInLyrics(m_index, QStringLiteral("fools"),
+                                                             stop);
+    EXPECT_EQ(found.status, app::Status::Cancelled);
+    EXPECT_TRUE(found.rows.empty());
+    EXPECT_EQ(number(1), QStringLiteral("1"));
+}
+
+} // namespace
