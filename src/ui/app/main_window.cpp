@@ -111,8 +111,7 @@ void TForm4::buildFrame()
 
     auto makeLabel = [this](const QString &name) {
         auto *label = new QLabel(m_client);
-        label->setObjectName(name);
-        label->setAccessibleName(name);
+        label->setObjectName(name); // its text is what a screen reader reads
         label->hide();
         return label;
     };
@@ -132,7 +131,6 @@ void TForm4::buildFrame()
     // goes with, where it hides no row of the table and none of its scroll bars.
     m_resultLabel = new QLabel(this);
     m_resultLabel->setObjectName(QStringLiteral("Label3"));
-    m_resultLabel->setAccessibleName(QStringLiteral("Label3"));
     m_resultLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addPermanentWidget(m_resultLabel);
     m_resultLabel->hide();

@@ -1,5 +1,7 @@
 #include "ui/common/dialogs.h"
 
+#include "core/help/messages.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -69,8 +71,8 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                MessageIcon icon)
 {
-    QMessageBox box(toQt(icon), caption.isEmpty() ? QApplication::applicationName() : caption, text,
-                    buttons, parent);
+    QMessageBox box(toQt(icon), caption.isEmpty() ? helpmsg::kProductName : caption, text, buttons,
+                    parent);
     const int answer = box.exec();
     return QMessageBox::StandardButton(answer);
 }

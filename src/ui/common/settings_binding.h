@@ -46,7 +46,9 @@ constexpr auto settingsField()
 template <typename T>
 struct BoundControl {
     QLatin1String id;
-    const char *caption; // UTF-8; empty for a control without one
+    // UTF-8; for a control without a caption of its own, the caption beside it (its name on
+    // the accessibility bus)
+    const char *caption;
     SettingsField<T> field;
 };
 using CheckControl = BoundControl<bool>;

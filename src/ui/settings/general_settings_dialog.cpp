@@ -123,15 +123,15 @@ const ChoiceControl kAddition{QLatin1String("RadioGroup3"),
                               excelField<&ExcelExportOptions::addition>};
 const CheckControl kUseList1{QLatin1String("CheckBox10"), "Choose from list #1",
                              excelField<&ExcelExportOptions::useList1>};
-const TextControl kList1Text{QLatin1String("ComboBox1"), "",
+const TextControl kList1Text{QLatin1String("ComboBox1"), "Choose from list #1",
                              excelField<&ExcelExportOptions::list1Text>};
 const CheckControl kUseList2{QLatin1String("CheckBox11"), "Choose from list #2",
                              excelField<&ExcelExportOptions::useList2>};
-const TextControl kList2Text{QLatin1String("ComboBox2"), "",
+const TextControl kList2Text{QLatin1String("ComboBox2"), "Choose from list #2",
                              excelField<&ExcelExportOptions::list2Text>};
 const CheckControl kAddString{QLatin1String("CheckBox12"), "Add this string",
                               excelField<&ExcelExportOptions::addString>};
-const TextControl kAddStringText{QLatin1String("Edit1"), "",
+const TextControl kAddStringText{QLatin1String("Edit1"), "Add this string",
                                  excelField<&ExcelExportOptions::addStringText>};
 // Page "Messages about errors"
 const CheckControl kErrorMessages{QLatin1String("CheckBox13"), "Messages about errors",
@@ -236,7 +236,7 @@ QComboBox *TForm10::comboBox(const TextControl &control, const QStringList &item
 {
     auto *box = new QComboBox(this);
     box->setObjectName(control.id);
-    box->setAccessibleName(control.id);
+    box->setAccessibleName(QString::fromUtf8(control.caption));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
@@ -264,7 +264,7 @@ QWidget *TForm10::textFormatPage()
     page->setObjectName(QStringLiteral("TabSheet2"));
     auto *credits = new ClickArea([this] { creditAreaClicked(); }, page);
     credits->setObjectName(QStringLiteral("StaticText1"));
-    credits->setAccessibleName(QStringLiteral("StaticText1"));
+    credits->setAccessibleName(QStringLiteral("Text format"));
     auto *settings = new QPushButton(QStringLiteral("Settings..."), page);
     settings->setObjectName(QStringLiteral("Button3"));
     connect(settings, &QPushButton::clicked, this, [this] { showTextFormatDialog(m_shell); });
@@ -307,7 +307,7 @@ QWidget *TForm10::exportPage()
     m_list2Text = comboBox(kList2Text, exportList2());
     m_addStringText = new QLineEdit(this);
     m_addStringText->setObjectName(kAddStringText.id);
-    m_addStringText->setAccessibleName(kAddStringText.id);
+    m_addStringText->setAccessibleName(QString::fromUtf8(kAddStringText.caption));
     m_binding.bind(m_addStringText, kAddStringText.field);
 
     auto *look = new QVBoxLayout;
@@ -354,7 +354,7 @@ QWidget *TForm10::scanningPage()
     page->setObjectName(QStringLiteral("TabSheet5"));
     auto *blank = new QLabel(page);
     blank->setObjectName(QStringLiteral("StaticText2"));
-    blank->setAccessibleName(QStringLiteral("StaticText2"));
+    blank->setAccessibleName(QStringLiteral("Scanning"));
     auto *settings = new QPushButton(QStringLiteral("Settings..."), page);
     settings->setObjectName(QStringLiteral("BitBtn1"));
     connect(settings, &QPushButton::clicked, this, [this] {
