@@ -618,6 +618,9 @@ void JournalWriter::flush()
     m_pending.clear();
 }
 
+// The records a run keeps in memory before it writes them.
+constexpr qsizetype kJournalBatchBytes = qsizetype(64) << 10;
+
 RenameResult performRename(const PlannedRename &rename, JournalWriter *journal, size_t index)
 {
     const RenameResult result = renameNoReplace(rename.folder, rename.oldName, rename.newName);
@@ -637,6 +640,10 @@ RunJournal runPlan(const std::vector<PlannedRename> &plan, RenamingKind kind, co
         out.reason = start.reason;
         if (start.status == JournalStart::Status::Busy)
             return out;
+        // A write per file would cost a run of 100,000 files a third of its time; a lost
+        // record costs nothing (see recordDone).
+        if (start.writer)
+            start.writer->setBatchBytes(kJournalBatchBytes);
     }
     for (size_t i = 0; i < plan.size(); ++i)
         onResult(i, performRename(plan[i], start.writer.get(), i));

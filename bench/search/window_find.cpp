@@ -1,0 +1,122 @@
+// The window's Find of a text that only the last of 1,000,000 rows holds: "OK" of the find
+// dialog until the found cell is current and the table painted, the first time after the
+// text was typed (the search copy made) and again; against a plain loop that looks for the
+// text in every cell, folded beforehand, in the same run.
+#include "core/fileops/case_folding.h"
+#include "fixtures/collection.h"
+#include "support/scripted_dialogs.h"
+#include "ui/app/app_shell.h"
+#include "ui/app/main_window.h"
+#include "ui/app/start_assistant.h"
+#include "ui/catalogue/catalogue_view.h"
+#include "ui/search/find_dialog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace songrove;
+
+namespace {
+
+constexpr int kRows = 1000000;
+const QString kLastRowText = QStringLiteral("Quuxzy");
+
+struct Program {
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<AppShell> shell;
+
+    Program()
+    {
+        AppShell::Options options;
+        options.dialogs = &dialogs;
+        options.settingsPath = dir.filePath(QStringLiteral("prop.dat"));
+        shell = std::make_unique<AppShell>(std::move(options));
+        shell->createWindows();
+        TForm4 *main = shell->mainWindow();
+        main->show();
+        main->FormActivate();
+        shell->startAssistant()->CancelClick();
+        Catalogue collection = fixtures::randomCollection(kRows);
+        collection.setCell(Column::Comments, kRows, QStringLiteral("a ") + kLastRowText);
+        collection.StoreTable();
+        for (const StoredRow &row : collection.rowStore())
+            shell->catalogue().appendStoredRow(row);
+        main->FormActivate();
+        QApplication::processEvents();
+    }
+};
+
+Program &program()
+{
+    static Program *p = new Program;
+    return *p;
+}
+
+// One "OK" from the first cell: the dialog shown, the step, the dialog hidden and the
+// activation step that follows, the table painted.
+void findFromTheTop(Program &p, TForm19 &dialog)
+{
+    p.shell->mainWindow()->table()->setCursorCell(1, 1);
+    dialog.showInMode(FindMode::Find);
+    QApplication::processEvents();
+}
+
+void BM_WindowFindInTheLastRow(benchmark::State &state)
+{
+    Program &p = program();
+    TForm19 &dialog = *p.shell->findDialog();
+    const bool typed = state.range(0) != 0;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        findFromTheTop(p, dialog);
+        // Typing a new text makes the next step build the search copy anew.
+        if (typed)
+            dialog.textEdit()->setText(QStringLiteral("quux"));
+        dialog.textEdit()->setText(kLastRowText.toLower());
+        state.ResumeTiming();
+        dialog.okClicked();
+        QApplication::processEvents();
+        found = p.shell->mainWindow()->table()->currentIndex().row() + 1;
+    }
+    if (found != kRows)
+        state.SkipWithError("the last row was not found");
+    state.counters["rows"] = kRows;
+    state.SetLabel(typed ? "text typed anew" : "same text again");
+}
+BENCHMARK(BM_WindowFindInTheLastRow)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+// The baseline: every cell searched for the text, folded beforehand.
+void BM_PlainSearchOfEveryCell(benchmark::State &state)
+{
+    Program &p = program();
+    const Catalogue &t = p.shell->catalogue();
+    std::vector<QString> folded;
+    folded.reserve(size_t(kRows) * kStoredColumns);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kStoredColumns; ++c)
+            folded.push_back(UpCaseRus(t.cellRef(c, r), FoldVariant::A));
+    const QString pattern = UpCaseRus(kLastRowText, FoldVariant::A);
+    for (auto _ : state) {
+        int hits = 0;
+        for (const QString &cell : folded)
+            hits += cell.contains(pattern) ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_PlainSearchOfEveryCell)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
