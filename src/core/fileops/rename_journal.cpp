@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,23 @@ bool holdsPlannedFile(const QString &path, const PlannedRename &r)
     struct stat st;
     return lstatOf(path, st) && S_ISREG(st.st_mode) && static_cast<quint64>(st.st_dev) == r.device
         && static_cast<quint64>(st.st_ino) == r.inode;
+}
+
+bool holdsPlannedFile(FolderLook &look, const QString &name, const PlannedRename &r)
+{
+    const FolderLook::Found found = look.look(r.folder, name);
+    return found.regular && found.device == r.device && found.inode == r.inode;
+}
+
+FolderLook::Found foundOf(const struct stat &st)
+{
+    FolderLook::Found found;
+    found.exists = true;
+    found.regular = S_ISREG(st.st_mode);
+    found.directory = S_ISDIR(st.st_mode);
+    found.device = static_cast<quint64>(st.st_dev);
+    found.inode = static_cast<quint64>(st.st_ino);
+    return found;
 }
 
 bool isValidEntry(const PlannedRename &r)
@@ -338,24 +357,91 @@ bool isSystemPath(const QString &path)
     return !path.contains(QChar(u'\0'));
 }
 
-Plan planRename(const QString &folder, const QString &oldName, const QString &newName, int row)
+FolderLook::Found FolderLook::look(const QString &folder, const QString &name)
+{
+    const auto byName = [&] {
+        struct stat st;
+        return lstatOf(folder + name, st) ? foundOf(st) : Found{};
+    };
+    // Only names of the folder itself: a name with a separator is looked at by itself.
+    if (!isOneComponent(name) || !folder.endsWith(QLatin1Char('/')))
+        return byName();
+    Folder &f = m_folders[folder];
+    if (!f.listed && ++f.looks > kLooksBeforeListing && !list(folder, f))
+        f.looks = std::numeric_limits<int>::min(); // unreadable: by name from now on
+    if (!f.listed)
+        return byName();
+    const auto it = f.names.constFind(filenames::toBytes(name));
+    if (it == f.names.constEnd())
+        return {};
+    switch (it->type) {
+    case DT_REG:
+        return Found{true, true, false, f.device, it->inode};
+    case DT_DIR:
+        return Found{true, false, true, f.device, it->inode};
+    case DT_UNKNOWN:
+        return byName();
+    default: // a link, a pipe, a device, a socket
+        return Found{true, false, false, f.device, it->inode};
+    }
+}
+
+void FolderLook::renamed(const QString &folder, const QString &from, const QString &to)
+{
+    const auto it = m_folders.find(folder);
+    if (it == m_folders.end() || !it->listed)
+        return;
+    if (const auto entry = it->names.constFind(filenames::toBytes(from));
+        entry != it->names.constEnd()) {
+        const Entry moved = *entry;
+        it->names.erase(entry);
+        it->names.insert(filenames::toBytes(to), moved);
+    }
+}
+
+bool FolderLook::list(const QString &folder, Folder &into)
+{
+    if (!isSystemPath(folder))
+        return false;
+    DIR *dir = ::opendir(filenames::toBytes(folder).constData());
+    if (!dir)
+        return false;
+    struct stat st;
+    if (::fstat(::dirfd(dir), &st) != 0) {
+        ::closedir(dir);
+        return false;
+    }
+    into.device = static_cast<quint64>(st.st_dev);
+    while (const dirent *entry = ::readdir(dir))
+        into.names.insert(QByteArray(entry->d_name),
+                          Entry{static_cast<quint64>(entry->d_ino), entry->d_type});
+    ::closedir(dir);
+    into.listed = true;
+    return true;
+}
+
+Plan planRename(const QString &folder, const QString &oldName, const QString &newName, int row,
+                FolderLook *look)
 {
     Plan plan;
     if (!isSystemPath(folder) || !isSystemPath(oldName)) {
         plan.status = PlanStatus::BadPath;
         return plan;
     }
-    struct stat st;
-    if (!lstatOf(folder + oldName, st) || S_ISDIR(st.st_mode))
+    FolderLook::Found found;
+    if (look) {
+        found = look->look(folder, oldName);
+    } else if (struct stat st; lstatOf(folder + oldName, st)) {
+        found = foundOf(st);
+    }
+    if (!found.exists || found.directory)
         return plan; // NoFile
-    if (!S_ISREG(st.st_mode)) {
+    if (!found.regular) {
         plan.status = PlanStatus::NotAFile;
         return plan;
     }
     plan.status = PlanStatus::Planned;
-    plan.rename = PlannedRename{
-        folder, oldName, newName, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
-        row};
+    plan.rename = PlannedRename{folder, oldName, newName, found.device, found.inode, row};
     return plan;
 }
 
@@ -430,10 +516,12 @@ JournalFile readJournalLocked(const JournalLock &lock, const QString &path)
     return readAt(lock.folder(), placeOf(path).name, path);
 }
 
-EntryFile whereIs(const PlannedRename &r)
+EntryFile whereIs(const PlannedRename &r, FolderLook *look)
 {
-    const bool atOld = holdsPlannedFile(r.oldPath(), r);
-    const bool atNew = holdsPlannedFile(r.newPath(), r);
+    const bool atOld = look ? holdsPlannedFile(*look, r.oldName, r)
+                            : holdsPlannedFile(r.oldPath(), r);
+    const bool atNew = look ? holdsPlannedFile(*look, r.newName, r)
+                            : holdsPlannedFile(r.newPath(), r);
     if (atOld && atNew) {
         // One file under both names: a file system that ignores letter case finds it under
         // either; the folder's listing tells which name it has.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -63,9 +64,48 @@ struct Plan {
     PlannedRename rename; // for Planned
 };
 
+// What files are under names of a folder, found by a look at each name (lstat) or, once a
+// folder has been asked about often enough, by its listing, read once: a run of 100,000
+// files in one folder otherwise spends most of its time finding the names there. Names the
+// listing gives no file type for are looked at one by one. Renames made meanwhile must be
+// told (renamed()); what others change in the folder after it was read goes unseen.
+class FolderLook
+{
+public:
+    // A look at a name: whether something is there, what, and which file.
+    struct Found {
+        bool exists = false;
+        bool regular = false;
+        bool directory = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    Found look(const QString &folder, const QString &name);
+    // A rename of ours in the folder: the listing follows it.
+    void renamed(const QString &folder, const QString &from, const QString &to);
+
+    // Looks at a folder by name before its listing is read.
+    static constexpr int kLooksBeforeListing = 32;
+
+private:
+    struct Entry {
+        quint64 inode = 0;
+        unsigned char type = 0; // d_type
+    };
+    struct Folder {
+        int looks = 0;
+        bool listed = false;
+        quint64 device = 0;
+        QHash<QByteArray, Entry> names;
+    };
+    static bool list(const QString &folder, Folder &into);
+    QHash<QString, Folder> m_folders;
+};
+
 // The rename of the file folder + oldName to newName, when a regular file (no link) is
-// under the old name.
-Plan planRename(const QString &folder, const QString &oldName, const QString &newName, int row = 0);
+// under the old name. With a look, the files are found through it.
+Plan planRename(const QString &folder, const QString &oldName, const QString &newName, int row = 0,
+                FolderLook *look = nullptr);
 
 // True when the text can be handed to the system as (part of) a path: it holds no NUL,
 // which would cut the path short there.
@@ -123,7 +163,7 @@ enum class EntryFile {
     UnderOldName, // under the old name
     Elsewhere,    // under neither
 };
-EntryFile whereIs(const PlannedRename &rename);
+EntryFile whereIs(const PlannedRename &rename, FolderLook *look = nullptr);
 
 // True when an undo has something to do for the entry: it was recorded as done, its file
 // is under the new name (moved, the record lost to a kill), or it is refused (not valid).

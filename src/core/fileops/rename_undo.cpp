@@ -12,17 +12,22 @@ QString failureText(const PlannedRename &r, const RenameResult &result)
     return fileopsmsg::undoFailure(r.newPath(), r.oldName, result.reason);
 }
 
-// Moves the planned file back; on success checks that the file now under the old name is
-// the planned one, and moves a file that slipped in between the look and the move back to
-// where it was.
-RenameResult moveBack(const PlannedRename &r, bool &notTheFile)
+// Each file that went back under its old name is checked to be the planned one once all
+// have gone, by a look at the folders afresh: a file that slipped in between the look and
+// the move goes back to where it was, and its entry counts as not undone.
+void takeBackStrangers(UndoReport &report)
 {
-    const RenameResult result = renameNoReplace(r.folder, r.newName, r.oldName);
-    if (!result.ok() || whereIs(r) == EntryFile::UnderOldName)
-        return result;
-    renameNoReplace(r.folder, r.oldName, r.newName);
-    notTheFile = true;
-    return RenameResult{RenameStatus::Failed, {}};
+    FolderLook fresh;
+    std::vector<PlannedRename> restored;
+    for (const PlannedRename &r : report.restored) {
+        if (whereIs(r, &fresh) == EntryFile::UnderOldName) {
+            restored.push_back(r);
+            continue;
+        }
+        renameNoReplace(r.folder, r.oldName, r.newName);
+        report.failed.push_back({r, fileopsmsg::undoNotTheFile(r.newPath(), r.oldName)});
+    }
+    report.restored = std::move(restored);
 }
 
 } // namespace
@@ -81,20 +86,19 @@ UndoReport undoLastRenaming(const QString &path)
         return nothing();
 
     std::vector<PlannedRename> left; // still under the new name, in plan order
+    FolderLook look;
     for (auto it = run->entries.rbegin(); it != run->entries.rend(); ++it) {
         const PlannedRename &r = it->rename;
         if (!it->valid) {
             report.failed.push_back({r, fileopsmsg::undoRefusedEntry(r.newPath(), r.oldName)});
             continue;
         }
-        switch (whereIs(r)) {
+        switch (whereIs(r, &look)) {
         case EntryFile::UnderNewName: {
-            bool notTheFile = false;
-            const RenameResult result = moveBack(r, notTheFile);
+            const RenameResult result = renameNoReplace(r.folder, r.newName, r.oldName);
             if (result.ok()) {
+                look.renamed(r.folder, r.newName, r.oldName);
                 report.restored.push_back(r);
-            } else if (notTheFile) {
-                report.failed.push_back({r, fileopsmsg::undoNotTheFile(r.newPath(), r.oldName)});
             } else {
                 report.failed.push_back({r, failureText(r, result)});
                 left.insert(left.begin(), r);
@@ -112,6 +116,7 @@ UndoReport undoLastRenaming(const QString &path)
         }
     }
 
+    takeBackStrangers(report);
     if (left.empty()) {
         removeJournal(*lock, path);
     } else {

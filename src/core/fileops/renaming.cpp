@@ -127,13 +127,14 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
     };
     std::vector<Step> steps;
     std::vector<PlannedRename> plan;
+    FolderLook look;
     for (int r = 1; r <= catalogue.rowCount(); ++r) {
         const QString &cell = catalogue.cellRef(col(Column::Name), r);
         const QString &stored = names[static_cast<size_t>(r - 1)];
         if (cell == stored)
             continue;
         const QString folder = catalogue.storedCell(Column::Location, r);
-        Plan planned = planRename(folder, stored, cell, r);
+        Plan planned = planRename(folder, stored, cell, r, &look);
         std::optional<Plan> partner;
         if (planned.status == PlanStatus::Planned)
             partner = planPartner(planned.rename);
@@ -203,6 +204,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
     };
     std::vector<Step> steps;
     std::vector<PlannedRename> plan;
+    FolderLook look;
     QHash<QString, qsizetype> limits;
     bool readsClock = false;
     for (size_t i = 0; i < choice.order.size(); ++i)
@@ -210,7 +212,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
     for (int r = 1; r <= catalogue.storedTableRows(); ++r) {
         const QString folder = catalogue.storedCell(Column::Location, r);
         const QString oldName = catalogue.storedCell(Column::Name, r);
-        Plan planned = planRename(folder, oldName, QString(), r);
+        Plan planned = planRename(folder, oldName, QString(), r, &look);
         if (planned.status == PlanStatus::NoFile)
             continue;
         if (choice.onlyChecked && !catalogue.IsMarked(r))

@@ -496,3 +496,57 @@ TEST(RenameJournal, PlansOnlyRegularFilesWhosePathsTheSystemCanTake)
 }
 
 } // namespace
+
+// Past a few looks a folder's files are found through its listing, read once: they are
+// found as a look at each name finds them (the plain reference), renames of ours followed.
+TEST(RenameJournal, FolderListingFindsWhatEachLookFinds)
+{
+    Fixture f;
+    QStringList names;
+    for (int i = 0; i < FolderLook::kLooksBeforeListing + 8; ++i) {
+        names << QStringLiteral("song%1.kar").arg(i);
+        f.put(names.back());
+    }
+    QDir().mkpath(f.location + QStringLiteral("album"));
+    ASSERT_EQ(::symlink("song0.kar", QFile::encodeName(f.location + QStringLiteral("link.kar"))),
+              0);
+    names << QStringLiteral("album") << QStringLiteral("link.kar") << QStringLiteral("none.kar")
+          << QStringLiteral("album/inner.kar");
+
+    FolderLook look;
+    for (int round = 0; round < 2; ++round) { // by name first, then from the listing
+        for (const QString &name : names) {
+            const Plan listed = planRename(f.location, name, QStringLiteral("x.kar"), 1, &look);
+            const Plan each = planRename(f.location, name, QStringLiteral("x.kar"), 1);
+            EXPECT_EQ(listed.status, each.status) << name.toStdString();
+            EXPECT_TRUE(listed.rename == each.rename) << name.toStdString();
+        }
+    }
+    const PlannedRename moved = f.plan(names[3], QStringLiteral("moved.kar"));
+    ASSERT_EQ(f.run({moved}), std::vector{RenameStatus::Renamed});
+    look.renamed(f.location, names[3], QStringLiteral("moved.kar"));
+    EXPECT_EQ(whereIs(moved, &look), EntryFile::UnderNewName);
+    EXPECT_EQ(whereIs(moved, &look), whereIs(moved));
+    EXPECT_FALSE(planRename(f.location, names[3], QString(), 1, &look).status
+                 == PlanStatus::Planned);
+}
+
+// An undo of many files in one folder, found through its listing and checked afresh once
+// they are moved, gives every planned file back and nothing else.
+TEST(RenameJournal, UndoOfAWholeFolderGivesBackEveryFile)
+{
+    Fixture f;
+    std::vector<PlannedRename> plan;
+    for (int i = 0; i < 3 * FolderLook::kLooksBeforeListing; ++i) {
+        const QString name = QStringLiteral("t%1.kar").arg(i);
+        f.put(name);
+        plan.push_back(f.plan(name, QStringLiteral("Song %1.kar").arg(i), i + 1));
+    }
+    ASSERT_EQ(f.run(plan).size(), plan.size());
+    const UndoReport undo = undoLastRenaming(f.journal);
+    EXPECT_TRUE(undo.failed.empty());
+    ASSERT_EQ(undo.restored.size(), plan.size());
+    for (const PlannedRename &r : plan)
+        EXPECT_EQ(f.contentOf(r.oldName), r.oldName);
+    EXPECT_FALSE(canUndo(f.journal));
+}
