@@ -183,9 +183,7 @@ void BM_ComplexRename100000(benchmark::State &state)
     choice.checked[1] = true; // "3 nd column of your table"
     renamingAgainstBareLoop(
         state, [](int i) { return songName(i) + kKarExtension; }, [](Catalogue &) {},
-        [&choice](Catalogue &c) {
-            return complexRename(c, choice, songs().setup()).run.renamed;
-        });
+        [&choice](Catalogue &c) { return complexRename(c, choice, songs().setup()).run.renamed; });
 }
 
 void BM_CleverRename100000(benchmark::State &state)

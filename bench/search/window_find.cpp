@@ -119,4 +119,3 @@ void BM_PlainSearchOfEveryCell(benchmark::State &state)
 BENCHMARK(BM_PlainSearchOfEveryCell)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
