@@ -8,6 +8,7 @@
 #include "ui/app/resources.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/link_label.h"
+#include "ui/common/radio_focus.h"
 #include "ui/help/where_to_find_popup.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ TForm1::TForm1(AppShell &shell)
         groupLayout->addWidget(item);
     }
     m_choices->button(0)->setChecked(true);
+    tabToCheckedItem(m_choices);
     // The choices come first: the arrow keys move the choice, Enter confirms it.
     setTabOrder(m_choices->buttons().constLast(), m_ok);
     setTabOrder(m_ok, m_cancel);

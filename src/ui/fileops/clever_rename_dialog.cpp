@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 
 #include <QButtonGroup>
@@ -91,6 +92,7 @@ TForm14::TForm14(AppShell &shell, QString journal)
         groupLayout->addWidget(button);
     }
     m_condition->button(0)->setChecked(true);
+    tabToCheckedItem(m_condition);
 
     auto *warning = wrappedLabel(kWarning, this, QStringLiteral("Label6"));
     warning->setStyleSheet(QStringLiteral("color: maroon;"));

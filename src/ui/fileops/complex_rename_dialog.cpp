@@ -1,6 +1,7 @@
 #include "ui/fileops/complex_rename_dialog.h"
 
 #include "core/fileops/messages.h"
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 
 #include <QButtonGroup>
@@ -82,6 +83,7 @@ TForm6::TForm6(QWidget *owner)
         dateTime->addWidget(button);
     }
     m_dateTime->button(static_cast<int>(RenameDateTime::DateAndTime))->setChecked(true);
+    tabToCheckedItem(m_dateTime);
 
     m_separators->setObjectName(QStringLiteral("ComboBox2"));
     m_separators->setAccessibleName(QStringLiteral("Between components of name"));
@@ -103,6 +105,7 @@ TForm6::TForm6(QWidget *owner)
         files->addWidget(button);
     }
     m_whatFiles->button(static_cast<int>(RenameFiles::All))->setChecked(true);
+    tabToCheckedItem(m_whatFiles);
 
     auto *heading = new QLabel(QStringLiteral("Choose parts of new names of your files will "
                                               "consist and in what order they will follow"),

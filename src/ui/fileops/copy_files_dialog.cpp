@@ -3,8 +3,10 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +43,10 @@ TForm15::TForm15(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlag
     m_patternMode->setChecked(true);
     m_checkedMode = new QRadioButton(QString::fromUtf8(kCheckedMode), this);
     m_checkedMode->setObjectName(QStringLiteral("RadioButton2"));
+    auto *modes = new QButtonGroup(this);
+    modes->addButton(m_patternMode);
+    modes->addButton(m_checkedMode);
+    tabToCheckedItem(modes);
 
     m_explanation = new QLabel(QString::fromUtf8(kExplanation), this);
     m_explanation->setObjectName(QStringLiteral("Label1"));

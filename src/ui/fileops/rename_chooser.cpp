@@ -1,5 +1,6 @@
 #include "ui/fileops/rename_chooser.h"
 
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 
 #include <QButtonGroup>
@@ -32,6 +33,7 @@ TForm18::TForm18(QWidget *owner)
         group->addWidget(button);
     }
     m_items->button(FromNameColumn)->setChecked(true);
+    tabToCheckedItem(m_items);
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setDefault(true);
     m_cancel->setObjectName(QStringLiteral("Button2"));

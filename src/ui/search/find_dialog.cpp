@@ -8,6 +8,7 @@
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 #include "ui/search/search_again_dialogs.h"
 
@@ -58,6 +59,7 @@ TForm19::TForm19(TForm4 &main, Dialogs &dialogs)
         m_directions->addButton(button, i);
     }
     m_directions->button(0)->setChecked(true);
+    tabToCheckedItem(m_directions);
     m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
     m_cleanMarks->setObjectName(QStringLiteral("CheckBox3"));
     m_ok->setObjectName(QStringLiteral("Button1"));

@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 #include "ui/fileops/complex_rename_dialog.h"
 #include "ui/textout/text_commands.h"
@@ -182,6 +183,9 @@ TForm10::TForm10(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlag
     connect(ok, &QPushButton::clicked, this, &TForm10::okClicked);
     connect(cancel, &QPushButton::clicked, this, &TForm10::cancelClicked);
     connect(defaults, &QPushButton::clicked, this, &TForm10::defaultSettingsClicked);
+    // Tab follows the buttons from left to right.
+    setTabOrder(defaults, ok);
+    setTabOrder(ok, cancel);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(defaults);
@@ -229,6 +233,7 @@ QButtonGroup *TForm10::radioGroup(const ChoiceControl &control, QGroupBox **box)
         layout->addWidget(button);
     }
     m_binding.bind(group, control.field);
+    tabToCheckedItem(group);
     return group;
 }
 

@@ -23,12 +23,14 @@
 #include "ui/settings/general_settings_dialog.h"
 #include "ui/textout/text_format_dialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -224,6 +226,67 @@ private slots:
         QSignalSpy clicked(button, &QPushButton::clicked);
         pressKeys(QStringLiteral("Return"));
         QTRY_COMPARE(clicked.count(), 1);
+    }
+
+    // Tab into a radio group lands on its checked item, and on to the next control from
+    // there; Shift+Tab comes back to it.
+    void tabReachesARadioGroupAtItsCheckedItem_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("before");  // the control before the group
+        QTest::addColumn<QString>("checked"); // the group's checked item
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("What borders will be drawn, All")
+            << 2 << QStringLiteral("CheckBox17") << QStringLiteral("RadioGroup2_2")
+            << QStringList{QStringLiteral("RadioGroup2_0"), QStringLiteral("RadioGroup2_1")};
+        QTest::newRow("Width of columns, on the widest line")
+            << 0 << QStringLiteral("PageControl1") << QStringLiteral("RadioGroup1_2")
+            << QStringList{QStringLiteral("RadioGroup1_0"), QStringLiteral("RadioGroup1_1")};
+    }
+
+    void tabReachesARadioGroupAtItsCheckedItem()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, before);
+        QFETCH(QString, checked);
+        QFETCH(QStringList, others);
+        auto *settings = static_cast<TForm10 *>(openDialog(QStringLiteral("General settings")));
+        QVERIFY(settings);
+        settings->pages()->setCurrentIndex(page);
+        auto *item = settings->findChild<QAbstractButton *>(checked);
+        QVERIFY(item && item->isChecked());
+        auto *start = settings->findChild<QWidget *>(before);
+        QVERIFY(start);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        pressKeys(QStringLiteral("Tab"));
+        QTRY_VERIFY(item->hasFocus());
+        pressKeys(QStringLiteral("Tab"));
+        QTRY_VERIFY(!item->hasFocus());
+        for (const QString &other : others)
+            QVERIFY2(!settings->findChild<QWidget *>(other)->hasFocus(), qPrintable(other));
+        pressKeys(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY(item->hasFocus());
+        // The arrows still move the choice, and Tab then leaves the group from there.
+        pressKeys(QStringLiteral("Up"));
+        auto *above = settings->findChild<QAbstractButton *>(others.last());
+        QTRY_VERIFY(above->hasFocus() && above->isChecked());
+        pressKeys(QStringLiteral("Down"));
+        QTRY_VERIFY(item->hasFocus() && item->isChecked());
+    }
+
+    // "&Default settings" stands left of "OK" and "Cancel", and Tab goes that way too.
+    void generalSettingsTabsThroughItsButtonsFromLeftToRight()
+    {
+        QWidget *settings = openDialog(QStringLiteral("General settings"));
+        QVERIFY(settings);
+        auto *defaults = settings->findChild<QWidget *>(QStringLiteral("Button4"));
+        defaults->setFocus();
+        QTRY_VERIFY(defaults->hasFocus());
+        pressKeys(QStringLiteral("Tab"));
+        QTRY_VERIFY(settings->findChild<QWidget *>(QStringLiteral("Button2"))->hasFocus());
+        pressKeys(QStringLiteral("Tab"));
+        QTRY_VERIFY(settings->findChild<QWidget *>(QStringLiteral("Button1"))->hasFocus());
     }
 
     // What each fixed-size dialog asks for in its Motif hints (functions, then decorations):
