@@ -17,7 +17,9 @@ LyricsQuery SongroveApp::lyricsQuery(const QString &text) const
         query.fail(MessageKind::Information, lyricsmsg::kNoWords);
         return query;
     }
-    query.files = cataloguePaths(m_catalogue);
+    // The files of the last query again, as far as the table still holds them.
+    updateCataloguePaths(m_catalogue, m_lyricsFiles);
+    query.files = m_lyricsFiles;
     return query;
 }
 

@@ -300,6 +300,8 @@ private:
     ResultText m_resultText;
     std::function<void()> m_activationStep;
     TextFinder m_finder;
+    // The table's files as Find in lyrics last asked for them.
+    mutable QStringList m_lyricsFiles;
 };
 
 } // namespace songrove::app

@@ -19,10 +19,10 @@ constexpr qsizetype kFilesPerThread = 64;
 
 } // namespace
 
-FileLook lookAt(const QString &path, const FileStamp *known)
+FileLook lookAt(const QString &path, const FileStamp *known, FolderStamps &stamps)
 {
     FileLook look;
-    const std::optional<FileStamp> stamp = statFile(path);
+    const std::optional<FileStamp> stamp = stamps.stamp(path);
     if (!stamp)
         return look; // Missing
     if (known && *known == *stamp) {
@@ -74,6 +74,7 @@ FileSurvey::~FileSurvey()
 void FileSurvey::work()
 {
     std::vector<FileLook> looks;
+    FolderStamps stamps;
     for (;;) {
         qsizetype first = 0;
         qsizetype end = 0;
@@ -92,7 +93,7 @@ void FileSurvey::work()
         for (qsizetype i = first; i < end; ++i) {
             const QString &path = m_paths[i];
             const auto known = m_known.constFind(path);
-            looks.push_back(lookAt(path, known == m_known.constEnd() ? nullptr : &*known));
+            looks.push_back(lookAt(path, known == m_known.constEnd() ? nullptr : &*known, stamps));
         }
         {
             const std::lock_guard lock(m_mutex);

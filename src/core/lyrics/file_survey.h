@@ -32,8 +32,9 @@ struct FileLook {
     QByteArray distinct; // each of them once, not packed
 };
 
-// What a file gives the index, looked at on the calling thread.
-FileLook lookAt(const QString &path, const FileStamp *known);
+// What a file gives the index, looked at on the calling thread (its stamp read through
+// `stamps`).
+FileLook lookAt(const QString &path, const FileStamp *known, FolderStamps &stamps);
 
 class FileSurvey
 {

@@ -70,7 +70,7 @@ LyricsIndexer::LyricsIndexer(const QString &indexPath, QObject *parent) : QObjec
     m_worker = new IndexWorker(*this, indexPath);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start(QThread::LowPriority);
+    m_thread.start();
 }
 
 LyricsIndexer::~LyricsIndexer()

@@ -3,6 +3,7 @@
 #include "core/text/file_names.h"
 #include "core/text/read_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,32 @@ std::optional<FileStamp> statFile(const QString &path)
 {
     struct stat info;
     if (::stat(filenames::nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
+}
+
+FolderStamps::~FolderStamps()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<FileStamp> FolderStamps::stamp(const QString &path)
+{
+    const QByteArray native = filenames::nativePath(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash <= 0 || slash + 1 >= native.size())
+        return statFile(path);
+    const QByteArrayView folder(native.constData(), slash);
+    if (m_fd < 0 || folder != m_folder) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_folder = folder.toByteArray();
+        m_fd = ::open(m_folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    struct stat info;
+    if (m_fd < 0 || ::fstatat(m_fd, native.constData() + slash + 1, &info, 0) != 0
+        || !S_ISREG(info.st_mode))
         return std::nullopt;
     return stampOf(info);
 }

@@ -35,6 +35,23 @@ FileBytes readWholeFile(const QString &path);
 // The stamp of a regular file; nullopt when there is none at the path.
 std::optional<FileStamp> statFile(const QString &path);
 
+// The same for many files, most of them in the same folders: the folder of the last file
+// stays open, and a file of it is looked up from there, not down its whole path again.
+class FolderStamps
+{
+public:
+    FolderStamps() = default;
+    ~FolderStamps();
+    FolderStamps(const FolderStamps &) = delete;
+    FolderStamps &operator=(const FolderStamps &) = delete;
+
+    std::optional<FileStamp> stamp(const QString &path);
+
+private:
+    QByteArray m_folder;
+    int m_fd = -1;
+};
+
 struct LyricsFile {
     std::optional<Lyrics> lyrics; // nullopt: the file could not be read (reason says why)
     QString reason;

@@ -441,16 +441,21 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     SyncResult result;
     // A copy the survey's threads read while the writes below change the index's own.
     const QHash<QString, FileStamp> known = m_impl->entries();
+    // Each path once when the other entries are looked at too; otherwise a path given twice
+    // is looked at twice and written once.
     QSet<QString> listed;
-    listed.reserve(paths.size());
-    QStringList files;
-    files.reserve(paths.size());
-    for (const QString &path : paths) {
-        if (!listed.contains(path)) {
-            listed.insert(path);
-            files << path;
+    QStringList files = paths;
+    if (dropOthers) {
+        listed.reserve(paths.size());
+        files.clear();
+        for (const QString &path : paths) {
+            if (!listed.contains(path)) {
+                listed.insert(path);
+                files << path;
+            }
         }
     }
+    QSet<QString> written;
 
     std::optional<WriteBatch> batch;
     QElapsedTimer sinceCommit;
@@ -500,6 +505,11 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                 ++result.kept;
                 break;
             case FileLook::State::Read:
+                if (!dropOthers) {
+                    if (written.contains(files[i]))
+                        break;
+                    written.insert(files[i]);
+                }
                 toWrite().write(files[i], look.stamp, look.words, look.distinct);
                 ++result.read;
                 break;

@@ -21,10 +21,11 @@ SearchResult searchLyrics(LyricsIndex &index, const QStringList &files, const QS
         result.readable = synced.read + synced.kept;
         LyricsIndex::FindResult found = index.find(phrase);
         if (!found.message) {
-            // The index may hold other lists' files too: only the files given count.
-            const QSet<QString> given(files.begin(), files.end());
-            for (const QString &path : std::as_const(found.paths)) {
-                if (given.contains(path))
+            // The index may hold other lists' files too: only the files given count, in
+            // their order, each once.
+            QSet<QString> holding(found.paths.begin(), found.paths.end());
+            for (const QString &path : files) {
+                if (holding.remove(path))
                     result.paths << path;
             }
             return result;

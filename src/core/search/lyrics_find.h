@@ -12,6 +12,9 @@ namespace songrove {
 
 // The file of every data row, in row order (row r at index r - 1).
 QStringList cataloguePaths(const Catalogue &table);
+// Brings a list made by cataloguePaths to the table as it is now: an entry that names its
+// row's file still is kept, so a table that did not change makes no text at all.
+void updateCataloguePaths(const Catalogue &table, QStringList &paths);
 
 // The data rows whose file is one of the paths, in table order.
 std::vector<int> rowsOfFiles(const Catalogue &table, const QStringList &paths);

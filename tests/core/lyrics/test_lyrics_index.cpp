@@ -166,6 +166,23 @@ TEST_F(LyricsIndexTest, ReadsOnlyNewAndChangedFilesAndDropsVanishedOnes)
     expectFindsAsPlainScan(index);
 }
 
+TEST_F(LyricsIndexTest, APathGivenTwiceIsWrittenOnce)
+{
+    LyricsIndex index;
+    index.open(indexPath());
+    for (const bool dropOthers : {false, true}) {
+        const LyricsIndex::SyncResult synced = index.sync(m_files + m_files, {}, {}, dropOthers);
+        EXPECT_FALSE(synced.message);
+        EXPECT_EQ(index.where(), LyricsIndex::Where::File);
+        writeFile(m_files[0],
+                  lyricEventsKar({"changed ", "again ", QByteArray::number(dropOthers)}));
+    }
+    EXPECT_EQ(index.entryCount(), int(m_files.size()) - 1);
+    const lyrics::SearchResult found = lyrics::searchLyrics(index, m_files + m_files,
+                                                            lyrics::foldWords(u"only fools"));
+    EXPECT_EQ(found.paths, QStringList{m_dir.filePath(QStringLiteral("fools.kar"))});
+}
+
 TEST_F(LyricsIndexTest, SameSizeNewTimeIsReadAgain)
 {
     LyricsIndex index;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -240,12 +241,24 @@ TEST(LyricsFile, ReadsARegularFileAndSaysWhyNot)
     EXPECT_EQ(read.stamp.size, file.size());
     EXPECT_EQ(lyrics::statFile(path), read.stamp);
 
+    lyrics::FolderStamps stamps;
     for (const QString &bad : {dir.filePath(QStringLiteral("missing.kar")), dir.path()}) {
         const lyrics::LyricsFile none = lyrics::readLyricsFile(bad);
         EXPECT_FALSE(none.lyrics);
         EXPECT_FALSE(none.reason.isEmpty());
         EXPECT_FALSE(lyrics::statFile(bad));
+        EXPECT_FALSE(stamps.stamp(bad));
     }
+    // Stamps read folder by folder are the files' own, in whatever order the folders come.
+    QDir(dir.path()).mkdir(QStringLiteral("other"));
+    const QString other = dir.filePath(QStringLiteral("other/song.kar"));
+    QFile second(other);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write("MThd");
+    second.close();
+    for (const QString &p :
+         {path, other, path, other, dir.filePath(QStringLiteral("other/no.kar"))})
+        EXPECT_EQ(stamps.stamp(p), lyrics::statFile(p)) << p.toStdString();
 }
 
 } // namespace

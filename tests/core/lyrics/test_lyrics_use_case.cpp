@@ -3,6 +3,7 @@
 #include "core/app/songrove_app.h"
 #include "core/lyrics/lyrics_index.h"
 #include "core/lyrics/messages.h"
+#include "core/search/lyrics_find.h"
 
 #include "fixtures/lyrics_songs.h"
 
@@ -83,6 +84,32 @@ TEST_F(LyricsUseCase, AStopAskedForMarksNothing)
     EXPECT_EQ(found.status, app::Status::Cancelled);
     EXPECT_TRUE(found.rows.empty());
     EXPECT_EQ(number(1), QStringLiteral("1"));
+}
+
+TEST(LyricsRows, FilesComeBackAsTheRowsThatHoldThem)
+{
+    Catalogue table;
+    const QString cells[][2] = {{"/k/", "a.kar"}, {"/k/", "sub/b.kar"}, {"/k/sub/", "b.kar"},
+                                {"/k/x/", ""},    {"/k/", "a.kar"},     {"/other/", "a.kar"}};
+    table.setRowCount(6);
+    for (int r = 1; r <= 6; ++r) {
+        table.setCell(Column::Location, r, cells[r - 1][0]);
+        table.setCell(Column::Name, r, cells[r - 1][1]);
+    }
+    EXPECT_EQ(rowsOfFiles(table, {QStringLiteral("/k/a.kar")}), (std::vector<int>{1, 5}));
+    EXPECT_EQ(rowsOfFiles(table, {QStringLiteral("/k/sub/b.kar")}), (std::vector<int>{2, 3}));
+    EXPECT_EQ(rowsOfFiles(table, {QStringLiteral("/k/x/")}), (std::vector<int>{4}));
+    EXPECT_TRUE(rowsOfFiles(table, {QStringLiteral("/k/b.kar"), QString()}).empty());
+
+    // The paths kept up to date: unchanged rows keep their very texts.
+    QStringList paths = cataloguePaths(table);
+    EXPECT_EQ(paths.at(1), QStringLiteral("/k/sub/b.kar"));
+    const QString kept = paths.at(0);
+    table.setCell(Column::Name, 2, QStringLiteral("c.kar"));
+    table.setRowCount(3);
+    updateCataloguePaths(table, paths);
+    EXPECT_EQ(paths, (QStringList{"/k/a.kar", "/k/c.kar", "/k/sub/b.kar"}));
+    EXPECT_TRUE(paths.at(0).isSharedWith(kept));
 }
 
 } // namespace
