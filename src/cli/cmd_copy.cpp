@@ -3,8 +3,7 @@
 // when one was not (already there, missing, refused), 2 for bad usage or an unreadable list.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/fileops/copy_files.h"
+#include "core/app/songrove_app.h"
 #include "core/fileops/messages.h"
 
 namespace songrove::cli {
@@ -59,25 +58,23 @@ int runCopy(const QStringList &args, Io &io)
     if (request.choice == CopyChoice::Pattern && request.word.isEmpty())
         return usageError(command, fileopsmsg::enterRequiredWord(), io);
 
-    Catalogue catalogue;
-    if (!openList(catalogue, a.positional[0], io))
+    app::SongroveApp app;
+    if (!openList(app, a.positional[0], io))
         return kExitFailure;
 
-    const CopyFilesResult result = copyFiles(catalogue, request);
-    int copied = 0;
-    for (const CopiedRow &row : result.rows) {
-        if (row.result.copied())
-            ++copied;
-        else
-            io.err << fileopsmsg::notCopied(catalogue.fullPath(row.row), whyNotCopied(row.result))
+    const app::CopyOutcome outcome = app.copyFiles(request);
+    for (const CopiedRow &row : outcome.result.rows) {
+        if (!row.result.copied())
+            io.err << fileopsmsg::notCopied(app.catalogue().fullPath(row.row),
+                                            whyNotCopied(row.result))
                    << "\n";
     }
-    if (result.status == CopyFilesResult::Status::FolderFailed) {
-        io.err << result.message << "\n";
+    if (!outcome.ok()) {
+        print(outcome, io);
         return kExitNotAllDone;
     }
-    io.out << fileopsmsg::copiedCount(copied, result.copiedCount) << "\n";
-    return copied == result.copiedCount ? 0 : kExitNotAllDone;
+    io.out << fileopsmsg::copiedCount(outcome.copied, outcome.result.copiedCount) << "\n";
+    return outcome.copied == outcome.result.copiedCount ? 0 : kExitNotAllDone;
 }
 
 const bool registered = registerCommand(

@@ -5,12 +5,8 @@
 // bad usage or a list that cannot be read.
 #include "cli/command.h"
 
-#include "core/catalogue/catalogue.h"
-#include "core/fileops/clever_rename.h"
+#include "core/app/songrove_app.h"
 #include "core/fileops/messages.h"
-#include "core/fileops/renaming.h"
-#include "core/listfile/list_commands.h"
-#include "core/settings/settings_file.h"
 
 #include <QFileInfo>
 
@@ -18,46 +14,33 @@ namespace songrove::cli {
 
 namespace {
 
-using namespace songrove::fileops;
-
 // Every failure is printed as it happens, on the error stream.
-RenameRunSetup setupFor(Io &io)
+app::TellFailure tellOn(Io &io)
 {
-    RenameRunSetup setup;
-    setup.journal = journalPath();
-    setup.showMessage = [&io](const QString &message) {
+    return [&io](const QString &message) {
         io.err << message << "\n";
         io.err.flush();
     };
-    return setup;
 }
 
-// A run that did not start: why, on the error stream.
-bool started(const RenameRunReport &report, Io &io)
+// After a run: what it tells (a run that could not start or cannot be undone on the error
+// stream, its count on the output), then `count` when given; --out: the list as the table
+// stands after the activation step that follows the run. The exit status: 0 only when every
+// row was done as asked and the run can be undone.
+int finish(app::SongroveApp &app, const app::RenameOutcome &outcome,
+           const std::optional<QString> &count, const std::optional<QString> &out, Io &io)
 {
-    if (report.notStarted.isEmpty())
-        return true;
-    io.err << report.notStarted << "\n";
-    return false;
-}
-
-// --out: the list as the table stands after the activation step that follows the run. The
-// exit status: 0 only when every row was done as asked and the run can be undone.
-int finish(Catalogue &catalogue, const RenameRunReport &report, const std::optional<QString> &out,
-           Io &io)
-{
-    if (!report.journalWarning.isEmpty())
-        io.err << report.journalWarning << "\n";
-    const int status = report.allDone() ? 0 : kExitNotAllDone;
+    print(outcome, io);
+    if (!outcome.ok())
+        return kExitNotAllDone;
+    if (count)
+        io.out << *count << "\n";
+    const int status = outcome.report.allDone() ? 0 : kExitNotAllDone;
     if (!out)
         return status;
-    if (catalogue.skipReload)
-        catalogue.skipReload = false;
-    else
-        catalogue.RefreshTable();
-    const listfile::Outcome saved = listfile::writeListFile(catalogue, *out);
-    if (!saved.ok()) {
-        io.err << saved.failure.message << "\n";
+    app.activate();
+    if (const app::ListOutcome saved = app.writeList(*out); !saved.ok()) {
+        print(saved, io);
         return kExitNotAllDone;
     }
     return status;
@@ -72,24 +55,22 @@ int runRename(const QStringList &args, Io &io)
     if (a.positional.size() != 2)
         return usageError(command, QStringLiteral("the stored and the edited list are needed"), io);
 
-    Catalogue catalogue;
-    Catalogue edited;
-    if (!openList(catalogue, a.positional[0], io) || !openList(edited, a.positional[1], io))
+    app::SongroveApp app;
+    app::SongroveApp edited;
+    if (!openList(app, a.positional[0], io) || !openList(edited, a.positional[1], io))
         return kExitFailure;
-    if (edited.rowCount() != catalogue.rowCount()) {
+    Catalogue &catalogue = app.catalogue();
+    if (edited.catalogue().rowCount() != catalogue.rowCount()) {
         io.err << "songrove-cli rename: the lists have " << catalogue.rowCount() << " and "
-               << edited.rowCount() << " rows; they must pair up row by row\n";
+               << edited.catalogue().rowCount() << " rows; they must pair up row by row\n";
         return kExitFailure;
     }
     // The edited list's names in the table, the stored list's behind it.
     for (int r = 1; r <= catalogue.rowCount(); ++r)
-        catalogue.setCell(Column::Name, r, edited.cell(Column::Name, r));
+        catalogue.setCell(Column::Name, r, edited.catalogue().cell(Column::Name, r));
 
-    const RenameRunReport report = renameFromNameColumn(catalogue, setupFor(io));
-    if (!started(report, io))
-        return kExitNotAllDone;
-    io.out << fileopsmsg::renamedLabel(report.renamed) << "\n";
-    return finish(catalogue, report, a.value(QStringLiteral("--out")), io);
+    return finish(app, app.renameFromNameColumn(tellOn(io)), std::nullopt,
+                  a.value(QStringLiteral("--out")), io);
 }
 
 int runComplexRename(const QStringList &args, Io &io)
@@ -110,26 +91,28 @@ int runComplexRename(const QStringList &args, Io &io)
         io.err << "songrove-cli complex-rename: no settings file " << *settingsPath << "\n";
         return kExitFailure;
     }
-    const settingsfile::ReadResult read = settingsfile::loadSettings(*settingsPath);
-    if (read.message)
-        io.err << read.message->text << "\n"; // what could be read is used, as at start-up
+    app::SongroveApp::Options options;
+    options.settingsPath = *settingsPath;
+    app::SongroveApp app(options);
+    // What could be read is used, as at start-up.
+    if (const std::optional<app::Message> damaged = app.loadSettingsOnce())
+        io.err << damaged->text << "\n";
+    // The command line tells every failure, whatever the settings say.
+    app.settings().general.errorMessages = true;
 
-    Catalogue catalogue;
-    if (!openList(catalogue, a.positional[0], io))
+    if (!openList(app, a.positional[0], io))
         return kExitFailure;
-    ComplexChoice choice = complexChoiceFrom(read.settings.complexRename);
+    fileops::ComplexChoice choice = fileops::complexChoiceFrom(app.settings().complexRename);
     if (a.has(QStringLiteral("--only-checked")))
         choice.onlyChecked = true;
 
-    const ComplexRunReport report = complexRename(catalogue, choice, setupFor(io));
-    if (report.nothingChecked) {
-        io.err << fileopsmsg::kNothingChecked << "\n";
+    const app::RenameOutcome outcome = app.complexRename(choice, tellOn(io));
+    if (outcome.nothingChecked) {
+        print(outcome, io);
         return kExitFailure;
     }
-    if (!started(report.run, io))
-        return kExitNotAllDone;
-    io.out << fileopsmsg::renamedStatus(report.run.renamed) << "\n";
-    return finish(catalogue, report.run, a.value(QStringLiteral("--out")), io);
+    return finish(app, outcome, fileopsmsg::renamedStatus(outcome.report.renamed),
+                  a.value(QStringLiteral("--out")), io);
 }
 
 int runCleverRename(const QStringList &args, Io &io)
@@ -157,14 +140,11 @@ int runCleverRename(const QStringList &args, Io &io)
         options.condition = static_cast<CleverCondition>(condition->toInt());
     }
 
-    Catalogue catalogue;
-    if (!openList(catalogue, a.positional[0], io))
+    app::SongroveApp app;
+    if (!openList(app, a.positional[0], io))
         return kExitFailure;
-    const RenameRunReport report = cleverRename(catalogue, *word, options, setupFor(io));
-    if (!started(report, io))
-        return kExitNotAllDone;
-    io.out << fileopsmsg::cleverRenamed(report.renamed) << "\n";
-    return finish(catalogue, report, a.value(QStringLiteral("--out")), io);
+    return finish(app, app.cleverRename(*word, options, tellOn(io)), std::nullopt,
+                  a.value(QStringLiteral("--out")), io);
 }
 
 int runUndoRename(const QStringList &args, Io &io)
@@ -172,19 +152,12 @@ int runUndoRename(const QStringList &args, Io &io)
     if (!args.isEmpty())
         return usageError(QStringLiteral("undo-rename"), QStringLiteral("no arguments are taken"),
                           io);
-    const UndoReport report = undoLastRenaming(journalPath());
-    if (report.nothingToUndo) {
-        io.out << report.problem << "\n";
-        return 0;
-    }
-    if (!report.problem.isEmpty()) {
-        io.err << report.problem << "\n";
-        return kExitNotAllDone;
-    }
-    for (const UndoFailure &failure : report.failed)
-        io.err << failure.message << "\n";
-    io.out << fileopsmsg::undoneLabel(static_cast<int>(report.restored.size())) << "\n";
-    return report.failed.empty() ? 0 : kExitNotAllDone;
+    // Nothing to undo is no failure; a journal that cannot be used, or a name that could
+    // not be given back, is.
+    app::SongroveApp app;
+    const app::UndoOutcome outcome = app.undoLastRenaming();
+    print(outcome, io);
+    return outcome.status == app::Status::Failed ? kExitNotAllDone : 0;
 }
 
 const bool registeredRename = registerCommand(

@@ -9,9 +9,6 @@
 #include <map>
 #include <optional>
 
-namespace songrove {
-class Catalogue;
-}
 namespace songrove::app {
 class SongroveApp;
 class Progress;
@@ -77,8 +74,6 @@ inline int characterWidth(const QString &text)
 // failure (after "songrove-cli COMMAND: " when a command is named) and returns false.
 bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString &command = {},
               app::Progress *progress = nullptr);
-// The same on a catalogue of its own.
-bool openList(Catalogue &catalogue, const QString &path, Io &io);
 
 // Prints what a use case reports: errors and warnings on the error stream (after
 // "songrove-cli COMMAND: " when a command is named), every other text on the output.

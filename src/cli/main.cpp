@@ -59,6 +59,8 @@ int usageError(const QString &command, const QString &error, Io &io)
 void print(const app::Outcome &outcome, Io &io, const QString &command)
 {
     for (const app::Message &message : outcome.messages) {
+        if (message.text.isEmpty())
+            continue;
         switch (message.kind) {
         case app::MessageKind::Error:
         case app::MessageKind::Warning:
@@ -85,15 +87,6 @@ bool openList(app::SongroveApp &app, const QString &path, Io &io, const QString 
         return false;
     }
     app.activate();
-    return true;
-}
-
-bool openList(Catalogue &catalogue, const QString &path, Io &io)
-{
-    app::SongroveApp app;
-    if (!openList(app, path, io))
-        return false;
-    std::swap(catalogue, app.catalogue());
     return true;
 }
 

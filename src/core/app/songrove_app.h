@@ -5,6 +5,9 @@
 #include "core/app/result_text.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/sort.h"
+#include "core/fileops/copy_files.h"
+#include "core/fileops/play_rule.h"
+#include "core/fileops/renaming.h"
 #include "core/office/excel_import.h"
 #include "core/office/office_commands.h"
 #include "core/scan/collection_scan.h"
@@ -108,6 +111,31 @@ struct DifferentOutcome : Outcome {
     DifferentCopyResult copied; // the copy pass (with a target folder)
 };
 
+// A renaming run: how many files it renamed, what failed (each failure was told as it
+// happened), and whether it started at all.
+struct RenameOutcome : Outcome {
+    fileops::RenameRunReport report;
+    bool nothingChecked = false; // complex renaming: no part chosen, nothing was done
+};
+
+// Tells one failure of a renaming while it runs, while "Messages about errors" is on.
+using TellFailure = std::function<void(const QString &message)>;
+
+struct UndoOutcome : Outcome {
+    fileops::UndoReport report;
+};
+
+struct CopyOutcome : Outcome {
+    fileops::CopyFilesResult result;
+    int copied = 0; // files that were copied (result.copiedCount were tried)
+};
+
+// Whether a row's file may be handed to the desktop's player, and which file that is.
+struct PlayOutcome : Outcome {
+    QString path; // the row's full path
+    fileops::PlayCheck check;
+};
+
 class SongroveApp
 {
 public:
@@ -118,6 +146,7 @@ public:
         QString settingsPath;           // empty: the user's prop.dat
         Random random;                  // empty: the system's generator
         std::function<QDateTime()> now; // empty: the current local time
+        QString journalPath;            // empty: the user's renaming journal
     };
 
     SongroveApp();
@@ -260,6 +289,39 @@ public:
     LyricsFoundOutcome findInLyrics(lyrics::LyricsIndex &index, const QString &text,
                                     Progress &progress = noProgress());
 
+    // --- the files on disk ---
+    // The renaming journal (an undo takes back its last run): the one given in the options,
+    // else the user's.
+    QString journalPath() const;
+    // Rename from the name column. diskNames: the names the files have, taken before the
+    // table was last stored (null: the stored names now). Told: a run that could not start
+    // or cannot be undone, then the count.
+    RenameOutcome renameFromNameColumn(const TellFailure &tell,
+                                       const std::vector<QString> *diskNames = nullptr);
+    // Complex renaming with the parts chosen; afterwards the status bar tells the count
+    // (renamedCount()) until the next New scan.
+    RenameOutcome complexRename(const fileops::ComplexChoice &choice, const TellFailure &tell);
+    // Clever renaming: the word in front of the names of the songs whose row holds it.
+    RenameOutcome cleverRename(const QString &word, const CleverRenameOptions &options,
+                               const TellFailure &tell);
+    // Whether "Undo last renaming" has something to do (or a journal to say is damaged).
+    bool undoAvailable() const;
+    // Undo last renaming: the files back under their old names, and the rows of that run
+    // with them. Told: why nothing could be undone, or each file kept (while "Messages
+    // about errors" is on) and the count.
+    UndoOutcome undoLastRenaming();
+
+    // Copy files to a folder. Without a word in pattern mode nothing is done (told); a
+    // folder that cannot be made stops the run (told). Files are never written over and
+    // the window tells nothing of those not copied. With scanAfter and at least one file
+    // tried, the folder becomes the one last chosen for a scan and `newScan` runs New scan
+    // as the front end runs it.
+    CopyOutcome copyFiles(const fileops::CopyFilesRequest &request, bool scanAfter = false,
+                          const std::function<void()> &newScan = {});
+
+    // The play check of a data row's file; not playable: the error to show.
+    PlayOutcome playCheck(int row) const;
+
     // --- office interchange and text ---
     // The Excel export with the options of the settings and the widest-cell lengths of the
     // last activation step: into `path`, or, without one, as a new workbook in a folder of
@@ -289,6 +351,8 @@ public:
                                  Progress &progress = noProgress());
 
 private:
+    fileops::RenameRunSetup renameSetup(const TellFailure &tell) const;
+
     Options m_options;
     QString m_settingsPath;
     Catalogue m_catalogue;

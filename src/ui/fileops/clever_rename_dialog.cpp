@@ -1,6 +1,6 @@
 #include "ui/fileops/clever_rename_dialog.h"
 
-#include "core/fileops/messages.h"
+#include "core/app/songrove_app.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
@@ -57,8 +57,7 @@ QLabel *wrappedLabel(const char *text, QWidget *parent, const QString &name)
 
 } // namespace
 
-TForm14::TForm14(AppShell &shell, QString journal)
-    : QDialog(shell.mainWindow(), kFixedDialogFlags), m_shell(shell), m_journal(std::move(journal))
+TForm14::TForm14(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlags), m_shell(shell)
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -159,31 +158,19 @@ void TForm14::showCentred()
 void TForm14::renameClicked()
 {
     TForm4 *main = m_shell.mainWindow();
-    Catalogue &catalogue = m_shell.catalogue();
     m_binding.take(m_shell.settings());
-    fileops::RenameRunSetup setup;
-    setup.errorMessages = m_shell.settings().general.errorMessages;
-    setup.journal = m_journal;
-    setup.showMessage = [this](const QString &message) {
-        m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
-                                  MessageIcon::Warning);
-    };
-    const fileops::RenameRunReport result = fileops::cleverRename(catalogue, m_wordEdit->text(),
-                                                                  options(), setup);
-    // Not started (another program renames) or not journalled: said whatever "Messages
-    // about errors" says.
-    for (const QString &problem : {result.notStarted, result.journalWarning}) {
-        if (!problem.isEmpty())
-            m_shell.dialogs().message(this, problem, windowTitle(), QMessageBox::Ok,
+    const app::RenameOutcome outcome = m_shell.app().cleverRename(
+        m_wordEdit->text(), options(), [this](const QString &message) {
+            m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
                                       MessageIcon::Warning);
-    }
-    if (!result.notStarted.isEmpty())
+        });
+    // Not started (another program renames) or not journalled: said whatever "Messages
+    // about errors" says; then the count under the table.
+    if (main)
+        main->showOutcome(outcome, this, windowTitle());
+    if (!outcome.ok())
         return;
     emit renamed();
-    if (main) {
-        main->setRenamedCount(result.renamed);
-        main->showResultText(fileopsmsg::cleverRenamed(result.renamed));
-    }
     hide();
 }
 

@@ -22,8 +22,7 @@ class TForm14 final : public QDialog
 {
     Q_OBJECT
 public:
-    // journal: the renaming journal the run writes (fileops::journalPath()).
-    TForm14(AppShell &shell, QString journal);
+    explicit TForm14(AppShell &shell);
 
     // Shows the dialog centred on the main window, without blocking it.
     void showCentred();
@@ -44,7 +43,6 @@ signals:
 
 private:
     AppShell &m_shell;
-    QString m_journal;
     QLineEdit *m_wordEdit = nullptr;
     QCheckBox *m_caseSensitive = nullptr;
     QButtonGroup *m_condition = nullptr;

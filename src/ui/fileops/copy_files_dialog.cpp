@@ -1,5 +1,6 @@
 #include "ui/fileops/copy_files_dialog.h"
 
+#include "core/app/songrove_app.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
@@ -182,23 +183,20 @@ void TForm15::browseClicked()
 void TForm15::startClicked()
 {
     m_binding.take(m_shell.settings());
-    const fileops::CopyFilesResult result = fileops::copyFiles(m_shell.catalogue(), request());
-    if (result.status != fileops::CopyFilesResult::Status::Done) {
+    TForm4 *main = m_shell.mainWindow();
+    const app::CopyOutcome outcome = m_shell.app().copyFiles(
+        request(), m_scanAfterFinish->isChecked(), [this, main] {
+            hide();
+            if (main)
+                main->NewScan();
+        });
+    if (!outcome.ok()) {
         // No word, or a folder that cannot be made: the dialog stays open.
-        m_shell.dialogs().message(this, result.message, windowTitle(), QMessageBox::Ok,
-                                  result.status == fileops::CopyFilesResult::Status::NoWord
-                                      ? MessageIcon::Information
-                                      : MessageIcon::Critical);
+        if (main)
+            main->showOutcome(outcome, this, windowTitle());
         return;
     }
-    const bool scan = m_scanAfterFinish->isChecked() && result.copiedCount > 0;
     hide();
-    if (scan) {
-        if (TForm4 *main = m_shell.mainWindow()) {
-            main->setLastScanFolder(fileops::trimmedFolder(m_folderEdit->text()));
-            main->NewScan();
-        }
-    }
 }
 
 } // namespace songrove

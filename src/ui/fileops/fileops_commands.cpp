@@ -3,7 +3,6 @@
 #include "core/fileops/clever_rename.h"
 #include "core/fileops/messages.h"
 #include "core/fileops/play_rule.h"
-#include "core/fileops/rename_journal.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
@@ -18,7 +17,7 @@ namespace songrove {
 
 TForm14 *createCleverRenameDialog(AppShell &shell)
 {
-    return new TForm14(shell, fileops::journalPath());
+    return new TForm14(shell);
 }
 
 TForm15 *createCopyFilesDialog(AppShell &shell)

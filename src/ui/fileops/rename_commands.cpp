@@ -1,6 +1,6 @@
 #include "ui/fileops/rename_commands.h"
 
-#include "core/fileops/messages.h"
+#include "core/app/songrove_app.h"
 #include "core/fileops/renaming.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
@@ -20,8 +20,6 @@
 
 namespace songrove {
 
-using namespace fileops;
-
 namespace {
 
 // The state the renaming commands share: the names on disk taken when the chooser was
@@ -34,21 +32,18 @@ public:
     {
     }
 
-    RenameRunSetup setup(QWidget *messageParent)
+    // Each failure of a run, as it happens, in a box over the window that started it.
+    app::TellFailure tellOver(QWidget *parent)
     {
-        RenameRunSetup s;
-        s.errorMessages = m_shell.settings().general.errorMessages;
-        s.journal = journalPath();
-        s.showMessage = [this, messageParent](const QString &text) {
-            m_shell.dialogs().message(messageParent, text, QString(), QMessageBox::Ok,
+        return [this, parent](const QString &text) {
+            m_shell.dialogs().message(parent, text, QString(), QMessageBox::Ok,
                                       MessageIcon::Warning);
         };
-        return s;
     }
 
     // The menu holding N12 is about to open. Its closing gives the table the focus back,
     // which stores the table, before N12 runs: the names on disk are those stored now.
-    void renameMenuAboutToShow() { m_namesBeforeMenu = namesOnDisk(m_shell.catalogue()); }
+    void renameMenuAboutToShow() { m_namesBeforeMenu = fileops::namesOnDisk(m_shell.catalogue()); }
 
     // N12 from the menu.
     void renameFromMenu()
@@ -63,27 +58,12 @@ public:
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
-        const RenameRunReport report = fileops::renameFromNameColumn(m_shell.catalogue(),
-                                                                     setup(main), diskNames);
+        const app::RenameOutcome outcome = m_shell.app().renameFromNameColumn(tellOver(main),
+                                                                              diskNames);
         // The rows that kept their files' names show them at once.
         main->table()->reloadKeepingCursor();
-        if (showRunProblems(report, main)) {
-            m_shell.app().nameColumnRenamed(report.renamed);
-            main->showResultText(fileopsmsg::renamedLabel(report.renamed));
-        }
+        main->showOutcome(outcome, main, QString());
         updateUndo();
-    }
-
-    // What a run could not do as a whole: not started (another program renames), or not
-    // journalled. Shown whatever "Messages about errors" says; false when it did not start.
-    bool showRunProblems(const RenameRunReport &report, QWidget *parent)
-    {
-        for (const QString &problem : {report.notStarted, report.journalWarning}) {
-            if (!problem.isEmpty())
-                m_shell.dialogs().message(parent, problem, QString(), QMessageBox::Ok,
-                                          MessageIcon::Warning);
-        }
-        return report.notStarted.isEmpty();
     }
 
     void showChooser()
@@ -92,7 +72,7 @@ public:
         if (!chooser)
             return;
         // Showing the chooser stores the table: the names on disk are those stored now.
-        m_namesBeforeChooser = namesOnDisk(m_shell.catalogue());
+        m_namesBeforeChooser = fileops::namesOnDisk(m_shell.catalogue());
         chooser->setItemAvailable(TForm18::Clever, m_actions.isWired(cmd::kCleverRename));
         chooser->showCentred();
     }
@@ -129,17 +109,12 @@ public:
 
     void startComplex(TForm6 *dialog)
     {
-        const ComplexRunReport report = complexRename(m_shell.catalogue(), dialog->choice(),
-                                                      setup(dialog));
-        if (report.nothingChecked) {
-            m_shell.dialogs().message(dialog, fileopsmsg::kNothingChecked, QString(),
-                                      QMessageBox::Ok, MessageIcon::Warning);
-            return;
-        }
-        if (!showRunProblems(report.run, dialog))
-            return;
+        const app::RenameOutcome outcome = m_shell.app().complexRename(dialog->choice(),
+                                                                       tellOver(dialog));
         TForm4 *main = m_shell.mainWindow();
-        main->setRenamedCount(report.run.renamed);
+        main->showOutcome(outcome, dialog, QString());
+        if (!outcome.ok())
+            return;
         updateUndo();
         dialog->hide();
         main->raise();
@@ -150,23 +125,10 @@ public:
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
-        const UndoReport report = undoLastRenaming(journalPath());
-        applyUndoToCatalogue(m_shell.catalogue(), report.restored);
+        const app::UndoOutcome outcome = m_shell.app().undoLastRenaming();
         main->table()->reloadKeepingCursor();
-        if (!report.problem.isEmpty() && !report.nothingToUndo) {
-            m_shell.dialogs().message(main, report.problem, QString(), QMessageBox::Ok,
-                                      MessageIcon::Warning);
-        } else if (m_shell.settings().general.errorMessages) {
-            for (const UndoFailure &failure : report.failed)
-                m_shell.dialogs().message(main, failure.message, QString(), QMessageBox::Ok,
-                                          MessageIcon::Warning);
-        }
+        main->showOutcome(outcome, main, QString());
         updateUndo();
-        if (!report.restored.empty())
-            m_shell.app().renamingUndone();
-        main->showResultText(report.problem.isEmpty()
-                                 ? fileopsmsg::undoneLabel(static_cast<int>(report.restored.size()))
-                                 : (report.nothingToUndo ? report.problem : QString()));
     }
 
     // "&Undo last renaming" is enabled while the journal holds something to undo, or cannot
@@ -174,7 +136,7 @@ public:
     // also with the table hidden (after a start that follows a killed run).
     void updateUndo()
     {
-        m_undoAvailable = checkUndo(journalPath()).state != UndoCheck::State::Nothing;
+        m_undoAvailable = m_shell.app().undoAvailable();
         applyMenuState();
     }
 
