@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,8 +15,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace songrove {
 
@@ -25,6 +29,8 @@ namespace {
 
 constexpr int kPartRole = Qt::UserRole;
 constexpr int kWarningMs = 2502;
+// The width of the explanation and the warning beside the list.
+constexpr int kExplanationWidth = 300;
 constexpr char16_t kForbiddenTyped[] = u"\\/:*?\"<>|";
 
 } // namespace
@@ -61,7 +67,15 @@ TForm6::TForm6(QWidget *owner)
     m_explanation->setWordWrap(true);
     m_explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_explanation->setFrameShape(QFrame::StyledPanel);
-    m_explanation->setMinimumSize(260, 96);
+    // One size for every explanation: as high as the longest needs at the fixed width.
+    m_explanation->setFixedWidth(kExplanationWidth);
+    int explanationHeight = 0;
+    for (ComplexPart part : fileops::kDefaultPartOrder) {
+        m_explanation->setText(fileops::partExplanation(part));
+        explanationHeight = std::max(explanationHeight,
+                                     m_explanation->heightForWidth(kExplanationWidth));
+    }
+    m_explanation->setFixedHeight(explanationHeight);
     m_userString->setObjectName(QStringLiteral("Edit1"));
     m_userString->setAccessibleName(QStringLiteral("Your string"));
     m_phrases->setObjectName(QStringLiteral("ComboBox1"));
@@ -120,7 +134,10 @@ TForm6::TForm6(QWidget *owner)
     remark->setWordWrap(true);
     m_warning->setObjectName(QStringLiteral("Label1"));
     m_warning->setWordWrap(true);
-    m_warning->setMinimumHeight(m_warning->fontMetrics().height() * 2);
+    m_warning->setFixedWidth(kExplanationWidth);
+    m_warning->setText(fileopsmsg::kForbiddenCharacters);
+    m_warning->setFixedHeight(m_warning->heightForWidth(kExplanationWidth));
+    m_warning->clear();
     m_warningTimer->setObjectName(QStringLiteral("Timer1"));
     m_warningTimer->setInterval(kWarningMs);
 
@@ -137,12 +154,24 @@ TForm6::TForm6(QWidget *owner)
     upDown->addWidget(m_up);
     upDown->addWidget(m_down);
     upDown->addStretch();
+    // The chosen part's input, one at a time in a place of one size (an empty page for the
+    // parts without one).
+    m_input = new QStackedWidget(this);
+    m_input->addWidget(new QWidget(m_input));
+    for (QWidget *input : {static_cast<QWidget *>(m_userString), static_cast<QWidget *>(m_phrases),
+                           static_cast<QWidget *>(m_dateTimeBox)}) {
+        auto *page = new QWidget(m_input);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(input);
+        pageLayout->addStretch();
+        m_input->addWidget(page);
+    }
     auto *inputs = new QVBoxLayout;
-    inputs->addWidget(m_explanation, 1);
-    inputs->addWidget(m_userString);
-    inputs->addWidget(m_phrases);
-    inputs->addWidget(m_dateTimeBox);
+    inputs->addWidget(m_explanation);
+    inputs->addWidget(m_input);
     inputs->addWidget(m_warning);
+    inputs->addStretch();
     auto *grid = new QGridLayout;
     grid->addWidget(heading, 0, 0, 1, 3);
     grid->addWidget(m_parts, 1, 0, Qt::AlignTop);
@@ -161,6 +190,8 @@ TForm6::TForm6(QWidget *owner)
     layout->addWidget(whatFilesBox);
     layout->addWidget(remark);
     layout->addLayout(buttons);
+    // Nothing the dialog shows changes its size.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The persisted values, each once: the check marks by list position (the order itself
     // is not kept), the two choices, the two lists' items and the user's string.
@@ -189,7 +220,10 @@ TForm6::TForm6(QWidget *owner)
     connect(m_parts, &QListWidget::itemClicked, this, &TForm6::showChosenPart);
     connect(m_parts, &QListWidget::currentRowChanged, this, &TForm6::showChosenPart);
     connect(m_parts, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (item == m_parts->currentItem())
+        // Ticking an item chooses it, as a click on its text does.
+        if (item != m_parts->currentItem() && !m_applying)
+            m_parts->setCurrentItem(item);
+        else if (item == m_parts->currentItem())
             showChosenPart();
         if (!m_applying)
             emit optionsChanged();
@@ -251,18 +285,31 @@ void TForm6::showCentred()
     showCentredOnOwner(this);
 }
 
-void TForm6::showEvent(QShowEvent *event)
+void TForm6::resetToFirstPart()
 {
-    // Every activation starts at the first position, with its input controls hidden.
+    // The first position chosen, with its input controls hidden; Up and Down as they were.
     {
         const QSignalBlocker block(m_parts);
         m_parts->setCurrentRow(0);
     }
     m_explanation->setText(fileops::partExplanation(ComplexPart::InitialName));
-    m_userString->hide();
-    m_phrases->hide();
-    m_dateTimeBox->hide();
+    m_input->setCurrentIndex(0);
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    resetToFirstPart();
     QDialog::showEvent(event);
+}
+
+bool TForm6::event(QEvent *event)
+{
+    // Every activation starts afresh: a hand-over from another window of the program, as
+    // after a click into the table and the menu item again, not a return from a message.
+    if (event->type() == QEvent::WindowActivate && isVisible()
+        && m_focusHistory->handedOverTo(this))
+        resetToFirstPart();
+    return QDialog::event(event);
 }
 
 void TForm6::reject()
@@ -283,11 +330,10 @@ void TForm6::showChosenPart()
         : part == ComplexPart::Phrase                ? static_cast<QWidget *>(m_phrases)
         : part == ComplexPart::DateTime              ? static_cast<QWidget *>(m_dateTimeBox)
                                                      : nullptr;
+    m_input->setCurrentWidget(input ? input->parentWidget() : m_input->widget(0));
     for (QWidget *w : {static_cast<QWidget *>(m_userString), static_cast<QWidget *>(m_phrases),
-                       static_cast<QWidget *>(m_dateTimeBox)}) {
-        w->setVisible(w == input);
+                       static_cast<QWidget *>(m_dateTimeBox)})
         w->setEnabled(w == input && checked);
-    }
     if (input == m_userString && checked)
         m_userString->setFocus();
     m_up->setEnabled(row > 0);

@@ -2,6 +2,7 @@
 
 #include "core/fileops/complex_name.h"
 #include "core/settings/settings.h"
+#include "ui/common/focus_history.h"
 #include "ui/common/settings_binding.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 
 namespace songrove {
@@ -48,11 +50,14 @@ signals:
     void cancelled(); // "Cancel"
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // "Cancel", Escape and the close box: hidden, then cancelled().
     void reject() override;
 
 private:
+    // What every activation shows: the first position, its explanation, no input.
+    void resetToFirstPart();
     // The chosen part's explanation and input, and which of Up and Down apply.
     void showChosenPart();
     void moveSelected(int step); // Up (-1) and Down (+1)
@@ -66,6 +71,7 @@ private:
     QLineEdit *m_userString;
     QComboBox *m_phrases;
     QGroupBox *m_dateTimeBox;
+    QStackedWidget *m_input = nullptr; // the chosen part's input
     QButtonGroup *m_dateTime;
     QComboBox *m_separators;
     QButtonGroup *m_whatFiles;
@@ -76,6 +82,7 @@ private:
     QPushButton *m_start;
     QPushButton *m_cancel;
     SettingsBinding m_binding;
+    FocusHistory *m_focusHistory = new FocusHistory(this);
     bool m_applying = false; // setOptions() at work: no optionsChanged()
 };
 

@@ -63,17 +63,6 @@ QLabel *navyLabel(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *widgetOf(QWindow *window)
-{
-    if (!window)
-        return nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->windowHandle() == window)
-            return widget;
-    }
-    return nullptr;
-}
-
 // Every control of the window that shows a setting, once: its object name, its caption
 // and the field of the settings model it shows. The pages place them; the binding made of
 // them fills the controls from the model and the model from the controls.
@@ -199,13 +188,6 @@ TForm10::TForm10(AppShell &shell) : QDialog(shell.mainWindow(), kFixedDialogFlag
 
     // Every change goes into the model at once: the commands read the values shown.
     m_binding.connectChanges(this, [this] { takeControls(); });
-
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
-        if (window == m_focusNow)
-            return;
-        m_focusBefore = m_focusNow;
-        m_focusNow = window;
-    });
 
     shell.bindSettings([this](const Settings &) { showSettings(); }, {});
     showSettings();
@@ -509,10 +491,9 @@ bool TForm10::event(QEvent *event)
         // Coming back from another window of the program is an activation (from the text
         // format or the scan options dialog); coming back from a message or file dialog,
         // or from another program, is not.
-        QWidget *before = widgetOf(m_focusBefore);
-        if (before && before != this && !qobject_cast<QMessageBox *>(before)
-            && !qobject_cast<QFileDialog *>(before)
-            && (before == m_shell.mainWindow() || m_shell.isOwnWindow(before)))
+        if (m_focusHistory->handedOverTo(this, [this](QWidget *before) {
+                return before == m_shell.mainWindow() || m_shell.isOwnWindow(before);
+            }))
             FormActivate();
     }
     return QDialog::event(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/general_settings.h"
+#include "ui/common/focus_history.h"
 #include "ui/common/settings_binding.h"
 
 #include <QDialog>
@@ -109,8 +110,7 @@ private:
     generalsettings::CreditCounter m_credits;
     bool m_closedWithoutOk = true;
     bool m_showing = false; // controls being filled from the model
-    QPointer<QWindow> m_focusBefore;
-    QPointer<QWindow> m_focusNow;
+    FocusHistory *m_focusHistory = new FocusHistory(this);
 };
 
 } // namespace songrove

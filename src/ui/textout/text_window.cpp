@@ -24,17 +24,6 @@ using namespace textout;
 
 namespace {
 
-QWidget *widgetOf(QWindow *window)
-{
-    if (!window)
-        return nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->windowHandle() == window)
-            return widget;
-    }
-    return nullptr;
-}
-
 QFont sansSerif(int pixels)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -77,13 +66,6 @@ TForm8::TForm8(TextWindowHost host, QWidget *parent)
     connect(m_autoHide, &QTimer::timeout, this, [this] {
         if (m_textArea->document()->isEmpty())
             hide();
-    });
-
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
-        if (window == m_focusNow)
-            return;
-        m_focusBefore = m_focusNow;
-        m_focusNow = window;
     });
 
     buildMenus();
@@ -346,11 +328,7 @@ bool TForm8::event(QEvent *event)
         if (isVisible() && !m_activeEpisode) {
             // Only a hand-over from another window of the program is an activation; coming
             // back from a file or message dialog, or from another program, is not.
-            QWidget *before = widgetOf(m_focusBefore);
-            const bool fromProgram = before && before != this
-                && !qobject_cast<QFileDialog *>(before) && !qobject_cast<QMessageBox *>(before)
-                && (!m_host.isProgramWindow || m_host.isProgramWindow(before));
-            if (fromProgram) {
+            if (m_focusHistory->handedOverTo(this, m_host.isProgramWindow)) {
                 m_activeEpisode = true;
                 FormActivate();
             }

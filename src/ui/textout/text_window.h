@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/textout/render.h"
+#include "ui/common/focus_history.h"
 #include "ui/textout/text_printing.h"
 
 #include <QDateTime>
@@ -146,8 +147,7 @@ private:
     bool m_placed = false;
     // An activation step has run since the window last lost activation or was hidden.
     bool m_activeEpisode = false;
-    QPointer<QWindow> m_focusBefore;
-    QPointer<QWindow> m_focusNow;
+    FocusHistory *m_focusHistory = new FocusHistory(this);
 };
 
 } // namespace songrove

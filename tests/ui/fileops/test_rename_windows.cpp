@@ -1,6 +1,7 @@
 // The renaming windows and commands of the main window, on real files.
 #include "../app/ui_test_support.h"
 
+#include "core/fileops/complex_name.h"
 #include "core/fileops/messages.h"
 #include "core/fileops/rename_journal.h"
 #include "core/fileops/rename_undo.h"
@@ -394,6 +395,62 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
         QTRY_VERIFY_WITH_TIMEOUT(d->warning()->text().isEmpty(), 4000);
         QVERIFY(!d->warningTimer()->isActive());
+        button(d, "Button4")->click();
+    }
+
+    // One size at every item, checked or not, and at every opening, showing each item's
+    // explanation whole.
+    void complexDialogKeepsOneSizeThatShowsEveryExplanation()
+    {
+        RenameApp t;
+        t.action(cmd::kComplexRename)->trigger();
+        TForm6 *d = t.complex();
+        QTRY_VERIFY(d->isVisible());
+        const QSize size = d->size();
+        QLabel *explanation = d->explanation();
+        for (const bool checked : {false, true}) {
+            for (int row = 0; row < d->partList()->count(); ++row) {
+                d->partList()->setCurrentRow(row);
+                d->partList()->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+                QApplication::processEvents();
+                QCOMPARE(d->size(), size);
+                QVERIFY2(explanation->heightForWidth(explanation->width()) <= explanation->height(),
+                         qPrintable(explanation->text()));
+            }
+        }
+        button(d, "Button4")->click();
+        QTRY_VERIFY(!d->isVisible());
+        t.action(cmd::kComplexRename)->trigger();
+        QTRY_VERIFY(d->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(d->size(), size);
+        button(d, "Button4")->click();
+    }
+
+    // Ticking an item chooses it; every activation, not only the first showing, starts at
+    // the first position with no input shown.
+    void complexDialogChoosesWhatIsTickedAndStartsAfreshAtEachActivation()
+    {
+        RenameApp t;
+        t.action(cmd::kComplexRename)->trigger();
+        TForm6 *d = t.complex();
+        QTRY_VERIFY(d->isVisible());
+        activate(d);
+        QCOMPARE(d->partList()->currentRow(), 0);
+        d->partList()->item(5)->setCheckState(Qt::Checked); // "Your string"
+        QCOMPARE(d->partList()->currentRow(), 5);
+        QCOMPARE(d->explanation()->text(),
+                 fileops::partExplanation(fileops::ComplexPart::UserString));
+        QVERIFY(d->userString()->isVisible() && d->userString()->isEnabled());
+
+        // A click into the table, then the menu item again.
+        activate(t.app.main);
+        t.action(cmd::kComplexRename)->trigger();
+        QTRY_VERIFY(d->isActiveWindow());
+        QTRY_COMPARE(d->partList()->currentRow(), 0);
+        QCOMPARE(d->explanation()->text(),
+                 fileops::partExplanation(fileops::ComplexPart::InitialName));
+        QVERIFY(!d->userString()->isVisible());
         button(d, "Button4")->click();
     }
 };
