@@ -254,7 +254,7 @@ QWidget *TForm10::textFormatPage()
     credits->setAccessibleName(QStringLiteral("Text format"));
     auto *settings = new QPushButton(QStringLiteral("Settings..."), page);
     settings->setObjectName(QStringLiteral("Button3"));
-    connect(settings, &QPushButton::clicked, this, [this] { showTextFormatDialog(m_shell); });
+    connect(settings, &QPushButton::clicked, this, [this] { showTextFormatDialog(m_shell, this); });
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(credits, 1);
     auto *row = new QHBoxLayout;

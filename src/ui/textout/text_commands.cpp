@@ -24,7 +24,7 @@ TForm8 *createTextWindow(AppShell &shell)
     };
     host.showFormatDialog = [&shell] {
         if (auto *dialog = shell.textFormatDialog())
-            dialog->showCentred(TForm9::Opener::TextWindow);
+            dialog->showCentred(TForm9::Opener::TextWindow, shell.textWindow());
     };
     host.isProgramWindow = [&shell](QWidget *widget) {
         return widget == shell.mainWindow() || shell.isOwnWindow(widget);
@@ -47,10 +47,10 @@ TForm9 *createTextFormatDialog(AppShell &shell)
     return dialog;
 }
 
-void showTextFormatDialog(AppShell &shell)
+void showTextFormatDialog(AppShell &shell, QWidget *opener)
 {
     if (auto *dialog = shell.textFormatDialog())
-        dialog->showCentred();
+        dialog->showCentred(TForm9::Opener::Elsewhere, opener);
 }
 
 void wireTextCommands(AppShell &shell, MainActions &actions)

@@ -17,8 +17,9 @@ class TForm9;
 TForm8 *createTextWindow(AppShell &shell);
 // The text format dialog TForm9, bound to the settings. Created after the text window.
 TForm9 *createTextFormatDialog(AppShell &shell);
-// Shows the text format dialog without blocking (the general settings' "Settings...").
-void showTextFormatDialog(AppShell &shell);
+// Shows the text format dialog without blocking, centred on the window it is opened from
+// (the general settings' "Settings...").
+void showTextFormatDialog(AppShell &shell, QWidget *opener);
 // Attaches the text commands of the main window to the text window (wireAllCommands).
 void wireTextCommands(AppShell &shell, MainActions &actions);
 

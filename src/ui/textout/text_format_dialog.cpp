@@ -80,14 +80,14 @@ void TForm9::showSettings(const Settings &settings)
     m_chosenText->setEnabled(settings.textFormat.addNext);
 }
 
-void TForm9::showCentred(Opener opener)
+void TForm9::showCentred(Opener opener, QWidget *over)
 {
     m_opener = opener;
-    if (QWidget *owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    // The window it was opened from becomes its owner: the dialog is centred on it and the
+    // window manager keeps it in front of it.
+    if (over && !isVisible() && over->window() != parentWidget())
+        setParent(over->window(), windowFlags());
+    showCentredOnOwner(this);
 }
 
 void TForm9::showEvent(QShowEvent *event)

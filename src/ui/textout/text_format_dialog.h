@@ -45,8 +45,9 @@ public:
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
-    // Shows the dialog centred on its owner, without blocking.
-    void showCentred(Opener opener = Opener::Elsewhere);
+    // Shows the dialog centred on the window it is opened from (`over`; none: its owner),
+    // in front of that window, without blocking.
+    void showCentred(Opener opener = Opener::Elsewhere, QWidget *over = nullptr);
 
     void addNextClicked();
     void okClicked();     // "OK"

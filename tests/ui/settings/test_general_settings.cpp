@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace songrove;
@@ -286,6 +287,11 @@ private slots:
         app.control<QPushButton>("Button3")->click();
         auto *format = app.shell->textFormatDialog();
         QTRY_VERIFY(format->isVisible());
+        // Centred on this window, which the window manager keeps it in front of.
+        const QPoint offset = format->frameGeometry().center() - app.form->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        QCOMPARE(format->windowHandle()->transientParent(), app.form->windowHandle());
         format->cancelClicked();
         app.control<QPushButton>("BitBtn1")->click();
         auto *scan = app.shell->scanOptions();
