@@ -152,7 +152,7 @@ PlayOutcome SongroveApp::playCheck(int row) const
     outcome.path = m_catalogue.fullPath(row);
     outcome.check = fileops::checkPlayable(outcome.path);
     if (!outcome.check.playable())
-        outcome.fail(MessageKind::Error, fileopsmsg::cannotOpenFile(outcome.path));
+        outcome.fail(MessageKind::Error, fileops::playRefusal(outcome.check, outcome.path));
     return outcome;
 }
 

@@ -319,7 +319,9 @@ public:
     CopyOutcome copyFiles(const fileops::CopyFilesRequest &request, bool scanAfter = false,
                           const std::function<void()> &newScan = {});
 
-    // The play check of a data row's file; not playable: the error to show.
+    // The play check of a data row's file: only a song by its name and its first bytes,
+    // never a program, a script or a launcher, is handed to the desktop's player. Not
+    // playable: the error that says why.
     PlayOutcome playCheck(int row) const;
 
     // --- office interchange and text ---

@@ -1,8 +1,8 @@
 #include "ui/fileops/fileops_commands.h"
 
+#include "core/app/songrove_app.h"
 #include "core/fileops/clever_rename.h"
 #include "core/fileops/messages.h"
-#include "core/fileops/play_rule.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
@@ -33,14 +33,16 @@ void showCleverRenameDialog(AppShell &shell)
 
 void playRow(AppShell &shell, int row)
 {
-    const QString path = shell.catalogue().fullPath(row);
-    const fileops::PlayCheck check = fileops::checkPlayable(path);
-    if (check.playable() && desktopOpener().open(check.resolvedPath))
+    TForm4 *main = shell.mainWindow();
+    const app::PlayOutcome checked = shell.app().playCheck(row);
+    if (!checked.ok()) {
+        main->showOutcome(checked);
         return;
-    shell.dialogs().message(
-        shell.mainWindow(),
-        check.playable() ? fileopsmsg::cannotOpenFile(path) : fileops::playRefusal(check, path),
-        shell.mainWindow()->windowTitle(), QMessageBox::Ok, MessageIcon::Critical);
+    }
+    // Handed on, but no program of the desktop took it.
+    if (!desktopOpener().open(checked.check.resolvedPath))
+        shell.dialogs().message(main, fileopsmsg::cannotOpenFile(checked.path), main->windowTitle(),
+                                QMessageBox::Ok, MessageIcon::Critical);
 }
 
 void wireFileopsCommands(AppShell &shell, MainActions &actions)

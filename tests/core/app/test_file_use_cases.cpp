@@ -1,8 +1,10 @@
-// The renamings, their undo and the copy through the use-case layer: what each tells and in
-// which order, the status marker of a complex renaming, and the scan a copy hands on.
+// The renamings, their undo, the copy and the play check through the use-case layer: what
+// each tells and in which order, the status marker of a complex renaming, the scan a copy
+// hands on, and which file a row would have played.
 #include "core/app/songrove_app.h"
 
 #include "core/fileops/messages.h"
+#include "fixtures/kar_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,24 @@ TEST_F(FileUseCases, ACopyTellsWhatStoppedItAndHandsOnTheScan)
     ASSERT_EQ(failed.messages.size(), 1u);
     EXPECT_EQ(failed.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(scans, 1);
+}
+
+TEST_F(FileUseCases, OnlyASongIsHandedToThePlayer)
+{
+    // Row 1's file holds no MIDI data, row 2's is a karaoke file.
+    QFile song(m_songs + QStringLiteral("b.kar"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(fixtures::plainKar("Song"));
+    song.close();
+    const PlayOutcome played = m_app.playCheck(2);
+    ASSERT_TRUE(played.ok());
+    EXPECT_EQ(played.path, m_songs + QStringLiteral("b.kar"));
+    EXPECT_EQ(played.check.resolvedPath, QFileInfo(played.path).canonicalFilePath());
+
+    const PlayOutcome refused = m_app.playCheck(1);
+    EXPECT_EQ(refused.status, Status::Failed);
+    EXPECT_EQ(refused.messages,
+              (std::vector<Message>{
+                  {MessageKind::Error, fileops::playRefusal(refused.check, refused.path)}}));
+    EXPECT_EQ(refused.check.verdict, fileops::PlayVerdict::NotASong);
 }
