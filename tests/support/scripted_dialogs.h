@@ -15,7 +15,7 @@ namespace songrove {
 
 // One call made to a Dialogs object, recorded by ScriptedDialogs for tests.
 struct DialogCall {
-    enum class Kind { OpenFile, SaveFile, Directory, Message };
+    enum class Kind { OpenFile, SaveFile, Directory, AnyDirectory, Message };
     Kind kind = Kind::Message;
     QString caption;   // window caption
     QString text;      // message text (Message)
@@ -56,6 +56,7 @@ public:
                          const QString &filter, QString *selectedFilter = nullptr,
                          const QString &defaultSuffix = QString()) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+    QString anyDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
@@ -122,6 +123,11 @@ inline QString ScriptedDialogs::existingDirectory(QWidget *, const QString &capt
                                                   const QString &dir)
 {
     return nextFile({DialogCall::Kind::Directory, caption, {}, dir, {}}, nullptr);
+}
+
+inline QString ScriptedDialogs::anyDirectory(QWidget *, const QString &caption, const QString &dir)
+{
+    return nextFile({DialogCall::Kind::AnyDirectory, caption, {}, dir, {}}, nullptr);
 }
 
 inline QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &text,

@@ -59,6 +59,20 @@ inline QString complexFailure(const QString &oldPath, bool mainStore)
 }
 
 // The red warning of the complex-rename dialog when a forbidden character was typed.
+// The folder chooser of the copy commands, at a typed folder.
+inline QString folderMissing(const QString &folder)
+{
+    return QStringLiteral("The folder %1 does not exist. Create it?").arg(folder);
+}
+inline QString folderNotMade(const QString &folder)
+{
+    return QStringLiteral("The folder %1 could not be created.").arg(folder);
+}
+inline QString notAFolder(const QString &path)
+{
+    return QStringLiteral("%1 is a file, not a folder.").arg(path);
+}
+
 inline const QString kForbiddenCharacters = QStringLiteral(
     "Characters \\/:*?\"<>| aren't be able to enter name of catalogy!");
 

@@ -28,6 +28,30 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The folder chooser that also takes a typed folder that does not exist (Qt's own refuses
+// it with "Directory not found").
+class AnyFolderDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    QString typedNewFolder() const { return m_typed; }
+
+protected:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo::exists(chosen.constFirst())) {
+            m_typed = QFileInfo(chosen.constFirst()).absoluteFilePath();
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_typed;
+};
+
 } // namespace
 
 QString QtDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -64,6 +88,18 @@ QString QtDialogs::saveFileName(QWidget *parent, const QString &caption, const Q
 QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QString QtDialogs::anyDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    AnyFolderDialog dialog(parent, caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (!dialog.typedNewFolder().isEmpty())
+        return dialog.typedNewFolder();
+    return dialog.selectedFiles().value(0);
 }
 
 QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &text,

@@ -34,6 +34,9 @@ public:
     // An existing folder; empty when cancelled.
     virtual QString existingDirectory(QWidget *parent, const QString &caption,
                                       const QString &dir) = 0;
+    // A folder that exists, or the path of one the user typed that does not exist yet;
+    // empty when cancelled. (chooseFolder() asks before it makes a typed one.)
+    virtual QString anyDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
     // A modal message box; returns the button chosen (QMessageBox::NoButton... when the
     // box was closed without a button, the escape button).
     virtual QMessageBox::StandardButton message(
@@ -58,6 +61,7 @@ public:
                          const QString &filter, QString *selectedFilter = nullptr,
                          const QString &defaultSuffix = QString()) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+    QString anyDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -4,6 +4,7 @@
 #include "ui/app/app_shell.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/folder_chooser.h"
 #include "ui/common/radio_focus.h"
 #include "ui/common/window_placement.h"
 
@@ -174,8 +175,8 @@ void TForm15::showCentred()
 void TForm15::browseClicked()
 {
     m_repeatInFolderName->setChecked(false);
-    const QString folder = m_shell.dialogs().existingDirectory(
-        this, QString::fromUtf8(kFolderGroup), m_shell.settings().lastScanFolder);
+    const QString folder = chooseFolder(m_shell.dialogs(), this, QString::fromUtf8(kFolderGroup),
+                                        m_shell.settings().lastScanFolder);
     if (!folder.isEmpty())
         m_folderEdit->setText(folder);
 }

@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/folder_chooser.h"
 #include "ui/common/window_placement.h"
 #include "ui/search/different_info_popup.h"
 
@@ -218,9 +219,9 @@ void TForm16::showCentred()
 
 void TForm16::browseClicked()
 {
-    // The folder chooser starts in the current folder; its own button makes new folders.
-    const QString folder = m_shell.dialogs().existingDirectory(
-        this, QStringLiteral("Choose folder for copying"), QString());
+    // The folder chooser starts in the current folder; a typed new folder is made.
+    const QString folder = chooseFolder(m_shell.dialogs(), this,
+                                        QStringLiteral("Choose folder for copying"), QString());
     if (!folder.isEmpty())
         setTargetFolder(folder);
 }

@@ -76,6 +76,10 @@ public:
     {
         return m_script->existingDirectory(parent, caption, dir);
     }
+    QString anyDirectory(QWidget *parent, const QString &caption, const QString &dir) override
+    {
+        return m_script->anyDirectory(parent, caption, dir);
+    }
     QMessageBox::StandardButton message(QWidget *parent, const QString &text,
                                         const QString &caption,
                                         QMessageBox::StandardButtons buttons,

@@ -13,14 +13,17 @@
 #include "ui/fileops/copy_files_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace songrove;
@@ -253,6 +256,60 @@ private slots:
         QCOMPARE(fileUrl(plain), QUrl::fromLocalFile(plain));
         const QString raw = filenames::fromBytes("/music/\xcf\xe5\xf1\xed\xff.kar");
         QCOMPARE(fileUrl(raw).toEncoded(), QByteArray("file:///music/%CF%E5%F1%ED%FF.kar"));
+    }
+
+    // Browse takes a typed folder that does not exist yet: it asks, and makes it on "Yes";
+    // on "No" it opens again.
+    void browseMakesATypedNewFolderOnceAsked_data()
+    {
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No, then cancelled") << false;
+    }
+
+    void browseMakesATypedNewFolderOnceAsked()
+    {
+        QFETCH(bool, agreed);
+        FileopsApp app(fresh("s") + "/prop.dat", fresh("songs"), {{"a.kar", "Beatles"}});
+        app.main->action(cmd::kCopyFiles)->trigger();
+        TForm15 *dialog = app.copier();
+        const QString before = dialog->folderEdit()->text();
+        const QString typed = fresh("to") + "/new/songs";
+        app.dialogs.queueFile(typed);
+        app.dialogs.queueButton(agreed ? QMessageBox::Yes : QMessageBox::No);
+        dialog->browseClicked();
+        QCOMPARE(app.dialogs.messages(), QStringList{fileopsmsg::folderMissing(typed)});
+        QCOMPARE(QFileInfo(typed).isDir(), agreed);
+        QCOMPARE(dialog->folderEdit()->text(), agreed ? typed : before);
+        // The chooser of every Browse takes typed new folders.
+        for (const DialogCall &call : app.dialogs.calls()) {
+            if (call.kind != DialogCall::Kind::Message)
+                QCOMPARE(call.kind, DialogCall::Kind::AnyDirectory);
+        }
+        QCOMPARE(app.dialogs.calls().size(), agreed ? 2 : 3);
+    }
+
+    // The program's own chooser accepts a typed path of a folder that does not exist, where
+    // Qt's refuses it with "Directory not found".
+    void theChooserAcceptsATypedNewFolder()
+    {
+        const QString typed = fresh("chooser") + "/not/there/yet";
+        QtDialogs dialogs;
+        QTimer::singleShot(0, [typed] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        // Whatever else comes up (Qt's own warning) is closed, so that the test never waits.
+        QTimer::singleShot(3000, [] {
+            while (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        QCOMPARE(dialogs.anyDirectory(nullptr, QStringLiteral("Choose"), fresh("start")), typed);
+        QVERIFY(!QFileInfo::exists(typed)); // made only once the user agrees
     }
 };
 

@@ -264,7 +264,7 @@ private slots:
             DifferentApp app(settings, fresh("songs"));
             app.dialogs.queueFile(target);
             app.dialog->browseClicked(); // Browse
-            QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::Directory);
+            QCOMPARE(app.dialogs.calls().last().kind, DialogCall::Kind::AnyDirectory);
             QCOMPARE(app.dialog->targetFolder(), target);
             QVERIFY(app.shell->saveSettings());
         }
