@@ -18,8 +18,7 @@ int runPlayCheck(const QStringList &args, Io &io)
     if (QString error = sortOutArguments(args, {}, {}, a); !error.isEmpty())
         return usageError(kCommand, error, io);
     if (a.positional.size() != 2)
-        return usageError(kCommand, QStringLiteral("a list file and a row number are needed"),
-                          io);
+        return usageError(kCommand, QStringLiteral("a list file and a row number are needed"), io);
     bool ok = false;
     const int row = a.positional[1].toInt(&ok);
 
@@ -28,8 +27,7 @@ int runPlayCheck(const QStringList &args, Io &io)
         return kExitFailure;
     if (!ok || row < 1 || row > app.catalogue().rowCount())
         return usageError(kCommand,
-                          QStringLiteral("the list has no data row '%1'").arg(a.positional[1]),
-                          io);
+                          QStringLiteral("the list has no data row '%1'").arg(a.positional[1]), io);
     const app::PlayOutcome checked = app.playCheck(row);
     if (!checked.ok()) {
         print(checked, io);
