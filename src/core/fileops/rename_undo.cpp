@@ -50,7 +50,7 @@ bool canUndo(const QString &path)
     return checkUndo(path).state == UndoCheck::State::Available;
 }
 
-UndoReport undoLastRenaming(const QString &path)
+UndoReport undoLastRenaming(const QString &path, const WorkProgress &progress)
 {
     UndoReport report;
     auto nothing = [&report] {
@@ -87,7 +87,9 @@ UndoReport undoLastRenaming(const QString &path)
 
     std::vector<PlannedRename> left; // still under the new name, in plan order
     FolderLook look;
+    qint64 done = 0;
     for (auto it = run->entries.rbegin(); it != run->entries.rend(); ++it) {
+        advance(progress, done++, qint64(run->entries.size()));
         const PlannedRename &r = it->rename;
         if (!it->valid) {
             report.failed.push_back({r, fileopsmsg::undoRefusedEntry(r.newPath(), r.oldName)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fileops/rename_journal.h"
+#include "core/text/work_progress.h"
 
 #include <QString>
 
@@ -46,6 +47,7 @@ struct UndoReport {
 //   under its new nor its old name, is refused with a message, and nothing moves for it;
 // - a rename back that fails (the old name taken meanwhile) keeps the entry for another
 //   undo; the journal then holds only those, and is removed when none is left.
-UndoReport undoLastRenaming(const QString &path);
+// The progress counts the entries taken back.
+UndoReport undoLastRenaming(const QString &path, const WorkProgress &progress = {});
 
 } // namespace songrove::fileops

@@ -166,6 +166,7 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
             keepFileName(catalogue, step.row, names[r]);
             report(setup, out, failureText(p.oldPath(), p.newName));
         }
+        advance(setup.progress, qint64(i) + 1, qint64(steps.size()));
     }
     for (int r = 1; r <= catalogue.storedTableRows(); ++r)
         catalogue.setStoredCell(Column::Name, r, names[static_cast<size_t>(r - 1)]);
@@ -245,7 +246,9 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
     const JournalStart journal = startJournal(setup, RenamingKind::Complex, plan, out.run);
     if (!out.run.notStarted.isEmpty())
         return out;
-    for (const Step &step : steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        advance(setup.progress, qint64(i), qint64(steps.size()));
+        const Step &step = steps[i];
         const QString oldPath = step.folder + step.oldName;
         if (step.before == Before::EmptyName) {
             report(setup, out.run, fileopsmsg::complexEmptyName(oldPath, catalogue.mainStore));

@@ -4,6 +4,7 @@
 #include "core/fileops/complex_name.h"
 #include "core/fileops/rename_journal.h"
 #include "core/fileops/rename_undo.h"
+#include "core/text/work_progress.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,6 +29,8 @@ struct RenameRunSetup {
     // (empty: the name column's, by the main-store flag).
     RenamingKind kind = RenamingKind::NameColumn;
     std::function<QString(const QString &path)> failureText = {};
+    // Counts the rows of the run done (may be empty).
+    WorkProgress progress = {};
 };
 
 struct RenameRunReport {
