@@ -1,6 +1,7 @@
 // songrove-cli different: scores every row of a list file for the different-files filter
 // and says which rows the filter copies; with --copy-to it copies their files there.
 #include "cli/command.h"
+#include "cli/terminal_progress.h"
 
 #include "core/app/songrove_app.h"
 
@@ -105,7 +106,11 @@ int runDifferent(const QStringList &args, Io &io)
     app::DifferentRequest request;
     request.options = parsed.options;
     request.targetFolder = parsed.copyTo;
-    const app::DifferentOutcome outcome = app.differentFiles(request);
+    app::DifferentOutcome outcome;
+    {
+        TerminalProgress terminal(io);
+        outcome = app.differentFiles(request, {}, terminal);
+    }
     const DifferentResult &result = outcome.result;
     for (size_t i = 0; i < result.scores.size(); ++i)
         io.out << i + 1 << '\t' << result.scores[i] << '\t' << (result.copied[i] ? 1 : 0) << '\n';

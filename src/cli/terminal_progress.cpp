@@ -14,8 +14,7 @@ TerminalProgress::TerminalProgress(Io &io, int fd)
 
 TerminalProgress::~TerminalProgress()
 {
-    if (m_shown >= 0)
-        write("\r     \r");
+    clearLine();
 }
 
 void TerminalProgress::begin(qint64)
@@ -39,7 +38,14 @@ bool TerminalProgress::step(const app::ProgressStep &step)
 
 void TerminalProgress::end()
 {
-    if (--m_depth > 0 || m_shown < 0)
+    if (--m_depth > 0)
+        return;
+    clearLine();
+}
+
+void TerminalProgress::clearLine()
+{
+    if (m_shown < 0)
         return;
     write("\r     \r");
     m_shown = -1;

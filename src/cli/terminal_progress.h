@@ -19,6 +19,8 @@ public:
     ~TerminalProgress() override;
 
     bool shows() const { return m_shows; }
+    // Clears the percentage for a line printed midway; the next step draws it again.
+    void clearLine();
 
     void begin(qint64 total) override;
     bool step(const app::ProgressStep &step) override;

@@ -27,6 +27,20 @@ void LongWork::setTiming(Timing t)
     timing() = t;
 }
 
+LongWork::AskingUser::AskingUser()
+{
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+        ++m_busyLevels;
+    }
+}
+
+LongWork::AskingUser::~AskingUser()
+{
+    for (int i = 0; i < m_busyLevels; ++i)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 LongWork::LongWork(TForm4 &main) : m_main(main), m_bar(main.progressBar()) {}
 
 LongWork::~LongWork()

@@ -26,6 +26,20 @@ public:
     };
     static void setTiming(Timing timing);
 
+    // While the work asks the user something midway (a message box), the normal cursor
+    // stands over the question.
+    class AskingUser
+    {
+    public:
+        AskingUser();
+        ~AskingUser();
+        AskingUser(const AskingUser &) = delete;
+        AskingUser &operator=(const AskingUser &) = delete;
+
+    private:
+        int m_busyLevels = 0;
+    };
+
     explicit LongWork(TForm4 &main);
     ~LongWork() override;
     LongWork(const LongWork &) = delete;

@@ -20,6 +20,7 @@ namespace {
 
 QString askSaveName(Dialogs &dialogs, QWidget *parent, const QString &proposed)
 {
+    const LongWork::AskingUser asking; // the save waits, not the dialog
     return dialogs.saveFileName(parent, QStringLiteral("Save list as"), proposed,
                                 listfile::kSaveFilter, nullptr, listfile::kDefaultSuffix);
 }
@@ -59,15 +60,26 @@ void TForm4::openList(const QString &name)
 void TForm4::SaveListAs()
 {
     m_table->commitPendingEdit();
-    showOutcome(m_shell.app().saveListAs(
-        [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); }));
+    app::ListOutcome outcome;
+    {
+        LongWork wait(*this);
+        const app::ProgressScope busy(wait, 0);
+        outcome = m_shell.app().saveListAs(
+            [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); });
+    }
+    showOutcome(outcome);
 }
 
 void TForm4::SaveList()
 {
     m_table->commitPendingEdit();
-    const app::ListOutcome outcome = m_shell.app().saveList(
-        [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); });
+    app::ListOutcome outcome;
+    {
+        LongWork wait(*this);
+        const app::ProgressScope busy(wait, 0);
+        outcome = m_shell.app().saveList(
+            [this](const QString &proposed) { return askSaveName(dialogs(), this, proposed); });
+    }
     showOutcome(outcome);
     // Then what the Confirm dialog left waiting (nothing after a failed save).
     carryOn(m_pending.afterSave(outcome.ok(), outcome.status == app::Status::Cancelled));

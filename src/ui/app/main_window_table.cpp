@@ -4,6 +4,7 @@
 #include "core/catalogue/sort.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
+#include "ui/app/long_work.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/messages.h"
 #include "ui/catalogue/catalogue_model.h"
@@ -97,8 +98,13 @@ void TForm4::runSort(const QString &commandName)
     if (!command)
         return;
     m_table->commitPendingEdit();
-    const app::Outcome sorted = m_shell.app().sort(*command);
-    m_model->headersChanged();
+    app::Outcome sorted;
+    {
+        LongWork wait(*this);
+        const app::ProgressScope busy(wait, 0);
+        sorted = m_shell.app().sort(*command);
+        m_model->headersChanged();
+    }
     showOutcome(sorted);
 }
 

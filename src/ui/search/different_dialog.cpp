@@ -244,14 +244,15 @@ bool TForm16::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
-// The filter's run in the dialog: "&Start" disabled and the bar shown while it scores and
-// copies, the dialog repainted at each step.
+// The filter's run in the dialog: the busy cursor, "&Start" disabled and the bar shown while
+// it scores and copies, the dialog repainted at each step.
 class DifferentRun final : public app::Progress
 {
 public:
     DifferentRun(QPushButton &start, QProgressBar &bar) : m_start(start), m_bar(bar) {}
     void begin(qint64) override
     {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_start.setEnabled(false);
         m_bar.setValue(0);
         m_bar.show();
@@ -263,7 +264,11 @@ public:
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     }
-    void end() override { m_start.setEnabled(true); }
+    void end() override
+    {
+        m_start.setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
 
 private:
     QPushButton &m_start;

@@ -4,6 +4,7 @@
 #include "core/search/dialog_placement.h"
 #include "core/search/messages.h"
 #include "ui/app/app_shell.h"
+#include "ui/app/long_work.h"
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace songrove {
 
@@ -215,6 +218,10 @@ void TForm19::step(FindButton button)
         return;
     // What the user typed into the table since it was last stored goes to the stores first.
     m_main.table()->commitPendingEdit();
+    // The busy cursor while a large table is searched, up to the activation step that
+    // shows what was found; a question or a message has the normal one.
+    std::optional<LongWork> wait(std::in_place, m_main);
+    std::optional<app::ProgressScope> busy(std::in_place, *wait, 0);
     const app::FindStepOutcome found = m_app.find(currentCell(), button);
     const FindStep &result = found.step;
     // The table's cursor is where the step left the current cell (a search from the
@@ -222,6 +229,10 @@ void TForm19::step(FindButton button)
     // cell, only after the message.
     if (result.outcome != FindOutcome::NotFoundAtStart && result.current != currentCell())
         setCurrentCell(result.current);
+    if (result.outcome != FindOutcome::Found) {
+        busy.reset();
+        wait.reset();
+    }
     switch (result.outcome) {
     case FindOutcome::Found:
         if (button == FindButton::Ok) {
@@ -274,12 +285,17 @@ void TForm19::checkAllClicked()
     if (!m_finder.canSearch())
         return;
     m_main.table()->commitPendingEdit();
-    const app::CheckAllOutcome checked = m_app.checkAll();
-    // Hiding runs the activation step, which shows the marks before the message is shown.
-    if (isVisible())
-        hide();
-    else
-        m_main.FormActivate();
+    app::CheckAllOutcome checked;
+    {
+        LongWork wait(m_main);
+        const app::ProgressScope busy(wait, 0);
+        checked = m_app.checkAll();
+        // Hiding runs the activation step, which shows the marks before the message is shown.
+        if (isVisible())
+            hide();
+        else
+            m_main.FormActivate();
+    }
     tell(checked);
 }
 

@@ -5,6 +5,7 @@
 #include "core/settings/settings_file.h"
 
 #include "support/file_bytes.h"
+#include "support/pty_run.h"
 
 #include <gtest/gtest.h>
 
@@ -325,3 +326,34 @@ TEST(RenameCli, KillInTheMiddleOfAComplexRenameThenUndo)
 }
 
 } // namespace
+
+// On a terminal a renaming shows its percentage, and a failure printed midway stands on a
+// line of its own above it.
+TEST(RenameCli, ProgressOnATerminalLeavesTheMessagesWhole)
+{
+    Workspace w;
+    QStringList names, renamed;
+    for (int i = 0; i < 300; ++i) {
+        names << QStringLiteral("t%1.kar").arg(i);
+        renamed << QStringLiteral("Song %1.kar").arg(i);
+    }
+    writeBytes(w.songs + renamed[150], "in the way");
+    const QString stored = w.list(QStringLiteral("stored.sgl"), names);
+    const QString edited = w.list(QStringLiteral("edited.sgl"), renamed, {}, false);
+    qputenv("XDG_DATA_HOME", w.dataHome.toUtf8());
+
+    const songrove::testing::PtyRun run = songrove::testing::runCliOnTerminal(
+        {QStringLiteral("rename"), stored, edited});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString(); // one file was not renamed
+    const QString output = QString::fromUtf8(run.output);
+    EXPECT_TRUE(output.contains(QStringLiteral("%\r     \r"))) << output.toStdString();
+    const QString failure = fileopsmsg::nameColumnFailure(w.songs + names[150], false);
+    EXPECT_TRUE(output.contains(QStringLiteral("\r     \r") + failure)) << output.toStdString();
+    EXPECT_TRUE(output.contains(fileopsmsg::renamedLabel(299)));
+
+    const songrove::testing::PtyRun undo = songrove::testing::runCliOnTerminal(
+        {QStringLiteral("undo-rename")});
+    EXPECT_EQ(undo.exitCode, 0) << undo.output.toStdString();
+    EXPECT_TRUE(undo.output.contains("100%")) << undo.output.toStdString();
+    EXPECT_TRUE(QFile::exists(w.songs + names[0]));
+}

@@ -10,6 +10,8 @@
 #include "ui/common/desktop_opener.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QtTest>
@@ -190,6 +192,39 @@ private slots:
         QCOMPARE(app->catalogue().rowCount(), 2000);
         QVERIFY(app->dialogs.messages().isEmpty());
         setDesktopOpener(nullptr);
+    }
+
+    void renamingAndItsUndoShowTheWaitAndTheProgress()
+    {
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        const QString folder = m_dir.filePath(QStringLiteral("songs")) + u'/';
+        QVERIFY(QDir().mkpath(folder));
+        constexpr int kFiles = 500;
+        Catalogue collection = rows(kFiles);
+        for (int r = 1; r <= kFiles; ++r) {
+            QFile song(folder + collection.cell(Column::Name, r));
+            QVERIFY(song.open(QIODevice::WriteOnly));
+            collection.setCell(Column::Location, r, folder);
+        }
+        auto app = startedApp();
+        const QString list = m_dir.filePath(QStringLiteral("songs.sgl"));
+        QVERIFY(listfile::writeListFile(collection, list).ok());
+        app->dialogs.queueFile(list);
+        app->main->OpenListFile();
+        app->main->FormActivate();
+        for (int r = 1; r <= kFiles; ++r)
+            app->catalogue().setCell(Column::Name, r, QStringLiteral("renamed %1.kar").arg(r));
+
+        for (const QLatin1String command : {cmd::kRenameFromNameColumn, cmd::kUndoRenaming}) {
+            Watcher watcher(*app->main);
+            app->main->action(command)->trigger();
+            const Seen seen = watcher.seen();
+            QVERIFY(seen.busyCursor);
+            QVERIFY(seen.barShown);
+            verifyIdle(*app->main);
+            QVERIFY(app->dialogs.messages().isEmpty());
+        }
+        QVERIFY(QFile::exists(folder + QStringLiteral("Song 1.kar"))); // given back
     }
 };
 
