@@ -4,6 +4,7 @@
 // done, 1 when something was not (a file not renamed, a run that cannot be undone), 2 for
 // bad usage or a list that cannot be read.
 #include "cli/command.h"
+#include "cli/terminal_progress.h"
 
 #include "core/app/songrove_app.h"
 #include "core/fileops/messages.h"
@@ -14,13 +15,23 @@ namespace songrove::cli {
 
 namespace {
 
-// Every failure is printed as it happens, on the error stream.
-app::TellFailure tellOn(Io &io)
+// Every failure is printed as it happens, on the error stream, above the percentage that a
+// terminal shows.
+app::TellFailure tellOn(Io &io, TerminalProgress &terminal)
 {
-    return [&io](const QString &message) {
+    return [&io, &terminal](const QString &message) {
+        terminal.clearLine();
         io.err << message << "\n";
         io.err.flush();
     };
+}
+
+// A run with its percentage on a terminal, cleared before what the run tells is printed.
+template <typename Run>
+auto withProgress(Io &io, Run run)
+{
+    TerminalProgress terminal(io);
+    return run(tellOn(io, terminal), terminal);
 }
 
 // After a run: what it tells (a run that could not start or cannot be undone on the error
@@ -69,8 +80,11 @@ int runRename(const QStringList &args, Io &io)
     for (int r = 1; r <= catalogue.rowCount(); ++r)
         catalogue.setCell(Column::Name, r, edited.catalogue().cell(Column::Name, r));
 
-    return finish(app, app.renameFromNameColumn(tellOn(io)), std::nullopt,
-                  a.value(QStringLiteral("--out")), io);
+    const app::RenameOutcome outcome = withProgress(
+        io, [&](const app::TellFailure &tell, app::Progress &progress) {
+            return app.renameFromNameColumn(tell, nullptr, progress);
+        });
+    return finish(app, outcome, std::nullopt, a.value(QStringLiteral("--out")), io);
 }
 
 int runComplexRename(const QStringList &args, Io &io)
@@ -106,7 +120,10 @@ int runComplexRename(const QStringList &args, Io &io)
     if (a.has(QStringLiteral("--only-checked")))
         choice.onlyChecked = true;
 
-    const app::RenameOutcome outcome = app.complexRename(choice, tellOn(io));
+    const app::RenameOutcome outcome = withProgress(
+        io, [&](const app::TellFailure &tell, app::Progress &progress) {
+            return app.complexRename(choice, tell, progress);
+        });
     if (outcome.nothingChecked) {
         print(outcome, io);
         return kExitFailure;
@@ -143,8 +160,11 @@ int runCleverRename(const QStringList &args, Io &io)
     app::SongroveApp app;
     if (!openList(app, a.positional[0], io))
         return kExitFailure;
-    return finish(app, app.cleverRename(*word, options, tellOn(io)), std::nullopt,
-                  a.value(QStringLiteral("--out")), io);
+    const app::RenameOutcome outcome = withProgress(
+        io, [&](const app::TellFailure &tell, app::Progress &progress) {
+            return app.cleverRename(*word, options, tell, progress);
+        });
+    return finish(app, outcome, std::nullopt, a.value(QStringLiteral("--out")), io);
 }
 
 int runUndoRename(const QStringList &args, Io &io)
@@ -155,7 +175,10 @@ int runUndoRename(const QStringList &args, Io &io)
     // Nothing to undo is no failure; a journal that cannot be used, or a name that could
     // not be given back, is.
     app::SongroveApp app;
-    const app::UndoOutcome outcome = app.undoLastRenaming();
+    const app::UndoOutcome outcome = withProgress(
+        io, [&](const app::TellFailure &, app::Progress &progress) {
+            return app.undoLastRenaming(progress);
+        });
     print(outcome, io);
     return outcome.status == app::Status::Failed ? kExitNotAllDone : 0;
 }

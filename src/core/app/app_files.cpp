@@ -32,20 +32,27 @@ QString SongroveApp::journalPath() const
     return m_options.journalPath.isEmpty() ? fileops::journalPath() : m_options.journalPath;
 }
 
-fileops::RenameRunSetup SongroveApp::renameSetup(const TellFailure &tell) const
+fileops::RenameRunSetup SongroveApp::renameSetup(const TellFailure &tell,
+                                                 WorkProgress progress) const
 {
     fileops::RenameRunSetup setup;
     setup.errorMessages = m_settings.general.errorMessages;
     setup.journal = journalPath();
     setup.showMessage = tell;
+    setup.progress = std::move(progress);
     return setup;
 }
 
 RenameOutcome SongroveApp::renameFromNameColumn(const TellFailure &tell,
-                                                const std::vector<QString> *diskNames)
+                                                const std::vector<QString> *diskNames,
+                                                Progress &progress)
 {
     RenameOutcome outcome;
-    outcome.report = fileops::renameFromNameColumn(m_catalogue, renameSetup(tell), diskNames);
+    {
+        WorkBar bar(progress);
+        outcome.report = fileops::renameFromNameColumn(m_catalogue, renameSetup(tell, bar.whole()),
+                                                       diskNames);
+    }
     if (tellRunProblems(outcome)) {
         nameColumnRenamed(outcome.report.renamed);
         outcome.say(MessageKind::Result, fileopsmsg::renamedLabel(outcome.report.renamed));
@@ -54,11 +61,15 @@ RenameOutcome SongroveApp::renameFromNameColumn(const TellFailure &tell,
 }
 
 RenameOutcome SongroveApp::complexRename(const fileops::ComplexChoice &choice,
-                                         const TellFailure &tell)
+                                         const TellFailure &tell, Progress &progress)
 {
     RenameOutcome outcome;
-    const fileops::ComplexRunReport run = fileops::complexRename(
-        m_catalogue, choice, renameSetup(tell), [this] { return now(); });
+    fileops::ComplexRunReport run;
+    {
+        WorkBar bar(progress);
+        run = fileops::complexRename(m_catalogue, choice, renameSetup(tell, bar.whole()),
+                                     [this] { return now(); });
+    }
     if (run.nothingChecked) {
         outcome.nothingChecked = true;
         outcome.status = Status::Cancelled;
@@ -72,10 +83,14 @@ RenameOutcome SongroveApp::complexRename(const fileops::ComplexChoice &choice,
 }
 
 RenameOutcome SongroveApp::cleverRename(const QString &word, const CleverRenameOptions &options,
-                                        const TellFailure &tell)
+                                        const TellFailure &tell, Progress &progress)
 {
     RenameOutcome outcome;
-    outcome.report = fileops::cleverRename(m_catalogue, word, options, renameSetup(tell));
+    {
+        WorkBar bar(progress);
+        outcome.report = fileops::cleverRename(m_catalogue, word, options,
+                                               renameSetup(tell, bar.whole()));
+    }
     if (tellRunProblems(outcome)) {
         outcome.say(MessageKind::Result, fileopsmsg::cleverRenamed(outcome.report.renamed));
         m_renamedCount = outcome.report.renamed;
@@ -88,10 +103,13 @@ bool SongroveApp::undoAvailable() const
     return fileops::checkUndo(journalPath()).state != fileops::UndoCheck::State::Nothing;
 }
 
-UndoOutcome SongroveApp::undoLastRenaming()
+UndoOutcome SongroveApp::undoLastRenaming(Progress &progress)
 {
     UndoOutcome outcome;
-    outcome.report = fileops::undoLastRenaming(journalPath());
+    {
+        WorkBar bar(progress);
+        outcome.report = fileops::undoLastRenaming(journalPath(), bar.whole());
+    }
     const fileops::UndoReport &report = outcome.report;
     fileops::applyUndoToCatalogue(m_catalogue, report.restored);
     // The run taken back: the status bar tells no renamed count any more.

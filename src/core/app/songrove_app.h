@@ -296,20 +296,23 @@ public:
     // Rename from the name column. diskNames: the names the files have, taken before the
     // table was last stored (null: the stored names now). Told: a run that could not start
     // or cannot be undone, then the count.
+    // The progress of each renaming and of the undo counts the rows done.
     RenameOutcome renameFromNameColumn(const TellFailure &tell,
-                                       const std::vector<QString> *diskNames = nullptr);
+                                       const std::vector<QString> *diskNames = nullptr,
+                                       Progress &progress = noProgress());
     // Complex renaming with the parts chosen; afterwards the status bar tells the count
     // (renamedCount()) until the next New scan.
-    RenameOutcome complexRename(const fileops::ComplexChoice &choice, const TellFailure &tell);
+    RenameOutcome complexRename(const fileops::ComplexChoice &choice, const TellFailure &tell,
+                                Progress &progress = noProgress());
     // Clever renaming: the word in front of the names of the songs whose row holds it.
     RenameOutcome cleverRename(const QString &word, const CleverRenameOptions &options,
-                               const TellFailure &tell);
+                               const TellFailure &tell, Progress &progress = noProgress());
     // Whether "Undo last renaming" has something to do (or a journal to say is damaged).
     bool undoAvailable() const;
     // Undo last renaming: the files back under their old names, and the rows of that run
     // with them. Told: why nothing could be undone, or each file kept (while "Messages
     // about errors" is on) and the count.
-    UndoOutcome undoLastRenaming();
+    UndoOutcome undoLastRenaming(Progress &progress = noProgress());
 
     // Copy files to a folder. Without a word in pattern mode nothing is done (told); a
     // folder that cannot be made stops the run (told). Files are never written over and
@@ -353,7 +356,7 @@ public:
                                  Progress &progress = noProgress());
 
 private:
-    fileops::RenameRunSetup renameSetup(const TellFailure &tell) const;
+    fileops::RenameRunSetup renameSetup(const TellFailure &tell, WorkProgress progress) const;
 
     Options m_options;
     QString m_settingsPath;

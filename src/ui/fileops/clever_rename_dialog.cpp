@@ -2,6 +2,7 @@
 
 #include "core/app/songrove_app.h"
 #include "ui/app/app_shell.h"
+#include "ui/app/long_work.h"
 #include "ui/app/main_window.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/radio_focus.h"
@@ -159,11 +160,18 @@ void TForm14::renameClicked()
 {
     TForm4 *main = m_shell.mainWindow();
     m_binding.take(m_shell.settings());
-    const app::RenameOutcome outcome = m_shell.app().cleverRename(
-        m_wordEdit->text(), options(), [this](const QString &message) {
-            m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
-                                      MessageIcon::Warning);
-        });
+    const app::TellFailure tell = [this](const QString &message) {
+        const LongWork::AskingUser asking;
+        m_shell.dialogs().message(this, message, windowTitle(), QMessageBox::Ok,
+                                  MessageIcon::Warning);
+    };
+    app::RenameOutcome outcome;
+    if (main) {
+        LongWork wait(*main);
+        outcome = m_shell.app().cleverRename(m_wordEdit->text(), options(), tell, wait);
+    } else {
+        outcome = m_shell.app().cleverRename(m_wordEdit->text(), options(), tell);
+    }
     // Not started (another program renames) or not journalled: said whatever "Messages
     // about errors" says; then the count under the table.
     if (main)

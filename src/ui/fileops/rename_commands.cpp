@@ -4,6 +4,7 @@
 #include "core/fileops/renaming.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
+#include "ui/app/long_work.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/main_window.h"
 #include "ui/catalogue/catalogue_view.h"
@@ -36,6 +37,7 @@ public:
     app::TellFailure tellOver(QWidget *parent)
     {
         return [this, parent](const QString &text) {
+            const LongWork::AskingUser asking;
             m_shell.dialogs().message(parent, text, QString(), QMessageBox::Ok,
                                       MessageIcon::Warning);
         };
@@ -58,8 +60,11 @@ public:
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
-        const app::RenameOutcome outcome = m_shell.app().renameFromNameColumn(tellOver(main),
-                                                                              diskNames);
+        app::RenameOutcome outcome;
+        {
+            LongWork wait(*main);
+            outcome = m_shell.app().renameFromNameColumn(tellOver(main), diskNames, wait);
+        }
         // The rows that kept their files' names show them at once.
         main->table()->reloadKeepingCursor();
         main->showOutcome(outcome, main, QString());
@@ -109,8 +114,11 @@ public:
 
     void startComplex(TForm6 *dialog)
     {
-        const app::RenameOutcome outcome = m_shell.app().complexRename(dialog->choice(),
-                                                                       tellOver(dialog));
+        app::RenameOutcome outcome;
+        {
+            LongWork wait(*m_shell.mainWindow());
+            outcome = m_shell.app().complexRename(dialog->choice(), tellOver(dialog), wait);
+        }
         TForm4 *main = m_shell.mainWindow();
         main->showOutcome(outcome, dialog, QString());
         if (!outcome.ok())
@@ -125,7 +133,11 @@ public:
     {
         TForm4 *main = m_shell.mainWindow();
         main->table()->commitPendingEdit();
-        const app::UndoOutcome outcome = m_shell.app().undoLastRenaming();
+        app::UndoOutcome outcome;
+        {
+            LongWork wait(*main);
+            outcome = m_shell.app().undoLastRenaming(wait);
+        }
         main->table()->reloadKeepingCursor();
         main->showOutcome(outcome, main, QString());
         updateUndo();
