@@ -201,7 +201,8 @@ TEST(FileSourceTest, CachedReadsAreTheFilesBytes)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        for (const qint64 given : {qint64(0), qint64(10), std::min<qint64>(size, 8192)}) {
+        for (const qint64 wanted : {qint64(0), qint64(10), qint64(8192)}) {
+            const qint64 given = std::min(size, wanted);
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
             ASSERT_GE(fd, 0);
             FileSource source(fd, size, QByteArrayView(bytes).first(given));
