@@ -16,7 +16,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string>
 
 namespace songrove::formats {
 
@@ -45,7 +44,7 @@ TagLib::String decodeField(const TagLib::ByteVector &data)
     for (const char c : bytes)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) // the same in every encoding
-        return TagLib::String(std::string(bytes.data(), size_t(bytes.size())),
+        return TagLib::String(data.mid(0, static_cast<unsigned int>(bytes.size())),
                               TagLib::String::Latin1);
     return fromQString(decodeUndeclared(bytes));
 }
@@ -161,8 +160,29 @@ TagTexts merged(const TagTexts &first, const TagTexts &second)
 
 TagTexts textsOf(const TagLib::Tag *tag);
 
+// An MPEG audio frame's header at the very start: its sync bits, a layer and a bit rate
+// that are not reserved.
+bool startsWithFrame(ByteSource &source)
+{
+    unsigned char header[3] = {};
+    if (source.readAt(0, reinterpret_cast<char *>(header), 3) != 3)
+        return false;
+    return header[0] == 0xFF && (header[1] & 0xE0) == 0xE0 && (header[1] & 0x06) != 0
+        && (header[2] & 0xF0) != 0xF0;
+}
+
+// True when the bytes at size - back begin with text.
+bool endsWith(ByteSource &source, qint64 back, QByteArrayView text)
+{
+    char bytes[16] = {};
+    const qint64 size = source.size();
+    return size >= back && source.readAt(size - back, bytes, text.size()) == text.size()
+        && QByteArrayView(bytes, text.size()) == text;
+}
+
 // The ID3v2 tag at the start of MPEG audio and the ID3v1 tag in its last 128 bytes: where
-// nearly every file keeps them, read without looking for them elsewhere.
+// nearly every file keeps them, read without looking for them elsewhere; no tags at all
+// where neither is there and the audio begins at once. nullopt: TagLib is to look.
 std::optional<TagTexts> readMpegTagsQuickly(SourceStream &stream, ByteSource &source)
 {
     char start[3] = {};
@@ -171,8 +191,14 @@ std::optional<TagTexts> readMpegTagsQuickly(SourceStream &stream, ByteSource &so
     const bool v2 = source.readAt(0, start, 3) == 3 && std::memcmp(start, "ID3", 3) == 0;
     const bool v1 = size >= 128 + 3 && source.readAt(size - 128, end, 3) == 3
         && std::memcmp(end, "TAG", 3) == 0;
-    if (!v2 && !v1)
-        return std::nullopt; // tags elsewhere, or none: TagLib looks for them
+    if (!v2 && !v1) {
+        // Audio from the first byte and nothing at the end (an APE tag, an ID3v2 tag placed
+        // last): no tag anywhere. Otherwise TagLib looks for them.
+        if (startsWithFrame(source) && !endsWith(source, 32, "APETAGEX")
+            && !endsWith(source, 10, "3DI"))
+            return TagTexts{};
+        return std::nullopt;
+    }
     TagsOnly file(&stream);
     TagTexts texts;
     if (v2) {

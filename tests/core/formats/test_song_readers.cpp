@@ -42,6 +42,11 @@ TEST(TagReaderTest, Id3v2Id3v1AndMp4)
               (TagTexts{"Waterloo", "Abba", "", ""}));
     EXPECT_EQ(tagsOf(taggedMp4(tags), TaggedKind::Mp4), expected);
     EXPECT_EQ(tagsOf(mpegFrames(), TaggedKind::Mpeg), TagTexts{});
+    // Tags that are neither at the start nor an ID3v1 tag at the end are looked for too.
+    EXPECT_EQ(tagsOf(taggedMp3({"Ape", "Tagged", "", ""}, Id3::Ape), TaggedKind::Mpeg),
+              (TagTexts{"Ape", "Tagged", "", ""}));
+    const QByteArray afterJunk = QByteArray(700, 'j') + taggedMp3({"Late", "Tag", "", ""});
+    EXPECT_EQ(tagsOf(afterJunk, TaggedKind::Mpeg).title, "Late");
 }
 
 TEST(TagReaderTest, TextsWithoutAnEncodingAreUtf8OrWindows1251)
