@@ -28,6 +28,8 @@ TSplashForm::TSplashForm(QWidget *parent)
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setPixmap(appIcon(QStringLiteral("splash")).pixmap(QSize(220, 140)));
     m_picture->setToolTip(appmsg::kSplashHint);
+    // The splash never becomes the active window, where Qt shows hints by default.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     m_picture->setAccessibleName(appmsg::kSplashHint);
     m_picture->installEventFilter(this);
     auto *version = new QLabel(appmsg::kSplashVersion, this);

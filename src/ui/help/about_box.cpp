@@ -58,7 +58,8 @@ TForm5::TForm5(AppShell &shell)
     layout->addWidget(version);
     layout->addWidget(m_memo, 1);
     layout->addWidget(m_lastWork);
-    layout->addWidget(m_showPrompt);
+    // Only the text is the link, not the empty rest of its row.
+    layout->addWidget(m_showPrompt, 0, Qt::AlignLeft);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_okButton);

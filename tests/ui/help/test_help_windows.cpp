@@ -4,10 +4,13 @@
 #include "core/listfile/list_commands.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_file.h"
+#include "support/real_input.h"
 #include "ui/app/command_table.h"
+#include "ui/app/messages.h"
 #include "ui/app/splash_window.h"
 #include "ui/app/start_assistant.h"
 #include "ui/app/ui_test_support.h"
+#include "ui/common/dialogs.h"
 #include "ui/common/hint_window.h"
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
@@ -22,6 +25,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace songrove;
 using namespace songrove::testing;
@@ -229,8 +233,34 @@ private slots:
             QLocale::system().toString(closed.date(), QLocale::ShortFormat)));
         QVERIFY(about->memo()->isReadOnly());
         QVERIFY(about->memo()->toPlainText().contains(app.shell->settings().siteAddress));
-        QTest::mouseClick(about->showPrompt(), Qt::LeftButton);
+        // A click beside the text of "Show prompt", in its row, is no click on it.
+        QLabel *prompt = about->showPrompt();
+        const QPoint beside(prompt->geometry().left()
+                                + prompt->fontMetrics().horizontalAdvance(prompt->text()) + 40,
+                            prompt->geometry().center().y());
+        QWidget *under = about->childAt(beside);
+        QTest::mouseClick(under ? under : about, Qt::LeftButton, {},
+                          under ? under->mapFrom(about, beside) : beside);
+        QTest::qWait(50);
+        QVERIFY(!splash->isVisible());
+        QTest::mouseClick(prompt, Qt::LeftButton);
         QTRY_VERIFY(splash->isVisible());
+        // With hints on, the picture's hint shows, though the splash is never active (with
+        // a pointer that rests, on the X server).
+        if (QGuiApplication::platformName() == u"xcb") {
+            HintSwitch::instance().setHintsOn(true);
+            auto *picture = splash->findChild<QLabel *>(QStringLiteral("Image1"));
+            QVERIFY(picture);
+            const QPoint rest = picture->mapToGlobal(picture->rect().center());
+            xdotool({QStringLiteral("mousemove"), QString::number(rest.x() - 5),
+                     QString::number(rest.y() - 5)});
+            xdotool({QStringLiteral("mousemove"), QString::number(rest.x()),
+                     QString::number(rest.y())});
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), appmsg::kSplashHint);
+            QToolTip::hideText();
+        }
+        splash->hide();
         QTest::mouseClick(about->okButton(), Qt::LeftButton);
         QVERIFY(!about->isVisible());
     }
