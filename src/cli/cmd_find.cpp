@@ -3,8 +3,6 @@
 #include "cli/command.h"
 
 #include "core/app/songrove_app.h"
-#include "core/search/list_find.h"
-#include "core/search/messages.h"
 
 namespace songrove::cli {
 
@@ -26,42 +24,33 @@ int runFind(const QStringList &args, Io &io)
     if (out && out->isEmpty())
         return usageError(kCommand, QStringLiteral("--out needs a file name"), io);
 
-    const QString &text = a.positional[1];
-    const bool caseSensitive = a.has(QStringLiteral("--case-sensitive"));
-    if (!out) {
-        // Nothing is written back: the list is read row by row, without a table.
-        const ListFindOutcome found = findInListFile(
-            a.positional[0], text, caseSensitive,
-            [&](int row, const QString &name) { io.out << row << '\t' << name << '\n'; });
-        if (!found.read.ok()) {
-            io.err << "songrove-cli " << kCommand << ": " << found.read.failure.message << "\n";
-            return kExitFailure;
-        }
-        io.out << searchmsg::foundAndMarked(found.count) << '\n';
-        return 0;
-    }
-
     app::SongroveApp app;
-    if (!openList(app, a.positional[0], io, kCommand))
-        return kExitFailure;
-
     TextFinder &finder = app.finder();
     finder.setMode(FindMode::FindAndCheck);
-    finder.setCaseSensitive(caseSensitive);
+    finder.setCaseSensitive(a.has(QStringLiteral("--case-sensitive")));
+    finder.setText(a.positional[1]);
+    if (!out) {
+        // Nothing is written back: the list is read row by row, without a table.
+        const app::CheckAllOutcome found = app.checkAllInListFile(
+            a.positional[0],
+            [&](int row, const QString &name) { io.out << row << '\t' << name << '\n'; });
+        print(found, io, kCommand);
+        return found.ok() ? 0 : kExitFailure;
+    }
+
+    if (!openList(app, a.positional[0], io, kCommand))
+        return kExitFailure;
     finder.setCleanMarks(a.has(QStringLiteral("--clean-marks")));
-    finder.setText(text);
     const app::CheckAllOutcome checked = app.checkAll();
     for (const int row : checked.found.rows)
         io.out << row << '\t' << app.catalogue().cell(Column::Name, row) << '\n';
     print(checked, io, kCommand);
 
-    if (out) {
-        // The table as the activation step after the dialog shows it, marks included.
-        app.activate();
-        if (const app::ListOutcome saved = app.writeList(*out); !saved.ok()) {
-            print(saved, io, kCommand);
-            return kExitFailure;
-        }
+    // The table as the activation step after the dialog shows it, marks included.
+    app.activate();
+    if (const app::ListOutcome saved = app.writeList(*out); !saved.ok()) {
+        print(saved, io, kCommand);
+        return kExitFailure;
     }
     return 0;
 }

@@ -54,4 +54,19 @@ CheckAllOutcome SongroveApp::checkAll()
     return outcome;
 }
 
+CheckAllOutcome SongroveApp::checkAllInListFile(const QString &fileName,
+                                                const FoundRow &found) const
+{
+    CheckAllOutcome outcome;
+    const ListFindOutcome done = findInListFile(fileName, m_finder.text(), m_finder.caseSensitive(),
+                                                found);
+    if (!done.read.ok()) {
+        outcome.fail(MessageKind::Error, done.read.failure.message);
+        return outcome;
+    }
+    outcome.found.count = done.count;
+    outcome.say(MessageKind::Information, searchmsg::foundAndMarked(done.count));
+    return outcome;
+}
+
 } // namespace songrove::app

@@ -13,6 +13,7 @@
 #include "core/scan/collection_scan.h"
 #include "core/search/different_copy.h"
 #include "core/search/different_scores.h"
+#include "core/search/list_find.h"
 #include "core/search/text_finder.h"
 #include "core/settings/settings.h"
 #include "core/textout/render.h"
@@ -263,6 +264,11 @@ public:
     Outcome declineWrap() const;
     // Check all: every row holding the text marked (or unmarked), and the count told.
     CheckAllOutcome checkAll();
+    // Check all over a list file read row by row, with no table: the rows that hold the
+    // finder's text (with its case option) handed to `found` as they are met, and the count
+    // told. The catalogue is not touched and no mark is set; a list that cannot be read fails
+    // as Open list file does.
+    CheckAllOutcome checkAllInListFile(const QString &fileName, const FoundRow &found) const;
 
     // --- the different-files filter ---
     // The table is stored, every row scored on working texts that never enter the table,
