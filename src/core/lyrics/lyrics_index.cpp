@@ -45,7 +45,7 @@ struct SqlError {
         code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code))};
 }
 
-void exec(sqlite3 *db, const char *sql)
+void runSql(sqlite3 *db, const char *sql)
 {
     if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         fail(db, rc);
@@ -178,21 +178,21 @@ struct LyricsIndex::Impl {
     {
         if (pragma("PRAGMA user_version") == kSchemaVersion)
             return;
-        exec(db, "BEGIN IMMEDIATE");
+        runSql(db, "BEGIN IMMEDIATE");
         try {
             if (pragma("PRAGMA user_version") != kSchemaVersion) {
                 // The words of a file: all of them in files.words (packed, packedWords()), each
                 // once in the full-text table, which finds the files that hold every word of
                 // a phrase; the order is then checked on files.words.
-                exec(db,
-                     "DROP TABLE IF EXISTS lyrics; DROP TABLE IF EXISTS files;"
-                     "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
-                     " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words BLOB NOT NULL);"
-                     "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii',"
-                     " detail=none, columnsize=0);");
-                exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+                runSql(db,
+                       "DROP TABLE IF EXISTS lyrics; DROP TABLE IF EXISTS files;"
+                       "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
+                       " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words BLOB NOT NULL);"
+                       "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii',"
+                       " detail=none, columnsize=0);");
+                runSql(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
             }
-            exec(db, "COMMIT");
+            runSql(db, "COMMIT");
         } catch (const SqlError &) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -249,7 +249,7 @@ private:
 WriteBatch::WriteBatch(LyricsIndex::Impl &impl) : m_impl(impl)
 {
     sqlite3 *db = impl.db;
-    exec(db, "BEGIN IMMEDIATE");
+    runSql(db, "BEGIN IMMEDIATE");
     try {
         // Unless another program wrote since the entries were read, a path they lack has
         // no entry to drop first.
@@ -306,7 +306,7 @@ void WriteBatch::commit()
     m_dropFile.reset();
     m_addFile.reset();
     m_addWords.reset();
-    exec(m_impl.db, "COMMIT");
+    runSql(m_impl.db, "COMMIT");
     m_done = true;
     if (!m_knownHolds) {
         m_impl.knownRead = false;
@@ -355,8 +355,8 @@ void LyricsIndex::openFresh(const QString &path)
         fail(impl->db, rc);
     sqlite3_busy_timeout(impl->db, m_busyTimeoutMs);
     if (path != QLatin1String(":memory:")) {
-        exec(impl->db, "PRAGMA journal_mode = WAL");
-        exec(impl->db, "PRAGMA synchronous = NORMAL");
+        runSql(impl->db, "PRAGMA journal_mode = WAL");
+        runSql(impl->db, "PRAGMA synchronous = NORMAL");
     }
     impl->createSchema();
     m_impl = std::move(impl);
@@ -479,7 +479,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     // half the writing of a large sync.
     const bool onFile = m_where == Where::File;
     if (onFile)
-        exec(m_impl->db, "PRAGMA wal_autocheckpoint = 0");
+        runSql(m_impl->db, "PRAGMA wal_autocheckpoint = 0");
     const auto checkpointAgain = qScopeGuard([this, onFile, &result] {
         if (!onFile || !m_impl)
             return;
