@@ -12,7 +12,7 @@
 namespace songrove {
 
 LyricsFindDialog::LyricsFindDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, kFixedDialogFlags),
       m_edit(new QLineEdit(this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
@@ -34,6 +34,7 @@ LyricsFindDialog::LyricsFindDialog(QWidget *parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(prompt);
     layout->addWidget(m_edit);
     layout->addLayout(buttons);

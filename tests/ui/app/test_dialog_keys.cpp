@@ -1,7 +1,7 @@
 // The keys every dialog of the program answers, pressed for real (XTest, through xdotool):
 // Return presses the default button from any of its fields, Escape is "Cancel". And what a
-// fixed-size dialog asks of the window manager: a close box, no minimise or maximise. On
-// the X server only.
+// fixed-size dialog asks of the window manager, and what the window manager then allows:
+// a close box, no maximise, no resizing. On the X server only.
 #include "ui_test_support.h"
 
 #include "core/listfile/list_commands.h"
@@ -17,6 +17,7 @@
 #include "ui/fileops/rename_chooser.h"
 #include "ui/help/about_box.h"
 #include "ui/help/help_window.h"
+#include "ui/lyrics/lyrics_find_dialog.h"
 #include "ui/search/different_dialog.h"
 #include "ui/search/find_dialog.h"
 #include "ui/search/search_again_dialogs.h"
@@ -46,6 +47,7 @@ struct DialogCase {
     std::function<QWidget *(AppShell &)> window;
     std::function<void(TestApp &)> open;
     QString defaultButton; // object name
+    bool minimiseBox = false;
 };
 
 std::function<void(TestApp &)> byCommand(QLatin1String id)
@@ -90,6 +92,16 @@ const std::map<QString, DialogCase> &dialogCases()
         {QStringLiteral("Help"),
          {[](AppShell &s) { return s.helpWindow(); }, byCommand(cmd::kHelp),
           QStringLiteral("Button1")}},
+        {QStringLiteral("Find and check"),
+         {[](AppShell &s) { return s.findDialog(); }, byCommand(cmd::kFindAndCheck),
+          QStringLiteral("Button1")}},
+        {QStringLiteral("Find in lyrics"),
+         {[](AppShell &s) { return s.lyricsFindDialog(); }, byCommand(cmd::kFindInLyrics),
+          QStringLiteral("LyricsFindOk")}},
+        {QStringLiteral("Start assistant"),
+         {[](AppShell &s) { return s.startAssistant(); },
+          [](TestApp &app) { app.shell->startAssistant()->showAssistant(); },
+          QStringLiteral("Button1"), true}},
         {QStringLiteral("Search again"),
          {[](AppShell &s) { return s.searchFromBeginningQuestion(); },
           [](TestApp &app) { app.shell->searchFromBeginningQuestion()->ask(); },
@@ -289,8 +301,12 @@ private slots:
         QTRY_VERIFY(settings->findChild<QWidget *>(QStringLiteral("Button1"))->hasFocus());
     }
 
-    // What each fixed-size dialog asks for in its Motif hints (functions, then decorations):
-    // neither the minimise nor the maximise function or button.
+    // What each fixed-size dialog asks of the window manager, and what the window manager
+    // makes of it. The Motif hints (functions, then decorations) ask for no maximise, and for
+    // no minimise except where the dialog has that box; the size hints fix the size. Openbox
+    // reads from the Motif hints only whether a window may be moved and resized: it draws a
+    // minimise button on every dialog and keeps a dead maximise button beside it, but it
+    // neither resizes nor maximises one, and says so in the actions it allows.
     void fixedDialogsAskForACloseBoxOnly_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -314,8 +330,29 @@ private slots:
         QVERIFY(ok);
         constexpr uint kMinimizeFunction = 0x08, kMaximizeFunction = 0x10;
         constexpr uint kMinimizeButton = 0x20, kMaximizeButton = 0x40;
-        QVERIFY2(!(functions & (kMinimizeFunction | kMaximizeFunction)), qPrintable(hints));
-        QVERIFY2(!(decorations & (kMinimizeButton | kMaximizeButton)), qPrintable(hints));
+        QVERIFY2(!(functions & kMaximizeFunction), qPrintable(hints));
+        QVERIFY2(!(decorations & kMaximizeButton), qPrintable(hints));
+        const bool minimise = dialogCases().at(dialog).minimiseBox;
+        QVERIFY2(bool(functions & kMinimizeFunction) == minimise, qPrintable(hints));
+        QVERIFY2(bool(decorations & kMinimizeButton) == minimise, qPrintable(hints));
+
+        const QString sizes = windowProperty(window, QStringLiteral("WM_NORMAL_HINTS"));
+        const QString size = QStringLiteral("%1 by %2").arg(window->width()).arg(window->height());
+        QVERIFY2(sizes.contains(QStringLiteral("minimum size: ") + size), qPrintable(sizes));
+        QVERIFY2(sizes.contains(QStringLiteral("maximum size: ") + size), qPrintable(sizes));
+
+        // The window manager's verdict, where one runs.
+        const QString allowed = windowProperty(window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+        if (allowed.contains(QLatin1Char('='))) {
+            QVERIFY2(!allowed.contains(u"_NET_WM_ACTION_RESIZE"), qPrintable(allowed));
+            QVERIFY2(!allowed.contains(u"_NET_WM_ACTION_MAXIMIZE"), qPrintable(allowed));
+        }
+        // A request to maximise it leaves it as it is.
+        const QSize before = window->size();
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        QTest::qWait(300);
+        QCOMPARE(window->size(), before);
+        window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
     }
 };
 
