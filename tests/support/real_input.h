@@ -3,13 +3,26 @@
 // Real input for tests on the X server: key presses and clicks through the XTest extension
 // (xdotool), and the window manager's activation of a window.
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 namespace songrove::testing {
+
+// Why real input cannot be sent here (no X server, or no xdotool); null when it can. A test
+// skips with it: QSKIP(whyNoRealInput()).
+inline const char *whyNoRealInput()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return "real key presses need the X server";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return "xdotool is not installed (scripts/install-deps.sh installs it)";
+    return nullptr;
+}
 
 inline void xdotool(const QStringList &arguments)
 {

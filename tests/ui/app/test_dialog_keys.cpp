@@ -144,10 +144,8 @@ class TestDialogKeys : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("real key presses need the X server");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+        if (const char *why = whyNoRealInput())
+            QSKIP(why);
         QVERIFY(m_dir.isValid());
         m_app = std::make_unique<TestApp>(m_dir.filePath(QStringLiteral("prop.dat")));
         m_app->start();

@@ -72,10 +72,8 @@ class TestKeyboardFocus : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("real key presses need the X server");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed (scripts/install-deps.sh installs it)");
+        if (const char *why = whyNoRealInput())
+            QSKIP(why);
         QVERIFY(m_dir.isValid());
         setDesktopOpener(&m_opener);
         setDocumentPrinter([this]() -> std::variant<std::unique_ptr<QPrinter>, textout::Failure> {
