@@ -10,9 +10,9 @@
 // The peak memory case runs the program in a child process of its own (this program started
 // again with --peak-child), so no other case's tables count in its figure. Run it alone with
 //   bench_activation --benchmark_filter=GuiPeakMemory
+#include "bench/support/window_program.h"
 #include "core/listfile/list_commands.h"
 #include "fixtures/collection.h"
-#include "support/scripted_dialogs.h"
 #include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_window.h"
@@ -86,31 +86,7 @@ void fill(Catalogue &cat, int rows, int collection = 0)
     }
 }
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    std::unique_ptr<AppShell> shell;
-
-    Program()
-    {
-        AppShell::Options options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("prop.dat"));
-        shell = std::make_unique<AppShell>(std::move(options));
-        shell->createWindows();
-    }
-    TForm4 *main() const { return shell->mainWindow(); }
-
-    // Shown, through its first activation, with the start assistant closed.
-    void start()
-    {
-        main()->show();
-        main()->FormActivate(); // the first activation (settings, assistant)
-        if (auto *assistant = shell->startAssistant())
-            assistant->CancelClick();
-        QApplication::processEvents();
-    }
-};
+using Program = bench::WindowProgram;
 
 // The programs the benchmarks share, by table size: closed before the application object
 // goes, which their windows need, and with them their folders.

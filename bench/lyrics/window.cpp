@@ -5,12 +5,9 @@
 // time) against the same with the pane closed.
 #include "songs.h"
 
+#include "bench/support/window_program.h"
 #include "core/search/text_finder.h"
-#include "support/scripted_dialogs.h"
-#include "ui/app/app_shell.h"
 #include "ui/app/command_table.h"
-#include "ui/app/main_window.h"
-#include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_model.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/lyrics/lyrics_commands.h"
@@ -24,7 +21,6 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <map>
@@ -35,26 +31,12 @@ using songrove::bench::songs;
 
 namespace {
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    std::unique_ptr<AppShell> shell;
-
+struct Program : bench::WindowProgram {
     Program()
     {
-        AppShell::Options options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("prop.dat"));
-        shell = std::make_unique<AppShell>(std::move(options));
-        shell->createWindows();
         main()->resize(1200, 800);
-        main()->show();
-        main()->FormActivate();
-        if (auto *assistant = shell->window<TForm1>(QStringLiteral("TForm1")))
-            assistant->CancelClick();
-        QApplication::processEvents();
+        start();
     }
-    TForm4 *main() const { return shell->mainWindow(); }
     LyricsCommands *lyrics() const { return main()->findChild<LyricsCommands *>(); }
 
     // Starts something and runs the event loop, as the window does, until `sender` gives

@@ -1,12 +1,9 @@
 // The different-files filter on 75,000 rows: "&Start" of the dialog end to end (working
 // texts, scores, the activation step, the copy pass, the progress bar and repainting),
 // against the scores alone on the same table in the same run.
+#include "bench/support/window_program.h"
 #include "core/search/different_scores.h"
 #include "fixtures/collection.h"
-#include "support/scripted_dialogs.h"
-#include "ui/app/app_shell.h"
-#include "ui/app/main_window.h"
-#include "ui/app/start_assistant.h"
 #include "ui/app/window_names.h"
 #include "ui/common/dialogs.h"
 #include "ui/search/different_dialog.h"
@@ -16,9 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-
-#include <memory>
 
 using namespace songrove;
 
@@ -26,28 +20,12 @@ namespace {
 
 constexpr int kRows = 75000;
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    std::unique_ptr<AppShell> shell;
-
+// The program with the collection in its table.
+struct Program : bench::WindowProgram {
     Program()
     {
-        AppShell::Options options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("prop.dat"));
-        shell = std::make_unique<AppShell>(std::move(options));
-        shell->createWindows();
-        TForm4 *main = shell->mainWindow();
-        main->show();
-        main->FormActivate();
-        if (auto *assistant = shell->startAssistant())
-            assistant->CancelClick();
-        const Catalogue collection = fixtures::randomCollection(kRows);
-        for (const StoredRow &row : collection.rowStore())
-            shell->catalogue().appendStoredRow(row);
-        main->FormActivate();
-        QApplication::processEvents();
+        start();
+        show(fixtures::randomCollection(kRows));
     }
 };
 

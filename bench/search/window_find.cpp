@@ -2,12 +2,9 @@
 // dialog until the found cell is current and the table painted, the first time after the
 // text was typed (the search copy made) and again; against a plain loop that looks for the
 // text in every cell, folded beforehand, in the same run.
+#include "bench/support/window_program.h"
 #include "core/fileops/case_folding.h"
 #include "fixtures/collection.h"
-#include "support/scripted_dialogs.h"
-#include "ui/app/app_shell.h"
-#include "ui/app/main_window.h"
-#include "ui/app/start_assistant.h"
 #include "ui/catalogue/catalogue_view.h"
 #include "ui/search/find_dialog.h"
 
@@ -15,9 +12,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 using namespace songrove;
 
@@ -26,29 +20,15 @@ namespace {
 constexpr int kRows = 1000000;
 const QString kLastRowText = QStringLiteral("Quuxzy");
 
-struct Program {
-    ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    std::unique_ptr<AppShell> shell;
-
+// The program with the collection in its table, the text in the last row's comments.
+struct Program : bench::WindowProgram {
     Program()
     {
-        AppShell::Options options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("prop.dat"));
-        shell = std::make_unique<AppShell>(std::move(options));
-        shell->createWindows();
-        TForm4 *main = shell->mainWindow();
-        main->show();
-        main->FormActivate();
-        shell->startAssistant()->CancelClick();
+        start();
         Catalogue collection = fixtures::randomCollection(kRows);
         collection.setCell(Column::Comments, kRows, QStringLiteral("a ") + kLastRowText);
         collection.StoreTable();
-        for (const StoredRow &row : collection.rowStore())
-            shell->catalogue().appendStoredRow(row);
-        main->FormActivate();
-        QApplication::processEvents();
+        show(collection);
     }
 };
 

@@ -1,8 +1,9 @@
-// Benchmarks of the lyrics: the index and the command line (index.cpp), and with the widgets
-// library the window's find and its table with the lyrics pane open (window.cpp).
+// The main() of a benchmark program: with SONGROVE_BENCH_WIDGETS, a widgets application
+// (offscreen unless a platform is asked for) with its settings in a temporary folder, else
+// a core one.
 #include <benchmark/benchmark.h>
 
-#ifdef SONGROVE_BENCH_WINDOW
+#ifdef SONGROVE_BENCH_WIDGETS
 #include <QApplication>
 #include <QTemporaryDir>
 #else
@@ -11,7 +12,7 @@
 
 int main(int argc, char **argv)
 {
-#ifdef SONGROVE_BENCH_WINDOW
+#ifdef SONGROVE_BENCH_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
