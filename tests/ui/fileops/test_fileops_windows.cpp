@@ -46,10 +46,11 @@ QStringList filesIn(const QString &folder)
 // An opener that records what it was given.
 struct FakeOpener final : DesktopOpener {
     QStringList opened;
+    bool accept = true; // false: the desktop's player did not start
     bool open(const QString &path) override
     {
         opened << path;
-        return true;
+        return accept;
     }
 };
 
@@ -247,6 +248,15 @@ private slots:
         QVERIFY(opener.opened.isEmpty());
         QCOMPARE(app.dialogs.messages(),
                  QStringList{fileopsmsg::playExecutable(app.songs + "run.kar")});
+
+        // A song handed on that no player took is said, not passed over.
+        opener.accept = false;
+        app.dialogs.clear();
+        app.main->table()->setCursorCell(1, 1);
+        app.main->action(cmd::kPlaySelectedFile)->trigger();
+        QCOMPARE(opener.opened, QStringList{app.songs + "a.kar"});
+        QCOMPARE(app.dialogs.messages(),
+                 QStringList{fileopsmsg::cannotOpenFile(app.songs + "a.kar")});
         setDesktopOpener(nullptr);
     }
 
