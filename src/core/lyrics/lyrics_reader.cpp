@@ -2,6 +2,7 @@
 
 #include "core/text/cp1251.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +24,30 @@ std::uint32_t bigEndian32(const std::uint8_t *p)
 {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8
         | std::uint32_t(p[3]);
+}
+
+// The Standard MIDI file that a RIFF file of form "RMID" (an .rmi) holds in its "data"
+// chunk, cut where the file ends; any other file as it is.
+QByteArrayView midiOfRiff(QByteArrayView file)
+{
+    constexpr qsizetype kRiffHeader = 12; // "RIFF", its size, "RMID"
+    if (file.size() < kRiffHeader || !file.startsWith("RIFF") || file.sliced(8, 4) != "RMID")
+        return file;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(file.data());
+    for (qsizetype at = kRiffHeader; file.size() - at >= kChunkHeader;) {
+        const std::uint64_t length = std::uint64_t(bytes[at + 4])
+            | std::uint64_t(bytes[at + 5]) << 8 | std::uint64_t(bytes[at + 6]) << 16
+            | std::uint64_t(bytes[at + 7]) << 24;
+        const qsizetype body = at + kChunkHeader;
+        const qsizetype left = file.size() - body;
+        if (file.sliced(at, 4) == "data")
+            return file.sliced(body,
+                               qsizetype(std::min<std::uint64_t>(length, std::uint64_t(left))));
+        if (length + (length & 1) >= std::uint64_t(left))
+            break;
+        at = body + qsizetype(length + (length & 1)); // chunks are padded to an even size
+    }
+    return file;
 }
 
 // The events of one track chunk, read one after another until the chunk ends, the end of
@@ -232,6 +257,7 @@ QString decodeSyllable(QByteArrayView syllable)
 
 Syllables readSyllables(QByteArrayView file)
 {
+    file = midiOfRiff(file);
     Syllables result;
     const auto *begin = reinterpret_cast<const std::uint8_t *>(file.data());
     const auto *end = begin + file.size();

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-// The words a karaoke file sings, read from the whole Standard MIDI file.
+// The words a karaoke file sings, read from the whole Standard MIDI file (or the one that an
+// .rmi holds in its RIFF "data" chunk).
 //
 // The candidate events of a track are its lyric events (meta FF 05); a track without any
 // gives its text events (meta FF 01) whose text does not begin with '@'. The lyrics track

@@ -3,6 +3,7 @@
 
 #include "fixtures/kar_builder.h"
 #include "fixtures/lyrics_songs.h"
+#include "fixtures/song_files.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    QByteArray("caf\xE9", 4)}),
                    QString::fromUtf8("Белые ночи\nёлка Ёжcafй")},
         ReaderCase{"NotMidi", QByteArray("RIFF\x10\0\0\0RMIDdata", 16), QString(),
+                   ReadStatus::NotMidi},
+        // An .rmi: the MIDI file in the RIFF file's "data" chunk, behind other chunks.
+        ReaderCase{"RiffMidi", riffMidi(kFourLines),
+                   QStringLiteral("Only fools\nrush in\nBut I can't help")},
+        ReaderCase{"RiffMidiCut", cutAfter(riffMidi(kFourLines), "rush "),
+                   QStringLiteral("Only fools\nrush"), ReadStatus::Damaged},
+        ReaderCase{"RiffWithoutMidi", riffMidi(kFourLines).replace("data", "DATA"), QString(),
                    ReadStatus::NotMidi},
         ReaderCase{"EmptyFile", QByteArray(), QString(), ReadStatus::NotMidi},
         ReaderCase{"NoLyrics", KarBuilder().track(melody(8)).bytes(), QString()},

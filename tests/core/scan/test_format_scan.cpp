@@ -89,7 +89,7 @@ void makeMixedFolder(FixtureTree &tree)
     ASSERT_TRUE(tree.addFile("readme.doc", "nothing"));
     ASSERT_TRUE(tree.addFile("sung.mid", sungMidi()));
     ASSERT_TRUE(tree.addFile("sung copy.kar", sungMidi()));
-    ASSERT_TRUE(tree.addFile("Песня.RMI", sungMidi()));
+    ASSERT_TRUE(tree.addFile("Песня.RMI", riffMidi(sungMidi())));
     ASSERT_TRUE(tree.addFile("instrumental.midi", instrumentalMidi()));
     ASSERT_TRUE(tree.addFile("karaoke instrumental.mid", instrumentalMidi()));
     ASSERT_TRUE(tree.addFolder("folder.mp3"));
