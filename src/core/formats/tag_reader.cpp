@@ -1,5 +1,6 @@
 #include "core/formats/tag_reader.h"
 
+#include "core/formats/id3v2_texts.h"
 #include "core/formats/text_decoding.h"
 
 #include <taglib/id3v1tag.h>
@@ -11,6 +12,7 @@
 #include <taglib/tiostream.h>
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -180,6 +182,21 @@ bool endsWith(ByteSource &source, qint64 back, QByteArrayView text)
         && QByteArrayView(bytes, text.size()) == text;
 }
 
+// The ID3v2 tag at the start of the source when it is plainly stored (readPlainId3v2).
+std::optional<TagTexts> plainId3v2Of(ByteSource &source)
+{
+    char header[10];
+    if (source.readAt(0, header, sizeof header) != qint64(sizeof header))
+        return std::nullopt;
+    const qint64 size = id3v2TagSize(QByteArrayView(header, sizeof header));
+    if (size <= 0 || size > std::min(source.size(), kTagReadBudget))
+        return std::nullopt;
+    QVarLengthArray<char, 4096> tag(size);
+    if (source.readAt(0, tag.data(), size) != size)
+        return std::nullopt;
+    return readPlainId3v2(QByteArrayView(tag.data(), size));
+}
+
 // The ID3v2 tag at the start of MPEG audio and the ID3v1 tag in its last 128 bytes: where
 // nearly every file keeps them, read without looking for them elsewhere; no tags at all
 // where neither is there and the audio begins at once. nullopt: TagLib is to look.
@@ -202,8 +219,12 @@ std::optional<TagTexts> readMpegTagsQuickly(SourceStream &stream, ByteSource &so
     TagsOnly file(&stream);
     TagTexts texts;
     if (v2) {
-        const TagLib::ID3v2::Tag tag(&file, 0, TagLib::ID3v2::FrameFactory::instance());
-        texts = textsOf(&tag);
+        std::optional<TagTexts> plain = plainId3v2Of(source);
+        if (!plain) {
+            const TagLib::ID3v2::Tag tag(&file, 0, TagLib::ID3v2::FrameFactory::instance());
+            plain = textsOf(&tag);
+        }
+        texts = *plain;
     }
     if (v1
         && (texts.title.isEmpty() || texts.artist.isEmpty() || texts.album.isEmpty()
@@ -226,25 +247,35 @@ TagTexts textsOf(const TagLib::Tag *tag)
     return texts;
 }
 
+// Every tag of the file, wherever it may stand, by TagLib's own classes.
+TagTexts readWithTagLib(SourceStream &stream, TaggedKind kind)
+{
+    if (kind == TaggedKind::Mpeg) {
+        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+        return file.isValid() ? textsOf(file.tag()) : TagTexts{};
+    }
+    TagLib::MP4::File file(&stream, false);
+    return file.isValid() ? textsOf(file.tag()) : TagTexts{};
+}
+
 } // namespace
+
+TagTexts readTagsByTagLib(ByteSource &source, TaggedKind kind)
+{
+    installTextHandlers();
+    SourceStream stream(source, kTagReadBudget);
+    return readWithTagLib(stream, kind);
+}
 
 TagTexts readTags(ByteSource &source, TaggedKind kind)
 {
     installTextHandlers();
     SourceStream stream(source, kTagReadBudget);
-    switch (kind) {
-    case TaggedKind::Mpeg: {
+    if (kind == TaggedKind::Mpeg) {
         if (const std::optional<TagTexts> quick = readMpegTagsQuickly(stream, source))
             return *quick;
-        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-        return file.isValid() ? textsOf(file.tag()) : TagTexts{};
     }
-    case TaggedKind::Mp4: {
-        TagLib::MP4::File file(&stream, false);
-        return file.isValid() ? textsOf(file.tag()) : TagTexts{};
-    }
-    }
-    return {};
+    return readWithTagLib(stream, kind);
 }
 
 } // namespace songrove::formats

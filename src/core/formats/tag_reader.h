@@ -33,4 +33,8 @@ inline constexpr qint64 kTagReadBudget = 4 * 1024 * 1024;
 // else as Windows-1251.
 TagTexts readTags(ByteSource &source, TaggedKind kind);
 
+// The same read by TagLib's classes alone, looking for every tag wherever it may stand: the
+// reference of the quicker reading above.
+TagTexts readTagsByTagLib(ByteSource &source, TaggedKind kind);
+
 } // namespace songrove::formats

@@ -1,5 +1,7 @@
 #include "core/formats/zip_song.h"
 
+#include "core/formats/id3v2_texts.h"
+
 #include <zip.h>
 
 #include <QByteArray>
@@ -127,19 +129,6 @@ qint64 readEntry(zip_file_t *file, char *out, qint64 length)
     return done;
 }
 
-// The size an ID3v2 tag at the start of an MPEG file claims, its header included; 0 when
-// the bytes begin with no such tag.
-qint64 id3v2Size(QByteArrayView head)
-{
-    if (head.size() < 10 || !head.startsWith("ID3"))
-        return 0;
-    qint64 size = 0;
-    for (int i = 6; i < 10; ++i)
-        size = (size << 7) | (static_cast<unsigned char>(head[i]) & 0x7F);
-    const bool footer = (static_cast<unsigned char>(head[5]) & 0x10) != 0;
-    return 10 + size + (footer ? 10 : 0);
-}
-
 TagTexts innerTags(zip_t *zip, zip_uint64_t index)
 {
     zip_stat_t st;
@@ -154,7 +143,7 @@ TagTexts innerTags(zip_t *zip, zip_uint64_t index)
     QByteArray head(std::min<qint64>(size, 10), '\0');
     head.resize(readEntry(file.get(), head.data(), head.size()));
     // An ID3v2 tag at the start, or else enough to see the first frames there.
-    const qint64 tagged = id3v2Size(head);
+    const qint64 tagged = id3v2TagSize(head);
     const qint64 wantedHead = std::min({size, kZipMaxHead, tagged > 0 ? tagged : kUntaggedHead});
     if (wantedHead > head.size()) {
         const qsizetype had = head.size();
