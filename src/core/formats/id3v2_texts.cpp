@@ -137,8 +137,8 @@ std::optional<TagTexts> readPlainId3v2(QByteArrayView tag)
     if (tag.size() < kHeaderBytes || !tag.startsWith("ID3"))
         return std::nullopt;
     const unsigned version = byteAt(tag, 3);
-    if ((version != 3 && version != 4) || byteAt(tag, 5) != 0
-        || !syncsafe(tag.sliced(6), bodySize) || kHeaderBytes + qint64(bodySize) > tag.size())
+    if ((version != 3 && version != 4) || byteAt(tag, 5) != 0 || !syncsafe(tag.sliced(6), bodySize)
+        || kHeaderBytes + qint64(bodySize) > tag.size())
         return std::nullopt;
     const QByteArrayView body = tag.sliced(kHeaderBytes, bodySize);
 

@@ -165,7 +165,10 @@ TagTexts innerTags(zip_t *zip, zip_uint64_t index)
     QByteArray tail(std::min(kTailBytes, size - head.size()), '\0');
     const qint64 tailStart = size - tail.size();
     bool haveTail = false;
+    // Sought only where the entry is plainly stored: libzip's seek fails badly in a stored
+    // entry whose packed size is not its size.
     const bool stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE
+        && (st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size == st.size
         && !((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE);
     if (stored && zip_fseek(file.get(), tailStart, SEEK_SET) == 0) {
         haveTail = readEntry(file.get(), tail.data(), tail.size()) == tail.size();

@@ -34,15 +34,14 @@ QByteArray frame(const char *name, const QByteArray &data, int version = 4, bool
                  const QByteArray &flags = QByteArray(2, '\0'))
 {
     const quint32 size = quint32(data.size());
-    return QByteArray(name, 4) + (version == 4 && !plain ? syncsafe(size) : plainSize(size))
-        + flags + data;
+    return QByteArray(name, 4) + (version == 4 && !plain ? syncsafe(size) : plainSize(size)) + flags
+        + data;
 }
 
 QByteArray tag(const QByteArray &frames, int version = 4, char flags = 0, int padding = 32)
 {
     const QByteArray body = frames + QByteArray(padding, '\0');
-    return QByteArray("ID3") + char(version) + '\0' + flags + syncsafe(quint32(body.size()))
-        + body;
+    return QByteArray("ID3") + char(version) + '\0' + flags + syncsafe(quint32(body.size())) + body;
 }
 
 QByteArray utf16(const QString &text, bool bigEndian, bool bom)
@@ -153,11 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                     + frame("COMM", comment(0, "", "second")))
                     + kAudio,
                 false, "T"},
-        Id3Case{"Unsynchronised", tag(fourFrames(3, 0, "Sync", "A"), 3, char(0x80)) + kAudio,
-                false, "Sync"},
+        Id3Case{"Unsynchronised", tag(fourFrames(3, 0, "Sync", "A"), 3, char(0x80)) + kAudio, false,
+                "Sync"},
         Id3Case{"FrameFlags",
-                tag(frame("TIT2", text(0, "Flagged"), 4, false, QByteArray("\0\x02", 2)))
-                    + kAudio,
+                tag(frame("TIT2", text(0, "Flagged"), 4, false, QByteArray("\0\x02", 2))) + kAudio,
                 false, "Flagged"},
         Id3Case{"Version22",
                 QByteArray("ID3\x02\0\0", 6) + syncsafe(11) + "TT2" + QByteArray("\0\0\x05", 3)

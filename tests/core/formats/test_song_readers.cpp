@@ -119,6 +119,9 @@ TEST(ZipSongTest, WithoutAPairOrDamaged)
         ZipContent content;
     };
     const QByteArray good = zipArchive({{"a.mp3", mp3}, {"a.cdg", cdg}});
+    // A stored .mp3 whose packed size in the directory is 0, its size as it was.
+    QByteArray sizes = zipArchive({{"a.mp3", mpegFrames(16)}, {"a.cdg", cdg}}, true);
+    sizes.replace(sizes.indexOf("PK\x01\x02") + 20, 4, QByteArray(4, '\0'));
     const Case cases[] = {
         {"lone mp3", zipArchive({{"a.mp3", mp3}}), ZipContent::NoPair},
         {"other base", zipArchive({{"a.mp3", mp3}, {"b.cdg", cdg}}), ZipContent::NoPair},
@@ -127,6 +130,7 @@ TEST(ZipSongTest, WithoutAPairOrDamaged)
         {"not a zip", "PK\x03\x04 nothing else", ZipContent::Damaged},
         {"cut short", good.left(good.size() - 30), ZipContent::Damaged},
         {"empty file", QByteArray(), ZipContent::Damaged},
+        {"stored sizes that disagree", sizes, ZipContent::Pair},
     };
     for (const Case &c : cases) {
         MemorySource source(c.zip);
