@@ -119,6 +119,8 @@ TEST(SafeRename, KeepsBytesThatAreNotUtf8)
     ASSERT_TRUE(renameNoReplace(f.location, QStringLiteral("Песня.kar"), stored).ok());
     struct stat st;
     EXPECT_EQ(::lstat(native.constData(), &st), 0);
+    // QTemporaryDir cannot remove a name that does not decode; the test removes its own.
+    ::unlink(native.constData());
 }
 
 // The route of a case-only rename where the file system takes the new name for the old
