@@ -215,6 +215,10 @@ private slots:
         QTest::newRow("Text format")
             << QStringLiteral("Text format") << QStringLiteral("CheckBox1");
         QTest::newRow("Find, the text") << QStringLiteral("Find") << QStringLiteral("Edit1");
+        QTest::newRow("Find and check, the text")
+            << QStringLiteral("Find and check") << QStringLiteral("Edit1");
+        QTest::newRow("Find in lyrics, the words")
+            << QStringLiteral("Find in lyrics") << QStringLiteral("LyricsFindText");
         QTest::newRow("Renaming chooser") << QStringLiteral("Renaming chooser") << QString();
     }
 
@@ -233,7 +237,7 @@ private slots:
             control->setFocus();
             QTRY_VERIFY(control->hasFocus());
             // A text to find, so that "OK" is enabled.
-            if (auto *edit = qobject_cast<QLineEdit *>(control); edit && dialog == u"Find")
+            if (auto *edit = qobject_cast<QLineEdit *>(control); edit && !button->isEnabled())
                 edit->setText(QStringLiteral("song"));
         }
         QSignalSpy clicked(button, &QPushButton::clicked);
