@@ -1,4 +1,5 @@
-// Arbitrary bytes as a whole karaoke file: its lyrics, and the words the index would hold.
+// Arbitrary bytes as a whole karaoke file: its lyrics, and the words the index would hold;
+// and as the words a damaged index holds.
 #include "core/lyrics/index_words.h"
 #include "core/lyrics/lyrics_reader.h"
 #include "core/lyrics/word_folding.h"
@@ -34,5 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (word.isEmpty() || word.contains(u' '))
             __builtin_trap();
     }
+    // The index keeps the words as a list and an order, and gives them back as they were.
+    const IndexWords kept(folded.toUtf8());
+    if (wordsInOrder(kept.distinct(), kept.order()) != folded.toUtf8())
+        __builtin_trap();
+    if (!words.isEmpty() && !PhraseInOrder(words.mid(0, 2)).heldBy(kept.distinct(), kept.order()))
+        __builtin_trap();
+    // A damaged index gives arbitrary bytes for both.
+    const QByteArrayView list = file.first(file.size() / 2);
+    const QByteArrayView order = file.sliced(file.size() / 2);
+    wordsInOrder(list, order);
+    PhraseInOrder(words.mid(0, 2)).heldBy(list, order);
     return 0;
 }

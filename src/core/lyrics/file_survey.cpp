@@ -1,7 +1,5 @@
 #include "core/lyrics/file_survey.h"
 
-#include "core/lyrics/index_words.h"
-
 #include <algorithm>
 
 namespace songrove::lyrics {
@@ -13,7 +11,7 @@ constexpr qsizetype kLookAhead = 1024;
 // The files a thread takes at once: one lock for them all.
 constexpr qsizetype kChunk = 16;
 // More threads than this make the file system's own work slower here, not faster.
-constexpr int kMaxThreads = 4;
+constexpr int kMaxThreads = 8;
 // Fewer files than this a thread are not worth one.
 constexpr qsizetype kFilesPerThread = 64;
 
@@ -37,9 +35,7 @@ FileLook lookAt(const QString &path, const FileStamp *known, FolderStamps &stamp
     }
     look.state = FileLook::State::Read;
     look.stamp = file.stamp;
-    const QByteArray words = foldedWords(readSyllables(*file.bytes).texts);
-    look.distinct = distinctWords(words);
-    look.words = packedWords(words);
+    look.words = IndexWords(foldedWords(readSyllables(*file.bytes).texts));
     return look;
 }
 
@@ -78,6 +74,8 @@ void FileSurvey::work()
     for (;;) {
         qsizetype first = 0;
         qsizetype end = 0;
+        qsizetype spentFrom = 0;
+        qsizetype spentTo = 0;
         {
             std::unique_lock lock(m_mutex);
             m_room.wait(lock, [this] {
@@ -88,7 +86,13 @@ void FileSurvey::work()
             first = m_next;
             end = std::min<qsizetype>(first + kChunk, m_paths.size());
             m_next = end;
+            // Every look before the one the index holds now is done with.
+            spentFrom = m_spent;
+            spentTo = std::max(m_spent, m_taken - 1);
+            m_spent = spentTo;
         }
+        for (qsizetype i = spentFrom; i < spentTo; ++i)
+            m_looks[size_t(i)] = FileLook();
         looks.clear();
         for (qsizetype i = first; i < end; ++i) {
             const QString &path = m_paths[i];
@@ -106,14 +110,12 @@ void FileSurvey::work()
     }
 }
 
-FileLook FileSurvey::take(qsizetype i)
+const FileLook &FileSurvey::take(qsizetype i)
 {
-    FileLook look;
     bool roomMade = false;
     {
         std::unique_lock lock(m_mutex);
         m_lookReady.wait(lock, [this, i] { return m_ready[size_t(i)]; });
-        look = std::move(m_looks[size_t(i)]);
         m_taken = i + 1;
         // Waiting threads go on once a quarter of the look-ahead is free again, not at each
         // look taken.
@@ -121,7 +123,7 @@ FileLook FileSurvey::take(qsizetype i)
     }
     if (roomMade)
         m_room.notify_all();
-    return look;
+    return m_looks[size_t(i)];
 }
 
 } // namespace songrove::lyrics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lyrics/index_words.h"
 #include "core/lyrics/lyrics_file.h"
 
 #include <QByteArray>
@@ -16,7 +17,8 @@
 // A look at many song files on a few threads, for the index: each file's stamp is compared
 // with the one the index holds, and a file that is new or changed is read and its words
 // folded. The index takes the results in the order of the paths while the threads look
-// further ahead (a bounded way), so that reading and writing the index overlap.
+// further ahead (a bounded way), so that reading and writing the index overlap; the threads
+// also free the looks the index is done with, so that it spends no time on that.
 namespace songrove::lyrics {
 
 struct FileLook {
@@ -28,8 +30,7 @@ struct FileLook {
     };
     State state = State::Missing;
     FileStamp stamp;
-    QByteArray words;    // the folded words in UTF-8, packed (index_words.h)
-    QByteArray distinct; // each of them once, not packed
+    IndexWords words;
 };
 
 // What a file gives the index, looked at on the calling thread (its stamp read through
@@ -45,8 +46,9 @@ public:
     FileSurvey(const FileSurvey &) = delete;
     FileSurvey &operator=(const FileSurvey &) = delete;
 
-    // The look at paths[i], waiting for it. Taken in order: i = 0, 1, 2...
-    FileLook take(qsizetype i);
+    // The look at paths[i], waiting for it; it stays until the next is taken. Taken in
+    // order: i = 0, 1, 2...
+    const FileLook &take(qsizetype i);
 
     // A sensible number of threads for `files` files.
     static int threadsFor(qsizetype files);
@@ -63,6 +65,7 @@ private:
     std::condition_variable m_room;      // the threads wait on it
     qsizetype m_next = 0;                // the next path a thread takes
     qsizetype m_taken = 0;               // the looks the index took
+    qsizetype m_spent = 0;               // the looks before it that a thread has emptied
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

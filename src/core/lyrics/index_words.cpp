@@ -3,8 +3,7 @@
 #include "core/lyrics/lyrics_reader.h"
 #include "core/text/cp1251.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -37,23 +36,25 @@ const std::array<char32_t, 256> &cp1251Folds()
     return table;
 }
 
-void appendUtf8(QByteArray &out, char32_t c)
+// Writes c in UTF-8 at p; returns the end of it.
+char *putUtf8(char *p, char32_t c)
 {
     if (c < 0x80) {
-        out += char(c);
+        *p++ = char(c);
     } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xC0 | (c >> 6));
+        *p++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xE0 | (c >> 12));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *p++ = char(0xF0 | (c >> 18));
+        *p++ = char(0x80 | ((c >> 12) & 0x3F));
+        *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        *p++ = char(0x80 | (c & 0x3F));
     }
+    return p;
 }
 
 // The code point of a sequence of valid UTF-8 that starts at p, and its length.
@@ -81,14 +82,17 @@ QByteArray foldedWords(const std::vector<QByteArrayView> &syllables)
     qsizetype room = 0;
     for (const QByteArrayView s : syllables)
         room += s.size();
-    QByteArray out;
-    out.reserve(room * 2);
+    // A byte of a syllable gives at most a space and three bytes of a folded letter (one
+    // whose lower case takes more room); a longer sequence never gives more than its length.
+    QByteArray out(room * 4, Qt::Uninitialized);
+    char *const begin = out.data();
+    char *at = begin;
     bool inWord = false;
-    auto letter = [&out, &inWord](char32_t folded) {
-        if (!inWord && !out.isEmpty())
-            out += ' ';
+    auto letter = [begin, &at, &inWord](char32_t folded) {
+        if (!inWord && at != begin)
+            *at++ = ' ';
         inWord = true;
-        appendUtf8(out, folded);
+        at = putUtf8(at, folded);
     };
     for (const QByteArrayView syllable : syllables) {
         const auto *p = reinterpret_cast<const std::uint8_t *>(syllable.data());
@@ -117,57 +121,151 @@ QByteArray foldedWords(const std::vector<QByteArrayView> &syllables)
                 inWord = false;
         }
     }
+    out.truncate(at - begin);
     return out;
 }
 
-QByteArray distinctWords(QByteArrayView folded)
+namespace {
+
+// Writes value as a varint at p; returns the end of it.
+char *putVarint(char *p, quint32 value)
 {
-    QByteArray out;
-    QSet<QByteArrayView> seen;
-    qsizetype start = 0;
-    while (start < folded.size()) {
-        qsizetype end = folded.indexOf(' ', start);
-        if (end < 0)
-            end = folded.size();
-        const QByteArrayView word = folded.sliced(start, end - start);
-        if (!seen.contains(word)) {
-            seen.insert(word);
-            if (!out.isEmpty())
-                out += ' ';
-            out += word;
+    while (value >= 0x80) {
+        *p++ = char(0x80 | (value & 0x7F));
+        value >>= 7;
+    }
+    *p++ = char(value);
+    return p;
+}
+
+constexpr int kMaxVarintBytes = 5;
+
+// FNV-1a.
+size_t hashOf(QByteArrayView word)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const char c : word)
+        h = (h ^ std::uint8_t(c)) * 0x100000001b3u;
+    return size_t(h ^ (h >> 32));
+}
+
+// The numbers an order holds; nullopt when it is cut short or a number is not below `words`.
+std::optional<std::vector<quint32>> numbersOf(QByteArrayView order, size_t words)
+{
+    std::vector<quint32> out;
+    out.reserve(size_t(order.size()));
+    const auto *p = reinterpret_cast<const std::uint8_t *>(order.data());
+    const auto *end = p + order.size();
+    while (p < end) {
+        quint32 value = 0;
+        int shift = 0;
+        for (;;) {
+            if (p == end || shift > 28)
+                return std::nullopt;
+            const std::uint8_t byte = *p++;
+            value |= quint32(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                break;
+            shift += 7;
         }
+        if (value >= words)
+            return std::nullopt;
+        out.push_back(value);
+    }
+    return out;
+}
+
+// The words of a text joined by single spaces.
+std::vector<QByteArrayView> wordsOf(QByteArrayView text)
+{
+    std::vector<QByteArrayView> out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(' ', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            out.push_back(text.sliced(start, end - start));
         start = end + 1;
     }
     return out;
 }
 
-QByteArray packedWords(QByteArrayView folded)
-{
-    // The fastest level: packing runs on the survey's threads for every file read.
-    return qCompress(reinterpret_cast<const uchar *>(folded.data()), qsizetype(folded.size()), 1);
-}
+} // namespace
 
-QByteArray unpackedWords(QByteArrayView packed)
+IndexWords::IndexWords(QByteArrayView folded)
 {
-    return qUncompress(reinterpret_cast<const uchar *>(packed.data()), qsizetype(packed.size()));
-}
-
-QByteArray phraseText(const QStringList &phrase)
-{
-    return phrase.join(u' ').toUtf8();
-}
-
-bool holdsPhraseText(QByteArrayView folded, QByteArrayView phrase)
-{
-    if (phrase.isEmpty())
-        return false;
-    for (qsizetype at = folded.indexOf(phrase); at >= 0; at = folded.indexOf(phrase, at + 1)) {
-        const qsizetype after = at + phrase.size();
-        if ((at == 0 || folded.at(at - 1) == ' ')
-            && (after == folded.size() || folded.at(after) == ' '))
-            return true;
+    const std::vector<QByteArrayView> words = wordsOf(folded);
+    // A song sings a few hundred words, most of them again and again: each distinct one is
+    // found by its hash in a table at most half full (open addressing).
+    size_t tableSize = 16;
+    while (tableSize < words.size() * 2)
+        tableSize *= 2;
+    std::vector<qint32> numberAt(tableSize, -1);
+    std::vector<QByteArrayView> distinct;
+    QByteArray order(qsizetype(words.size()) * kMaxVarintBytes, Qt::Uninitialized);
+    char *orderEnd = order.data();
+    m_bytes = QByteArray(folded.size() + order.size(), Qt::Uninitialized);
+    char *const begin = m_bytes.data();
+    char *at = begin;
+    for (const QByteArrayView word : words) {
+        size_t slot = hashOf(word) & (tableSize - 1);
+        while (numberAt[slot] >= 0 && distinct[size_t(numberAt[slot])] != word)
+            slot = (slot + 1) & (tableSize - 1);
+        if (numberAt[slot] < 0) {
+            numberAt[slot] = qint32(distinct.size());
+            distinct.push_back(word);
+            if (at != begin)
+                *at++ = ' ';
+            at = std::copy(word.begin(), word.end(), at);
+        }
+        orderEnd = putVarint(orderEnd, quint32(numberAt[slot]));
     }
-    return false;
+    m_distinctSize = at - begin;
+    at = std::copy(order.data(), orderEnd, at);
+    m_bytes.truncate(at - begin);
+}
+
+std::optional<QByteArray> wordsInOrder(QByteArrayView distinct, QByteArrayView order)
+{
+    const std::vector<QByteArrayView> words = wordsOf(distinct);
+    const auto numbers = numbersOf(order, words.size());
+    if (!numbers)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(distinct.size() * 2);
+    for (const quint32 number : *numbers) {
+        if (!out.isEmpty())
+            out += ' ';
+        out += words[number];
+    }
+    return out;
+}
+
+PhraseInOrder::PhraseInOrder(const QStringList &phrase)
+{
+    for (const QString &word : phrase)
+        m_words.push_back(word.toUtf8());
+}
+
+bool PhraseInOrder::heldBy(QByteArrayView distinct, QByteArrayView order) const
+{
+    if (m_words.empty())
+        return false;
+    // The phrase as the song's numbers: a word the song lacks holds it nowhere.
+    const std::vector<QByteArrayView> words = wordsOf(distinct);
+    std::vector<quint32> phrase;
+    phrase.reserve(m_words.size());
+    for (const QByteArray &word : m_words) {
+        const auto at = std::find(words.begin(), words.end(), QByteArrayView(word));
+        if (at == words.end())
+            return false;
+        phrase.push_back(quint32(at - words.begin()));
+    }
+    const auto numbers = numbersOf(order, words.size());
+    return numbers
+        && std::search(numbers->begin(), numbers->end(), phrase.begin(), phrase.end())
+        != numbers->end();
 }
 
 } // namespace songrove::lyrics

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The words the index keeps for a song, made straight from its syllables' bytes in UTF-8:
@@ -15,19 +16,41 @@ namespace songrove::lyrics {
 // The folded words in UTF-8, joined by single spaces.
 QByteArray foldedWords(const std::vector<QByteArrayView> &syllables);
 
-// Each word once, in the order of its first coming, joined by single spaces.
-QByteArray distinctWords(QByteArrayView folded);
+// The words of a song as the index keeps them, made from its folded words (joined by single
+// spaces): each word once, in the order of its first coming, joined by single spaces (the
+// text the full-text table indexes), and the order in which the song sings them, as each
+// word's number in that list (0 for the first), an unsigned LEB128 varint a word. One
+// buffer holds both.
+class IndexWords
+{
+public:
+    IndexWords() = default;
+    explicit IndexWords(QByteArrayView folded);
 
-// The phrase (folded words) as the folded words' text writes it.
-QByteArray phraseText(const QStringList &phrase);
+    QByteArrayView distinct() const { return QByteArrayView(m_bytes).first(m_distinctSize); }
+    QByteArrayView order() const { return QByteArrayView(m_bytes).sliced(m_distinctSize); }
 
-// The folded words as the index keeps them, packed (zlib, fast), and back. Damaged packed
-// bytes give no words.
-QByteArray packedWords(QByteArrayView folded);
-QByteArray unpackedWords(QByteArrayView packed);
+private:
+    QByteArray m_bytes;
+    qsizetype m_distinctSize = 0;
+};
 
-// Whether folded words (joined by single spaces) hold the phrase's words one after the
-// other: the phrase text standing between spaces or the ends.
-bool holdsPhraseText(QByteArrayView folded, QByteArrayView phrase);
+// The folded words (joined by single spaces) that a list of distinct words and an order
+// stand for; nullopt when the order names a word the list lacks or is cut short.
+std::optional<QByteArray> wordsInOrder(QByteArrayView distinct, QByteArrayView order);
+
+// A phrase (folded words) looked for in songs kept as distinct words and an order.
+class PhraseInOrder
+{
+public:
+    explicit PhraseInOrder(const QStringList &phrase);
+
+    // Whether the song sings the phrase's words one after the other. A damaged order holds
+    // nothing.
+    bool heldBy(QByteArrayView distinct, QByteArrayView order) const;
+
+private:
+    std::vector<QByteArray> m_words;
+};
 
 } // namespace songrove::lyrics

@@ -26,7 +26,7 @@ namespace songrove::lyrics {
 namespace {
 
 // Raised when the layout of the tables changes: an index of another layout is built anew.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 // Files written in one transaction at most, and the longest a transaction stays open, so
 // that another program's write never waits long.
 constexpr int kBatchFiles = 4096;
@@ -181,15 +181,17 @@ struct LyricsIndex::Impl {
         runSql(db, "BEGIN IMMEDIATE");
         try {
             if (pragma("PRAGMA user_version") != kSchemaVersion) {
-                // The words of a file: all of them in files.words (packed, packedWords()), each
-                // once in the full-text table, which finds the files that hold every word of
-                // a phrase; the order is then checked on files.words.
+                // The words of a file as IndexWords keeps them: each once in files.words,
+                // which the full-text table indexes (its content is that column: it keeps
+                // no copy), and their order in files.word_order. The full-text table finds
+                // the files that hold every word of a phrase; the order is then checked.
                 runSql(db,
                        "DROP TABLE IF EXISTS lyrics; DROP TABLE IF EXISTS files;"
                        "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
-                       " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words BLOB NOT NULL);"
-                       "CREATE VIRTUAL TABLE lyrics USING fts5(words, tokenize='ascii',"
-                       " detail=none, columnsize=0);");
+                       " size INTEGER NOT NULL, mtime INTEGER NOT NULL, words TEXT NOT NULL,"
+                       " word_order BLOB NOT NULL);"
+                       "CREATE VIRTUAL TABLE lyrics USING fts5(words, content='files',"
+                       " content_rowid='id', tokenize='ascii', detail=none, columnsize=0);");
                 runSql(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
             }
             runSql(db, "COMMIT");
@@ -228,16 +230,19 @@ public:
     WriteBatch(const WriteBatch &) = delete;
     WriteBatch &operator=(const WriteBatch &) = delete;
 
-    void write(const QString &path, const FileStamp &stamp, QByteArrayView words,
-               QByteArrayView distinct);
+    void write(const QString &path, const FileStamp &stamp, const IndexWords &words);
     void drop(const QString &path);
     void commit();
     int size() const { return int(m_written.size() + m_dropped.size()); }
 
 private:
+    void dropEntry(const QString &path);
+    void finishStatements();
+
     LyricsIndex::Impl &m_impl;
     bool m_done = false;
     bool m_knownHolds = false;
+    std::optional<Statement> m_findEntry;
     std::optional<Statement> m_dropWords;
     std::optional<Statement> m_dropFile;
     std::optional<Statement> m_addFile;
@@ -254,12 +259,14 @@ WriteBatch::WriteBatch(LyricsIndex::Impl &impl) : m_impl(impl)
         // Unless another program wrote since the entries were read, a path they lack has
         // no entry to drop first.
         m_knownHolds = impl.knownRead && impl.pragma("PRAGMA data_version") == impl.knownVersion;
+        m_findEntry.emplace(db, "SELECT id, words FROM files WHERE path = ?1");
+        // The full-text table forgets a file's words when told them as it indexed them.
         m_dropWords.emplace(db,
-                            "DELETE FROM lyrics WHERE rowid IN"
-                            " (SELECT id FROM files WHERE path = ?1)");
-        m_dropFile.emplace(db, "DELETE FROM files WHERE path = ?1");
+                            "INSERT INTO lyrics(lyrics, rowid, words) VALUES ('delete', ?1, ?2)");
+        m_dropFile.emplace(db, "DELETE FROM files WHERE id = ?1");
         m_addFile.emplace(db,
-                          "INSERT INTO files(path, size, mtime, words) VALUES (?1, ?2, ?3, ?4)");
+                          "INSERT INTO files(path, size, mtime, words, word_order)"
+                          " VALUES (?1, ?2, ?3, ?4, ?5)");
         m_addWords.emplace(db, "INSERT INTO lyrics(rowid, words) VALUES (?1, ?2)");
     } catch (const SqlError &) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -273,39 +280,59 @@ WriteBatch::~WriteBatch()
 {
     if (m_done)
         return;
-    m_dropWords.reset();
-    m_dropFile.reset();
-    m_addFile.reset();
-    m_addWords.reset();
+    finishStatements();
     sqlite3_exec(m_impl.db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_impl.knownRead = false;
 }
 
+void WriteBatch::finishStatements()
+{
+    m_findEntry.reset();
+    m_dropWords.reset();
+    m_dropFile.reset();
+    m_addFile.reset();
+    m_addWords.reset();
+}
+
+void WriteBatch::dropEntry(const QString &path)
+{
+    m_findEntry->bind(1, path);
+    if (!m_findEntry->step()) {
+        m_findEntry->reset();
+        return;
+    }
+    const qint64 id = m_findEntry->integer(0);
+    const QByteArray words = m_findEntry->utf8(1).toByteArray();
+    m_findEntry->reset();
+    m_dropWords->bind(1, id).bind(2, QByteArrayView(words)).run();
+    m_dropFile->bind(1, id).run();
+}
+
 void WriteBatch::drop(const QString &path)
 {
-    m_dropWords->bind(1, path).run();
-    m_dropFile->bind(1, path).run();
+    dropEntry(path);
     m_dropped.push_back(path);
 }
 
-void WriteBatch::write(const QString &path, const FileStamp &stamp, QByteArrayView words,
-                       QByteArrayView distinct)
+void WriteBatch::write(const QString &path, const FileStamp &stamp, const IndexWords &words)
 {
-    if (!m_knownHolds || m_impl.known.contains(path)) {
-        m_dropWords->bind(1, path).run();
-        m_dropFile->bind(1, path).run();
-    }
-    m_addFile->bind(1, path).bind(2, stamp.size).bind(3, stamp.modifiedNs).bindBlob(4, words).run();
-    m_addWords->bind(1, qint64(sqlite3_last_insert_rowid(m_impl.db))).bind(2, distinct).run();
+    if (!m_knownHolds || m_impl.known.contains(path))
+        dropEntry(path);
+    m_addFile->bind(1, path)
+        .bind(2, stamp.size)
+        .bind(3, stamp.modifiedNs)
+        .bind(4, words.distinct())
+        .bindBlob(5, words.order())
+        .run();
+    m_addWords->bind(1, qint64(sqlite3_last_insert_rowid(m_impl.db)))
+        .bind(2, words.distinct())
+        .run();
     m_written.emplace_back(path, stamp);
 }
 
 void WriteBatch::commit()
 {
-    m_dropWords.reset();
-    m_dropFile.reset();
-    m_addFile.reset();
-    m_addWords.reset();
+    finishStatements();
     runSql(m_impl.db, "COMMIT");
     m_done = true;
     if (!m_knownHolds) {
@@ -499,7 +526,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                 result.cancelled = true;
                 break;
             }
-            FileLook look = survey.take(i);
+            const FileLook &look = survey.take(i);
             switch (look.state) {
             case FileLook::State::Unchanged:
                 ++result.kept;
@@ -510,7 +537,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                         break;
                     written.insert(files[i]);
                 }
-                toWrite().write(files[i], look.stamp, look.words, look.distinct);
+                toWrite().write(files[i], look.stamp, look.words);
                 ++result.read;
                 break;
             case FileLook::State::Missing:
@@ -557,14 +584,14 @@ LyricsIndex::FindResult LyricsIndex::find(const QStringList &phrase)
         if (expression.isEmpty())
             return result;
         Statement match(m_impl->db,
-                        "SELECT files.path, files.words FROM lyrics JOIN files"
+                        "SELECT files.path, files.words, files.word_order FROM lyrics JOIN files"
                         " ON files.id = lyrics.rowid WHERE lyrics MATCH ?1");
         match.bind(1, expression);
         // One word that is one token as it stands: the full-text table's answer is exact.
         const bool exact = phrase.size() == 1 && isOneToken(phrase.first());
-        const QByteArray text = phraseText(phrase);
+        const PhraseInOrder inOrder(phrase);
         while (match.step()) {
-            if (exact || holdsPhraseText(unpackedWords(match.blob(1)), text))
+            if (exact || inOrder.heldBy(match.utf8(1), match.blob(2)))
                 result.paths << match.text(0);
         }
     } catch (const SqlError &error) {
@@ -581,10 +608,11 @@ std::optional<QString> LyricsIndex::wordsOf(const QString &path)
     if (!m_impl)
         return std::nullopt;
     try {
-        Statement words(m_impl->db, "SELECT words FROM files WHERE path = ?1");
+        Statement words(m_impl->db, "SELECT words, word_order FROM files WHERE path = ?1");
         words.bind(1, path);
         if (words.step())
-            return QString::fromUtf8(unpackedWords(words.blob(0)));
+            return QString::fromUtf8(
+                wordsInOrder(words.utf8(0), words.blob(1)).value_or(QByteArray()));
     } catch (const SqlError &) {
     }
     return std::nullopt;

@@ -12,6 +12,7 @@
 using namespace songrove;
 using namespace songrove::lyrics;
 using namespace songrove::fixtures;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,39 +48,64 @@ TEST(IndexWords, AreTheFoldedWordsOfTheLaidOutLyrics)
     }
 }
 
-TEST(IndexWords, DistinctKeepsTheFirstOfEachWord)
+TEST(IndexWords, KeepEachWordOnceAndTheOrderTheyComeIn)
 {
-    EXPECT_EQ(distinctWords("the road the long road"), QByteArray("the road long"));
-    EXPECT_EQ(distinctWords(""), QByteArray());
-    EXPECT_EQ(distinctWords("ночь"), QByteArray("ночь"));
-}
-
-TEST(IndexWords, PackedWordsComeBackAsTheyWere)
-{
-    for (const QByteArray &words :
-         {QByteArray(), QByteArray("only fools rush in"), QByteArray("белые ночи").repeated(300)}) {
-        const QByteArray packed = packedWords(words);
-        EXPECT_EQ(unpackedWords(packed), words);
+    // Many distinct words too, so that the later ones take two bytes in the order.
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += (many.isEmpty() ? "w" : " w") + QByteArray::number(i % 200);
+    const struct {
+        QByteArray folded;
+        QByteArray distinct;
+    } cases[] = {
+        {"the road the long road", "the road long"}, {"", ""}, {"ночь", "ночь"}, {"la la la", "la"},
+        {many, many.first(many.indexOf(" w0 ", 1))},
+    };
+    for (const auto &c : cases) {
+        const IndexWords words(c.folded);
+        EXPECT_EQ(words.distinct(), c.distinct) << c.folded.constData();
+        EXPECT_EQ(wordsInOrder(words.distinct(), words.order()), c.folded) << c.folded.constData();
     }
-    EXPECT_LT(packedWords(QByteArray("la la ").repeated(200)).size(), 100);
-    EXPECT_EQ(unpackedWords("not packed at all"), QByteArray());
 }
 
-TEST(IndexWords, PhraseTextStandsBetweenSpacesOrTheEnds)
+TEST(IndexWords, ADamagedOrderGivesNoWords)
 {
-    const QByteArrayView song = "only fools rush in";
-    EXPECT_TRUE(holdsPhraseText(song, "only fools"));
-    EXPECT_TRUE(holdsPhraseText(song, "rush in"));
-    EXPECT_TRUE(holdsPhraseText(song, "fools"));
-    EXPECT_TRUE(holdsPhraseText(song, song));
-    EXPECT_FALSE(holdsPhraseText(song, "fool"));
-    EXPECT_FALSE(holdsPhraseText(song, "ools rush"));
-    EXPECT_FALSE(holdsPhraseText(song, "rush i"));
-    EXPECT_FALSE(holdsPhraseText(song, "in only"));
-    EXPECT_FALSE(holdsPhraseText(song, ""));
-    EXPECT_TRUE(holdsPhraseText("in in inn in", "in inn"));
-    EXPECT_FALSE(holdsPhraseText("inn xin", "in"));
-    EXPECT_EQ(phraseText(foldWords(u"Only FOOLS")), QByteArray("only fools"));
+    // A number beyond the list, a number cut short, a number too long for any list.
+    for (const QByteArray &order : {QByteArray::fromHex("0002"), QByteArray::fromHex("0081"),
+                                    QByteArray::fromHex("ffffffffff01")}) {
+        EXPECT_FALSE(wordsInOrder("only fools", order)) << order.toHex().constData();
+        EXPECT_FALSE(PhraseInOrder({QStringLiteral("only")}).heldBy("only fools", order));
+    }
+}
+
+TEST(IndexWords, PhraseInOrderIsTheWholeWordsOneAfterTheOther)
+{
+    const struct {
+        QByteArray song;
+        QString phrase;
+        bool held;
+    } cases[] = {
+        {"only fools rush in", u"only fools"_s, true},
+        {"only fools rush in", u"rush in"_s, true},
+        {"only fools rush in", u"fools"_s, true},
+        {"only fools rush in", u"only fools rush in"_s, true},
+        {"only fools rush in", u"fool"_s, false},
+        {"only fools rush in", u"ools rush"_s, false},
+        {"only fools rush in", u"rush i"_s, false},
+        {"only fools rush in", u"in only"_s, false},
+        {"only fools rush in", u""_s, false},
+        {"in in inn in", u"in inn"_s, true},
+        {"inn xin", u"in"_s, false},
+        {"la la la di", u"la di"_s, true},
+        {"la la la di", u"di la"_s, false},
+        {"елка ночь", u"Ёлка НОЧЬ"_s, true},
+    };
+    for (const auto &c : cases) {
+        const IndexWords words(c.song);
+        EXPECT_EQ(PhraseInOrder(foldWords(c.phrase)).heldBy(words.distinct(), words.order()),
+                  c.held)
+            << c.song.constData() << " / " << c.phrase.toStdString();
+    }
 }
 
 } // namespace
