@@ -2,8 +2,10 @@
 
 #include "core/lyrics/file_survey.h"
 #include "core/lyrics/index_words.h"
+#include "core/lyrics/log_copier.h"
 #include "core/lyrics/messages.h"
 #include "core/lyrics/word_folding.h"
+#include "core/text/file_names.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,9 +29,7 @@ namespace {
 
 // Raised when the layout of the tables changes: an index of another layout is built anew.
 constexpr int kSchemaVersion = 4;
-// Files written in one transaction at most, and the longest a transaction stays open, so
-// that another program's write never waits long.
-constexpr int kBatchFiles = 4096;
+// The longest a transaction stays open, so that another program's write never waits long.
 constexpr qint64 kBatchMs = 200;
 constexpr qint64 kProgressMs = 100;
 
@@ -485,6 +485,9 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     QSet<QString> written;
 
     std::optional<WriteBatch> batch;
+    // Made at the first of several commits: a short sync commits once and copies its log
+    // itself.
+    std::optional<LogCopier> copier;
     QElapsedTimer sinceCommit;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
@@ -502,12 +505,14 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
         }
     };
 
-    // The log is copied into the database once at the end instead of every thousand pages:
-    // half the writing of a large sync.
+    // The log is copied into the database by the copier while the sync writes, and what is
+    // left of it once at the end, instead of every thousand pages on the way: the writes
+    // never wait for the copying.
     const bool onFile = m_where == Where::File;
     if (onFile)
         runSql(m_impl->db, "PRAGMA wal_autocheckpoint = 0");
-    const auto checkpointAgain = qScopeGuard([this, onFile, &result] {
+    const auto checkpointAgain = qScopeGuard([this, onFile, &result, &copier] {
+        copier.reset();
         if (!onFile || !m_impl)
             return;
         if (result.read + result.dropped > 0)
@@ -549,8 +554,14 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                 }
                 break;
             }
-            if (batch && (batch->size() >= kBatchFiles || sinceCommit.elapsed() >= kBatchMs))
+            if (batch && (batch->size() >= m_batchFiles || sinceCommit.elapsed() >= kBatchMs)) {
                 commit();
+                if (onFile) {
+                    if (!copier)
+                        copier.emplace(filenames::nativePath(m_path));
+                    copier->committed();
+                }
+            }
             if (progress && sinceProgress.elapsed() >= kProgressMs) {
                 progress({int(i + 1), total.total});
                 sinceProgress.restart();

@@ -50,6 +50,8 @@ public:
 
     // How long a write waits for another program's write before the index is bypassed.
     void setBusyTimeoutMs(int ms);
+    // The most files a sync writes in one transaction (for tests).
+    void setBatchFiles(int files) { m_batchFiles = files; }
 
     struct SyncProgress {
         int done = 0;
@@ -99,6 +101,8 @@ private:
     Where m_where = Where::Closed;
     QString m_path;
     int m_busyTimeoutMs = 5000;
+    // Few commits in a large sync, yet several, so that its log is copied as it goes.
+    int m_batchFiles = 8192;
 };
 
 } // namespace songrove::lyrics

@@ -318,6 +318,34 @@ TEST_F(LyricsIndexTest, TwoProgramsShareTheIndex)
     EXPECT_EQ(first.entryCount(), int(m_files.size()) - 1);
 }
 
+// Many commits, the log copied into the database by a connection of its own as they come.
+TEST_F(LyricsIndexTest, ASyncOfManyTransactionsCopiesItsLogAsItGoes)
+{
+    LyricsIndex index;
+    index.open(indexPath());
+    index.setBatchFiles(3);
+    const LyricsIndex::SyncResult synced = index.sync(m_files);
+    EXPECT_FALSE(synced.message);
+    EXPECT_EQ(synced.read, int(m_files.size()) - 1);
+    EXPECT_EQ(index.where(), LyricsIndex::Where::File);
+    expectFindsAsPlainScan(index);
+
+    // All of it is in the database: another program finds the same without the log.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(indexPath()).constData(), &other), SQLITE_OK);
+    int logFrames = -1;
+    int copiedFrames = -1;
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                        &copiedFrames),
+              SQLITE_OK);
+    EXPECT_EQ(logFrames, copiedFrames);
+    sqlite3_close(other);
+    LyricsIndex second;
+    EXPECT_FALSE(second.open(indexPath()));
+    EXPECT_EQ(second.entryCount(), int(m_files.size()) - 1);
+    expectFindsAsPlainScan(second);
+}
+
 TEST_F(LyricsIndexTest, ACancelledSyncKeepsWhatItWrote)
 {
     LyricsIndex index;
