@@ -8,6 +8,7 @@
 #include "ui/app/messages.h"
 #include "ui/app/scan_options_dialog.h"
 #include "ui/app/start_assistant.h"
+#include "ui/app/window_names.h"
 #include "ui/catalogue/catalogue_view.h"
 
 #include <QAbstractButton>
@@ -191,7 +192,7 @@ private slots:
         app.start();
         auto *assistant = app.shell->startAssistant();
         QTest::mouseClick(assistant->link(), Qt::LeftButton);
-        QTRY_VERIFY(app.shell->window(QStringLiteral("TForm22"))->isVisible());
+        QTRY_VERIFY(app.shell->window(wnd::kWhereToFind)->isVisible());
         QVERIFY(app.dialogs.messages().isEmpty());
     }
 
