@@ -13,7 +13,8 @@ namespace songrove {
 class AppShell;
 
 // TForm22: the borderless pop-up that the start assistant's link opens, telling where
-// karaoke songs and players are found. It hides when it loses activation or is clicked.
+// karaoke songs and players are found. It hides when it loses activation, is clicked or
+// gets Escape.
 class TForm22 final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void place();

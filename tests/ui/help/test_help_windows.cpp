@@ -265,7 +265,8 @@ private slots:
         QVERIFY(!about->isVisible());
     }
 
-    // The pop-up opens over the assistant's link, inside the screen, and a click hides it.
+    // The pop-up opens over the assistant's link, inside the screen; a click or Escape hides
+    // it.
     void whereToFindOpensOverTheLink()
     {
         TestApp app(settingsFile(QStringLiteral("where")));
@@ -284,6 +285,10 @@ private slots:
                                                     popup->size(), *popup->screenExtent());
         QCOMPARE(popup->pos(), expected);
         QTest::mouseClick(popup->memo()->viewport(), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QTest::mouseClick(assistant->link(), Qt::LeftButton);
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup->memo(), Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
     }
 
