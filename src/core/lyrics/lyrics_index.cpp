@@ -470,18 +470,21 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     const QHash<QString, FileStamp> known = m_impl->entries();
     // Each path once when the other entries are looked at too; otherwise a path given twice
     // is looked at twice and written once.
+    // Const, as the survey's threads read it while this thread does.
     QSet<QString> listed;
-    QStringList files = paths;
-    if (dropOthers) {
+    const QStringList files = [&] {
+        if (!dropOthers)
+            return paths;
+        QStringList once;
         listed.reserve(paths.size());
-        files.clear();
         for (const QString &path : paths) {
             if (!listed.contains(path)) {
                 listed.insert(path);
-                files << path;
+                once << path;
             }
         }
-    }
+        return once;
+    }();
     QSet<QString> written;
 
     std::optional<WriteBatch> batch;
