@@ -3,6 +3,8 @@
 // same names to the same names (and the loop back). Each case runs the renaming and its
 // bare loop alternately, five times each, and reports both medians and their ratio.
 //   bench_fileops --benchmark_filter=100000
+#include "song_folder.h"
+
 #include "core/catalogue/catalogue.h"
 #include "core/fileops/clever_rename.h"
 #include "core/fileops/renaming.h"
@@ -30,50 +32,24 @@ namespace {
 constexpr int kFiles = 100000;
 constexpr int kPairs = 5;
 
+constexpr bench::SongNames kNames{6};
 QString oldName(int i)
 {
-    return QStringLiteral("track%1.kar").arg(i, 6, 10, QLatin1Char('0'));
+    return kNames.oldName(i);
 }
 QString songName(int i)
 {
-    return QStringLiteral("Song %1").arg(i, 6, 10, QLatin1Char('0'));
+    return kNames.songName(i);
 }
 
 // The folder of kFiles empty songs under their old names, made once; each renaming brings
 // them back (undo, or the bare loop back) before the next.
-struct Songs {
-    QTemporaryDir dir;
-    QString folder = dir.path() + QStringLiteral("/songs/");
-    QString journal = dir.path() + QStringLiteral("/data/last-renaming.journal");
-
-    Songs()
-    {
-        QDir().mkpath(folder);
-        QDir().mkpath(dir.path() + QStringLiteral("/data"));
-        for (int i = 0; i < kFiles; ++i) {
-            const int fd = ::open(filenames::toBytes(folder + oldName(i)).constData(),
-                                  O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            ::close(fd);
-        }
-    }
-    // A stored catalogue of the songs under their old names.
-    Catalogue catalogue() const
-    {
-        Catalogue c;
-        c.setRowCount(kFiles);
-        for (int i = 0; i < kFiles; ++i) {
-            c.setCell(Column::Name, i + 1, oldName(i));
-            c.setCell(Column::Location, i + 1, folder);
-            c.setCell(Column::SongName, i + 1, songName(i));
-            c.setCell(Column::Singer, i + 1, QStringLiteral("Beatles"));
-        }
-        c.StoreTable();
-        return c;
-    }
+struct Songs : bench::SongFolder {
+    Songs() : SongFolder(kFiles, kNames) {}
+    Catalogue catalogue() const { return storedCatalogue(); }
     RenameRunSetup setup() const
     {
-        RenameRunSetup s;
-        s.journal = journal;
+        RenameRunSetup s = SongFolder::setup();
         s.errorMessages = false;
         return s;
     }

@@ -7,6 +7,8 @@
 // do for the same guarantee). Run with --benchmark_enable_random_interleaving=true so that
 // the two take turns, and compare the medians.
 
+#include "song_folder.h"
+
 #include "core/catalogue/catalogue.h"
 #include "core/fileops/clever_rename.h"
 #include "core/fileops/copy_files.h"
@@ -32,43 +34,21 @@ namespace {
 
 constexpr int kFiles = 10000;
 
+constexpr bench::SongNames kNames{5};
 QString oldName(int i)
 {
-    return QStringLiteral("track%1.kar").arg(i, 5, 10, QLatin1Char('0'));
+    return kNames.oldName(i);
 }
 QString songName(int i)
 {
-    return QStringLiteral("Song %1").arg(i, 5, 10, QLatin1Char('0'));
+    return kNames.songName(i);
 }
 
 // A folder of kFiles empty song files, the catalogue of them (stored), and a journal.
-struct Collection {
-    QTemporaryDir dir;
-    QString folder = dir.path() + QStringLiteral("/songs/");
-    QString journal = dir.path() + QStringLiteral("/data/last-renaming.journal");
-    Catalogue catalogue;
+struct Collection : bench::SongFolder {
+    Catalogue catalogue = storedCatalogue();
 
-    Collection()
-    {
-        QDir().mkpath(folder);
-        catalogue.setRowCount(kFiles);
-        for (int i = 0; i < kFiles; ++i) {
-            const int fd = ::open(filenames::toBytes(folder + oldName(i)).constData(),
-                                  O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            ::close(fd);
-            catalogue.setCell(Column::Name, i + 1, oldName(i));
-            catalogue.setCell(Column::Location, i + 1, folder);
-            catalogue.setCell(Column::SongName, i + 1, songName(i));
-            catalogue.setCell(Column::Singer, i + 1, QStringLiteral("Beatles"));
-        }
-        catalogue.StoreTable();
-    }
-    RenameRunSetup setup() const
-    {
-        RenameRunSetup s;
-        s.journal = journal;
-        return s;
-    }
+    Collection() : SongFolder(kFiles, kNames) {}
 };
 
 // Runs one renaming per iteration on a fresh collection; prepare (not timed) edits the
