@@ -33,14 +33,6 @@ constexpr int kFiles = 100000;
 constexpr int kPairs = 5;
 
 constexpr bench::SongNames kNames{6};
-QString oldName(int i)
-{
-    return kNames.oldName(i);
-}
-QString songName(int i)
-{
-    return kNames.songName(i);
-}
 
 // The folder of kFiles empty songs under their old names, made once; each renaming brings
 // them back (undo, or the bare loop back) before the next.
@@ -69,7 +61,7 @@ Paths pathsTo(const std::function<QString(int)> &newName, bool back)
     Paths paths;
     paths.reserve(kFiles);
     for (int i = 0; i < kFiles; ++i) {
-        QByteArray from = filenames::toBytes(s.folder + oldName(i));
+        QByteArray from = filenames::toBytes(s.folder + kNames.oldName(i));
         QByteArray to = filenames::toBytes(s.folder + newName(i));
         paths.emplace_back(back ? to : from, back ? from : to);
     }
@@ -143,7 +135,7 @@ void renamingAgainstBareLoop(benchmark::State &state, const std::function<QStrin
 
 void BM_RenameFromNameColumn100000(benchmark::State &state)
 {
-    const auto name = [](int i) { return songName(i) + kKarExtension; };
+    const auto name = [](int i) { return kNames.songName(i) + kKarExtension; };
     renamingAgainstBareLoop(
         state, name,
         [&](Catalogue &c) {
@@ -158,7 +150,7 @@ void BM_ComplexRename100000(benchmark::State &state)
     ComplexChoice choice;
     choice.checked[1] = true; // "3 nd column of your table"
     renamingAgainstBareLoop(
-        state, [](int i) { return songName(i) + kKarExtension; }, [](Catalogue &) {},
+        state, [](int i) { return kNames.songName(i) + kKarExtension; }, [](Catalogue &) {},
         [&choice](Catalogue &c) { return complexRename(c, choice, songs().setup()).run.renamed; });
 }
 
@@ -167,7 +159,7 @@ void BM_CleverRename100000(benchmark::State &state)
     CleverRenameOptions options;
     options.condition = CleverCondition::NotInName;
     renamingAgainstBareLoop(
-        state, [](int i) { return QStringLiteral("Beatles") + kCleverJoiner + oldName(i); },
+        state, [](int i) { return QStringLiteral("Beatles") + kCleverJoiner + kNames.oldName(i); },
         [](Catalogue &) {},
         [&options](Catalogue &c) {
             return cleverRename(c, QStringLiteral("Beatles"), options, songs().setup()).renamed;

@@ -35,14 +35,6 @@ namespace {
 constexpr int kFiles = 10000;
 
 constexpr bench::SongNames kNames{5};
-QString oldName(int i)
-{
-    return kNames.oldName(i);
-}
-QString songName(int i)
-{
-    return kNames.songName(i);
-}
 
 // A folder of kFiles empty song files, the catalogue of them (stored), and a journal.
 struct Collection : bench::SongFolder {
@@ -79,8 +71,9 @@ void BM_BareRenameLoop(benchmark::State &state)
         [&paths](Collection &c) {
             paths.clear();
             for (int i = 0; i < kFiles; ++i)
-                paths.emplace_back(filenames::toBytes(c.folder + oldName(i)),
-                                   filenames::toBytes(c.folder + songName(i) + kKarExtension));
+                paths.emplace_back(
+                    filenames::toBytes(c.folder + kNames.oldName(i)),
+                    filenames::toBytes(c.folder + kNames.songName(i) + kKarExtension));
         },
         [&paths](Collection &) {
             int renamed = 0;
@@ -96,7 +89,7 @@ void BM_RenameFromNameColumn(benchmark::State &state)
         state,
         [](Collection &c) {
             for (int r = 1; r <= kFiles; ++r)
-                c.catalogue.setCell(Column::Name, r, songName(r - 1) + kKarExtension);
+                c.catalogue.setCell(Column::Name, r, kNames.songName(r - 1) + kKarExtension);
         },
         [](Collection &c) { return renameFromNameColumn(c.catalogue, c.setup()).renamed; });
 }
