@@ -68,7 +68,7 @@ void resetPeak()
 // different `collection` gives texts of which none was in the one before.
 void fill(Catalogue &cat, int rows, int collection = 0)
 {
-    cat.rowStore().clear();
+    cat.setStoredRows({});
     const QString tag = collection ? QStringLiteral(" %1").arg(collection) : QString();
     for (int r = 1; r <= rows; ++r) {
         StoredRow row;

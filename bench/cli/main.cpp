@@ -204,7 +204,7 @@ void BM_WorkbookRoundTrip(benchmark::State &state)
     after.RefreshTable();
     for (int r = 1; r <= before.rowCount(); ++r)
         for (int c = 1; c < kColumnCount; ++c)
-            if (before.cellRef(c, r) != after.cellRef(c, r)) {
+            if (!(before.cellText(c, r) == after.cellText(c, r))) {
                 state.SkipWithError("a cell did not come back");
                 return;
             }

@@ -26,7 +26,7 @@ void BM_PlainStringsBaseline(benchmark::State &state)
         lxw_worksheet *worksheet = workbook_add_worksheet(workbook, nullptr);
         for (int r = 0; r <= catalogue.rowCount(); ++r) {
             for (int c = 0; c < kColumnCount; ++c) {
-                const QByteArray text = catalogue.cellRef(c, r).toUtf8();
+                const QByteArray text = catalogue.cell(c, r).toUtf8();
                 if (!text.isEmpty())
                     worksheet_write_string(worksheet, static_cast<lxw_row_t>(r),
                                            static_cast<lxw_col_t>(c), text.constData(), nullptr);

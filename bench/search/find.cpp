@@ -26,7 +26,7 @@ const std::vector<QString> &foldedCells()
         std::vector<QString> out;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= 9; ++c)
-                out.push_back(UpCaseRus(table().cellRef(c, r), FoldVariant::A));
+                out.push_back(UpCaseRus(table().cell(c, r), FoldVariant::A));
         return out;
     }();
     return cells;
@@ -57,7 +57,7 @@ void BM_PlainLoopFoldAndContains(benchmark::State &state)
         int hits = 0;
         for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= 9; ++c)
-                hits += UpCaseRus(t.cellRef(c, r), FoldVariant::A).contains(pattern) ? 1 : 0;
+                hits += UpCaseRus(t.cell(c, r), FoldVariant::A).contains(pattern) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
 }

@@ -86,7 +86,7 @@ void BM_PlainSearchOfEveryCell(benchmark::State &state)
     folded.reserve(size_t(kRows) * kStoredColumns);
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kStoredColumns; ++c)
-            folded.push_back(UpCaseRus(t.cellRef(c, r), FoldVariant::A));
+            folded.push_back(UpCaseRus(t.cell(c, r), FoldVariant::A));
     const QString pattern = UpCaseRus(kLastRowText, FoldVariant::A);
     for (auto _ : state) {
         int hits = 0;

@@ -63,13 +63,8 @@ void BM_Sort(benchmark::State &state)
 {
     const int n = int(state.range(1));
     timeSorts(state, [n](Catalogue &c) {
-        // A table of its own, its stores holding its very texts (as after open and the
-        // activation step), no text shared with the source table.
+        // The stores holding the table's very texts, as after open and the activation step.
         c = table(n);
-        for (int r = 0; r <= n; ++r) {
-            for (QString &cell : c.row(r))
-                cell.detach();
-        }
         c.StoreTable();
         return true;
     });
@@ -96,7 +91,7 @@ void BM_StableSortOfPrecomputedKeys(benchmark::State &state)
     const Catalogue &c = table(n);
     std::vector<qint32> keys(static_cast<size_t>(n));
     for (int r = 1; r <= n; ++r)
-        keys[static_cast<size_t>(r - 1)] = *sizeSortKey(c.cellRef(col(Column::Size), r));
+        keys[static_cast<size_t>(r - 1)] = *sizeSortKey(c.cell(Column::Size, r));
     for (auto _ : state) {
         std::vector<int> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);

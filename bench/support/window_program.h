@@ -45,7 +45,7 @@ struct WindowProgram {
     // activation step, as after a scan.
     void show(const Catalogue &collection)
     {
-        for (const StoredRow &row : collection.rowStore())
+        for (const StoredRow &row : collection.storedRows())
             shell->catalogue().appendStoredRow(row);
         main()->FormActivate();
         QApplication::processEvents();

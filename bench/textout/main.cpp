@@ -90,7 +90,7 @@ void BM_ConcatenateCells(benchmark::State &state)
         QString all;
         for (int r = 1; r <= c.rowCount(); ++r) {
             for (int k = 1; k < kColumnCount; ++k)
-                all += c.cellRef(k, r);
+                c.cellText(k, r).appendTo(all);
             all += QLatin1Char('\n');
         }
         benchmark::DoNotOptimize(all.data());

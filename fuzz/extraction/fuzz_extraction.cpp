@@ -1,6 +1,8 @@
 // Arbitrary bytes as the first block of a karaoke file.
 #include "core/scan/extraction.h"
 
+#include "core/catalogue/row_writer.h"
+
 #include <QTimeZone>
 
 #include <cstddef>
@@ -31,7 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.modifiedSecs = size > 8
         ? qint64(data[0]) << 24 | qint64(data[1]) << 16 | qint64(data[2]) << 8
         : 0;
-    makeRow(texts, file, stamps);
+    // The row a scan writes into the store is the row made of the same texts.
+    const StoredRow row = makeRow(texts, file, stamps);
+    Catalogue catalogue;
+    {
+        RowWriter rows = RowWriter::appendingToStore(catalogue);
+        rows.addRow();
+        rows.setRepeated(Column::Location, file.location);
+        fillScannedRow(rows, "fuzz.kar", texts, file.size, file.modifiedSecs, stamps);
+    }
+    if (catalogue.storedRow(1) != row)
+        __builtin_trap();
     cleanUpText(block.toByteArray());
     return 0;
 }

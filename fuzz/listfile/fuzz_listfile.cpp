@@ -1,6 +1,7 @@
 // The list-file reader on arbitrary bytes: it never crashes, bounds the rows it makes, reads
-// each cell as the line of the whole text decoded at once, and whatever it reads survives a
-// write and a second read unchanged.
+// each cell as the line of the whole text decoded at once, reads a file given a few bytes
+// at a time as it reads the bytes held whole, and whatever it reads survives a write and a
+// second read unchanged.
 #include "core/listfile/list_file.h"
 #include "core/text/cp1251.h"
 
@@ -9,6 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace songrove;
 using namespace songrove::listfile;
@@ -67,12 +71,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         || !cellsAreTheWholeTextLines(bytes, first))
         std::abort();
     if (first.dataRows > 2000)
-        return 0; // the round trip below is linear; keep the runs fast
+        return 0; // the round trips below are linear; keep the runs fast
+
+    // The same bytes as a file read in pieces of 1 to 64 bytes, lines cut anywhere.
+    const int fd = memfd_create("list", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, data, size) != ssize_t(size) || ::lseek(fd, 0, SEEK_SET) != 0)
+        std::abort();
+    Catalogue pieces;
+    const ReadResult inPieces = readIntoTable(fd, pieces, 1 + qsizetype(size % 64));
+    if (inPieces.stage != ReadResult::Stage::Complete || inPieces.dataRows != first.dataRows
+        || pieces.rowCount() != first.dataRows)
+        std::abort();
+    for (int r = 1; r <= first.dataRows; ++r) {
+        if (pieces.tableRow(r) != first.rows[static_cast<size_t>(r - 1)])
+            std::abort();
+    }
 
     Catalogue catalogue;
     catalogue.setRowCount(first.dataRows);
     for (int r = 1; r <= first.dataRows; ++r)
-        catalogue.row(r) = first.rows[static_cast<size_t>(r - 1)];
+        catalogue.setTableRow(r, first.rows[static_cast<size_t>(r - 1)]);
     const QByteArray written = serialize(catalogue);
     const ReadResult second = parse(written);
     if (second.stage != ReadResult::Stage::Complete || second.declaredColumns != kColumnCount

@@ -72,7 +72,7 @@ int runImport(const QStringList &args, Io &io)
     if (parsed.tsv) {
         for (int r = 0; r <= catalogue.rowCount(); ++r) {
             QStringList cells;
-            for (const QString &cell : catalogue.row(r))
+            for (const QString &cell : catalogue.tableRow(r))
                 cells << tsvCell(cell);
             io.out << cells.join(u'\t') << "\n";
         }

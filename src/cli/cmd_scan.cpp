@@ -79,7 +79,7 @@ QString escapedCell(const QString &text)
 void printTable(const Catalogue &catalogue, QTextStream &out)
 {
     for (int r = 0; r <= catalogue.rowCount(); ++r) {
-        const TableRow &row = catalogue.row(r);
+        const TableRow row = catalogue.tableRow(r);
         for (int c = 0; c < kColumnCount; ++c) {
             if (c > 0)
                 out << '\t';

@@ -39,11 +39,7 @@ int runSort(const QStringList &args, Io &io)
 
     // What the program does: open the list, the activation step, the sort (which runs the
     // activation step itself), then Save list as.
-    // The use cases live until the process ends, reachable, and are never freed: freeing
-    // the texts of a million sorted rows one by one, in an order that is no longer the
-    // order they were made in, costs more than the sort; the system takes the memory back.
-    static app::SongroveApp *const kept = new app::SongroveApp;
-    app::SongroveApp &app = *kept;
+    app::SongroveApp app;
     if (!openList(app, parsed.in, io))
         return kExitFailure;
 

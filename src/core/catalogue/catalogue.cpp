@@ -1,33 +1,9 @@
 #include "core/catalogue/catalogue.h"
 
-#include "core/text/text_arena.h"
-
-#include <QSet>
-
 #include <algorithm>
-#include <iterator>
-#include <limits>
-#include <memory>
+#include <cstring>
 
 namespace songrove {
-
-namespace {
-
-// Grows v to n elements. A large new buffer is backed by large pages before its elements
-// are made: a million rows of texts fill hundreds of megabytes of fresh memory at once. A
-// vector grown a row at a time still doubles its room, as resize alone would.
-template <typename T>
-void resizeRows(std::vector<T> &v, size_t n)
-{
-    constexpr size_t kLargeBuffer = size_t(4) << 20;
-    if (n > v.capacity() && n * sizeof(T) >= kLargeBuffer) {
-        v.reserve(std::max(n, 2 * v.capacity()));
-        adviseLargePages(v.data(), v.capacity() * sizeof(T));
-    }
-    v.resize(n);
-}
-
-} // namespace
 
 const std::array<QString, kColumnCount> &standardHeaders()
 {
@@ -63,87 +39,187 @@ const std::array<QString, kColumnCount> &listFileHeaders()
     return headers;
 }
 
-Catalogue::Catalogue()
+namespace {
+
+// The decimal text of r (r > 0), written into the arena.
+TextRef numberText(TextArena &arena, int r)
 {
-    m_table.resize(1);
-    m_table[0] = standardHeaders();
+    char digits[12];
+    int begin = int(sizeof digits);
+    unsigned value = unsigned(r);
+    do {
+        digits[--begin] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    return arena.appendCodes(QByteArrayView(digits + begin, qsizetype(sizeof digits) - begin));
 }
+
+// True when the text is the decimal form of r (r > 0).
+bool isNumberText(CellText text, int r)
+{
+    return text.visit([r](const auto *chars, qsizetype size) {
+        // Read as a number: digits only, no leading zero, at most ten of them (no overflow).
+        if (size < 1 || size > 10 || unitOf(chars[0]) == u'0')
+            return false;
+        quint64 value = 0;
+        for (qsizetype k = 0; k < size; ++k) {
+            const unsigned digit = unsigned(unitOf(chars[k])) - u'0';
+            if (digit > 9)
+                return false;
+            value = value * 10 + digit;
+        }
+        return value == quint64(unsigned(r));
+    });
+}
+
+// The number cell of row i of the column with the mark put in front: "V " and the text.
+TextRef markedRef(TextColumn &numbers, int i)
+{
+    const CellText number = numbers.text(i);
+    if (number.isWide())
+        return numbers.arena().append(Catalogue::markedText(number.toString()));
+    char *out = numbers.arena().room(number.size() + 2);
+    out[0] = 'V';
+    out[1] = ' ';
+    if (!number.isEmpty())
+        std::memcpy(out + 2, number.bytes(), size_t(number.size()));
+    return numbers.arena().commit(number.size() + 2);
+}
+
+// The number cell of row i without its first two characters: the rest of the same text
+// when it is one byte a character (the rest of a wide text may have another form).
+TextRef unmarkedRef(TextColumn &numbers, int i)
+{
+    const TextRef ref = numbers.ref(i);
+    if (ref.length <= 2)
+        return {};
+    if (!ref.wide)
+        return TextRef::of(ref.offset + 2, ref.length - 2, false);
+    return numbers.arena().append(numbers.text(i).toString().mid(2));
+}
+
+} // namespace
+
+Catalogue::Catalogue() : m_headers(standardHeaders()) {}
 
 void Catalogue::setRowCount(int n)
 {
-    n = std::max(0, n);
-    const int old = rowCount();
-    resizeRows(m_table, static_cast<size_t>(n) + 1);
-    for (int r = old + 1; r <= n; ++r)
-        m_table[static_cast<size_t>(r)][0] = QString::number(r);
+    const int old = m_rows;
+    setRowCountUnnumbered(n);
+    setNumberCells(old + 1, m_rows);
 }
 
 void Catalogue::setRowCountUnnumbered(int n)
 {
-    resizeRows(m_table, static_cast<size_t>(std::max(0, n)) + 1);
+    n = std::max(0, n);
+    for (TextColumn &column : m_table)
+        column.resize(n);
+    m_rows = n;
+}
+
+void Catalogue::setNumberCells(int from, int to)
+{
+    TextColumn &numbers = m_table[0];
+    for (int r = from; r <= to; ++r)
+        numbers.set(r - 1, numberText(numbers.arena(), r));
 }
 
 QString Catalogue::cell(int column, int row) const
 {
-    if (column < 0 || column >= kColumnCount || row < 0 || row > rowCount())
+    if (column < 0 || column >= kColumnCount || row < 0 || row > m_rows)
         return {};
-    return m_table[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    if (row == 0)
+        return m_headers[size_t(column)];
+    return m_table[size_t(column)].text(row - 1).toString();
 }
 
-const QString &Catalogue::cellRef(int column, int row) const
+CellText Catalogue::cellText(int column, int row) const
 {
-    return m_table[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    if (row == 0) {
+        const QString &header = m_headers[size_t(column)];
+        return {reinterpret_cast<const char16_t *>(header.utf16()), header.size()};
+    }
+    return m_table[size_t(column)].text(row - 1);
+}
+
+TextRef Catalogue::textFor(TextColumn &column, QStringView text, int like)
+{
+    if (text.isEmpty())
+        return {};
+    if (like >= 0 && like < column.size() && column.text(like) == text)
+        return column.ref(like);
+    return column.arena().append(text);
 }
 
 void Catalogue::setCell(int column, int row, const QString &text)
 {
-    if (column < 0 || column >= kColumnCount || row < 0 || row > rowCount())
+    if (column < 0 || column >= kColumnCount || row < 0 || row > m_rows)
         return;
-    m_table[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
-}
-
-int Catalogue::storedTableRows() const
-{
-    return std::min({rowCount(), m_storedCount, static_cast<int>(m_rowStore.size())});
-}
-
-QString Catalogue::storedCell(Column column, int r) const
-{
-    const int c = col(column);
-    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
-        return {};
-    return m_rowStore[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
-}
-
-void Catalogue::setStoredCell(Column column, int r, const QString &text)
-{
-    const int c = col(column);
-    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
+    if (row == 0) {
+        m_headers[size_t(column)] = text;
         return;
-    m_rowStore[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] = text;
+    }
+    TextColumn &cells = m_table[size_t(column)];
+    if (cells.text(row - 1) == text)
+        return;
+    // A text that repeats the cell above it (a folder, a day) is shared with it.
+    cells.set(row - 1, textFor(cells, text, row - 2));
+}
+
+Catalogue::TextsSnapshot Catalogue::snapshot() const
+{
+    TextsSnapshot taken;
+    for (int c = 1; c < kColumnCount; ++c)
+        taken.columns[size_t(c - 1)] = m_table[size_t(c)];
+    return taken;
+}
+
+bool Catalogue::holds(const TextsSnapshot &snapshot) const
+{
+    for (int c = 1; c < kColumnCount; ++c) {
+        if (!snapshot.columns[size_t(c - 1)].isSameAs(m_table[size_t(c)]))
+            return false;
+    }
+    return true;
+}
+
+TableRow Catalogue::tableRow(int r) const
+{
+    TableRow cells;
+    for (int c = 0; c < kColumnCount; ++c)
+        cells[size_t(c)] = cell(c, r);
+    return cells;
+}
+
+void Catalogue::setTableRow(int r, const TableRow &cells)
+{
+    for (int c = 0; c < kColumnCount; ++c)
+        setCell(c, r, cells[size_t(c)]);
 }
 
 bool Catalogue::IsMarked(int r) const
 {
-    return isMarkedText(cell(0, r));
+    return r >= 0 && r <= m_rows && isMarkedText(cellText(0, r));
 }
 
 void Catalogue::ToggleMark(int r)
 {
-    if (r < 1 || r > rowCount())
+    if (r < 1 || r > m_rows)
         return;
-    QString &number = row(r)[0];
-    number = isMarkedText(number) ? unmarkedText(number) : markedText(number);
+    TextColumn &numbers = m_table[0];
+    const int i = r - 1;
+    numbers.set(i, isMarkedText(numbers.text(i)) ? unmarkedRef(numbers, i) : markedRef(numbers, i));
 }
 
 void Catalogue::SetCheckAll(bool on)
 {
-    for (int r = 1; r <= rowCount(); ++r) {
-        QString &number = row(r)[0];
-        if (on && !isMarkedText(number))
-            number = markedText(number);
-        else if (!on && isMarkedText(number))
-            number = unmarkedText(number);
+    TextColumn &numbers = m_table[0];
+    for (int i = 0; i < m_rows; ++i) {
+        const bool marked = isMarkedText(numbers.text(i));
+        if (on && !marked)
+            numbers.set(i, markedRef(numbers, i));
+        else if (!on && marked)
+            numbers.set(i, unmarkedRef(numbers, i));
     }
     m_checkAll = on;
 }
@@ -151,31 +227,28 @@ void Catalogue::SetCheckAll(bool on)
 void Catalogue::InvertMarks()
 {
     m_checkAll = false;
-    for (int r = 1; r <= rowCount(); ++r)
+    for (int r = 1; r <= m_rows; ++r)
         ToggleMark(r);
 }
 
 void Catalogue::InsertRow(int cursorRow)
 {
-    const int n = rowCount();
+    const int n = m_rows;
     if (cursorRow < 1 || cursorRow > n)
         return;
     setRowCount(n + 1);
-    for (int k = n; k >= cursorRow; --k) {
-        TableRow &to = row(k + 1);
-        TableRow &from = row(k);
-        for (int c = 1; c < kColumnCount; ++c)
-            to[static_cast<size_t>(c)] = std::move(from[static_cast<size_t>(c)]);
+    // Columns 1 to 9 of rows c to n move one row down; number cells stay.
+    for (int c = 1; c < kColumnCount; ++c) {
+        std::vector<TextRef> &refs = m_table[size_t(c)].edit();
+        std::move_backward(refs.begin() + (cursorRow - 1), refs.begin() + n, refs.begin() + n + 1);
+        refs[size_t(cursorRow - 1)] = {};
     }
-    TableRow &empty = row(cursorRow);
-    for (int c = 1; c < kColumnCount; ++c)
-        empty[static_cast<size_t>(c)].clear();
 }
 
 void Catalogue::ClearSortMarks()
 {
     for (int c = 1; c < kColumnCount; ++c) {
-        QString &header = m_table[0][static_cast<size_t>(c)];
+        QString &header = m_headers[size_t(c)];
         if (header.contains(QLatin1Char('*')))
             header.chop(1);
     }
@@ -183,372 +256,237 @@ void Catalogue::ClearSortMarks()
 
 void Catalogue::ResetHeaders()
 {
-    m_table[0][0] = standardHeaders()[0];
+    m_headers[0] = standardHeaders()[0];
     for (int c = 1; c < kColumnCount; ++c) {
-        QString &header = m_table[0][static_cast<size_t>(c)];
+        QString &header = m_headers[size_t(c)];
         if (!header.contains(QLatin1Char('*')))
-            header = standardHeaders()[static_cast<size_t>(c)];
+            header = standardHeaders()[size_t(c)];
     }
 }
 
 void Catalogue::setListFileHeaders()
 {
-    m_table[0] = listFileHeaders();
+    m_headers = listFileHeaders();
 }
-
-namespace {
-
-// Rows ahead whose texts are fetched while one is read: after a sort they lie anywhere in
-// memory.
-constexpr int kFetchAhead = 8;
-
-// True when the text is the decimal form of r (r > 0), without a new text for it.
-bool isNumberText(const QString &text, int r)
-{
-    // Read as a number: digits only, no leading zero, at most ten of them (no overflow).
-    const qsizetype size = text.size();
-    if (size < 1 || size > 10)
-        return false;
-    const QChar *digits = text.constData();
-    if (digits[0] == u'0')
-        return false;
-    quint64 value = 0;
-    for (qsizetype k = 0; k < size; ++k) {
-        const unsigned digit = unsigned(digits[k].unicode()) - u'0';
-        if (digit > 9)
-            return false;
-        value = value * 10 + digit;
-    }
-    return value == quint64(unsigned(r));
-}
-
-} // namespace
 
 void Catalogue::RenumberRows()
 {
-    const int n = rowCount();
-    for (int r = 1; r <= n; ++r)
+    for (int r = 1; r <= m_rows; ++r)
         renumberRow(r);
 }
 
 void Catalogue::renumberRow(int r)
 {
-    const size_t i = static_cast<size_t>(r - 1);
-    // The texts lie anywhere in memory: the ones a few rows ahead are fetched meanwhile.
-    if (r + kFetchAhead <= rowCount()) {
-        __builtin_prefetch(row(r + kFetchAhead)[0].constData());
-        if (i + kFetchAhead < m_markStore.size())
-            __builtin_prefetch(m_markStore[i + kFetchAhead].constData());
-    }
-    QString &number = row(r)[0];
-    if (i < m_markStore.size() && isMarkedText(m_markStore[i])) {
-        if (!sameTextData(number, m_markStore[i]))
-            number = m_markStore[i];
-    } else if (!isNumberText(number, r)) {
-        number = QString::number(r);
-    }
+    const int i = r - 1;
+    TextColumn &numbers = m_table[0];
+    const TextColumn &marks = m_store[0];
+    if (i < marks.size() && isMarkedText(marks.text(i)))
+        numbers.copyFrom(i, marks, i);
+    else if (!isNumberText(numbers.text(i), r))
+        numbers.set(i, numberText(numbers.arena(), r));
 }
 
 void Catalogue::StoreTable()
 {
-    const int n = rowCount();
-    resizeStores(n);
+    m_store = m_table;
+    m_storedCount = m_rows;
+    compactWastefulColumns();
+}
+
+void Catalogue::placeRows(const std::vector<int> &order)
+{
+    const int n = m_rows;
+    TextColumn &numbers = m_table[0];
+    std::vector<bool> marked(size_t(n) + 1);
     for (int r = 1; r <= n; ++r)
-        storeRow(r);
-    m_storedCount = n;
-}
-
-void Catalogue::resizeStores(int n)
-{
-    resizeRows(m_rowStore, static_cast<size_t>(std::max(0, n)));
-    resizeRows(m_markStore, static_cast<size_t>(std::max(0, n)));
-}
-
-void Catalogue::storeRow(int r)
-{
-    const size_t i = static_cast<size_t>(r - 1);
-    if (m_rowStore.size() <= i)
-        m_rowStore.resize(i + 1);
-    if (m_markStore.size() <= i)
-        m_markStore.resize(i + 1);
-    const TableRow &source = row(r);
-    StoredRow &stored = m_rowStore[i];
-    const bool sameRow = holdsTheSameTexts(stored, source);
-    for (int c = 1; !sameRow && c < kColumnCount; ++c) {
-        QString &copy = stored[static_cast<size_t>(c - 1)];
-        if (!sameTextData(copy, source[static_cast<size_t>(c)]))
-            copy = source[static_cast<size_t>(c)];
+        marked[size_t(r)] = isMarkedText(numbers.text(r - 1));
+    for (int c = 1; c < kColumnCount; ++c) {
+        const TextColumn &from = m_table[size_t(c)];
+        std::vector<TextRef> refs(static_cast<size_t>(n));
+        const TextRef *source = from.refs();
+        for (int p = 0; p < n; ++p)
+            refs[size_t(p)] = source[order[size_t(p)] - 1];
+        m_table[size_t(c)].assign(std::move(refs), from.sharedArena());
     }
-    if (!sameTextData(m_markStore[i], source[0]))
-        m_markStore[i] = source[0];
+    // The marks travel with their rows; the numbers stay.
+    for (int p = 1; p <= n; ++p) {
+        const bool mark = marked[size_t(order[size_t(p - 1)])];
+        if (mark != marked[size_t(p)])
+            numbers.set(p - 1, mark ? markedRef(numbers, p - 1) : unmarkedRef(numbers, p - 1));
+    }
+    m_store = m_table;
+    m_storedCount = n;
 }
 
 int Catalogue::reloadedRowCount() const
 {
-    return std::min<int>(m_storedCount, static_cast<int>(m_rowStore.size()));
+    return std::min(m_storedCount, storeRowCount());
 }
 
 void Catalogue::ReloadTable()
 {
     const int m = reloadedRowCount();
-    setRowCount(m);
-    for (int r = 1; r <= m; ++r)
-        reloadRow(r);
-}
-
-void Catalogue::reloadRow(int r)
-{
-    const StoredRow &stored = m_rowStore[static_cast<size_t>(r - 1)];
-    TableRow &target = row(r);
-    if (holdsTheSameTexts(stored, target))
-        return;
+    const int old = m_rows;
+    m_table[0].resize(std::max(0, m));
+    m_rows = std::max(0, m);
     for (int c = 1; c < kColumnCount; ++c) {
-        QString &cell = target[static_cast<size_t>(c)];
-        const QString &text = stored[static_cast<size_t>(c - 1)];
-        if (!sameTextData(cell, text))
-            cell = text;
+        const TextColumn &stored = m_store[size_t(c)];
+        if (stored.size() == m_rows) {
+            m_table[size_t(c)] = stored;
+        } else {
+            m_table[size_t(c)].assign(std::vector<TextRef>(stored.refs(), stored.refs() + m_rows),
+                                      stored.sharedArena());
+        }
     }
+    setNumberCells(old + 1, m_rows);
 }
 
-// ReloadTable, ResetHeaders and RenumberRows, with each row reloaded and renumbered in one
-// pass over the table.
 void Catalogue::RefreshTable()
 {
-    const bool reload = m_storedCount > 0;
-    if (reload)
-        setRowCount(reloadedRowCount());
+    if (m_storedCount > 0)
+        ReloadTable();
     ResetHeaders();
-    const int n = rowCount();
-    for (int r = 1; r <= n; ++r) {
-        if (reload)
-            reloadRow(r);
-        renumberRow(r);
-    }
+    RenumberRows();
+    compactWastefulColumns();
 }
 
-void Catalogue::appendStoredRow(StoredRow stored)
+int Catalogue::storedTableRows() const
 {
-    if (static_cast<int>(m_rowStore.size()) > m_storedCount)
-        m_rowStore.resize(static_cast<size_t>(m_storedCount));
-    m_rowStore.push_back(std::move(stored));
-    m_storedCount = static_cast<int>(m_rowStore.size());
+    return std::max(0, std::min({m_rows, m_storedCount, storeRowCount()}));
+}
+
+QString Catalogue::storedCell(Column column, int r) const
+{
+    const int c = col(column);
+    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
+        return {};
+    return m_store[size_t(c)].text(r - 1).toString();
+}
+
+void Catalogue::setStoredCell(Column column, int r, const QString &text)
+{
+    const int c = col(column);
+    if (c < 1 || c > kStoredColumns || r < 1 || r > storedTableRows())
+        return;
+    TextColumn &cells = m_store[size_t(c)];
+    if (!(cells.text(r - 1) == text))
+        cells.set(r - 1, textFor(cells, text));
+}
+
+StoredRow Catalogue::storedRow(int r) const
+{
+    StoredRow row;
+    if (r < 1 || r > storeRowCount())
+        return row;
+    for (int c = 1; c < kColumnCount; ++c)
+        row[size_t(c - 1)] = m_store[size_t(c)].text(r - 1).toString();
+    return row;
+}
+
+std::vector<StoredRow> Catalogue::storedRows() const
+{
+    std::vector<StoredRow> rows;
+    rows.reserve(size_t(storeRowCount()));
+    for (int r = 1; r <= storeRowCount(); ++r)
+        rows.push_back(storedRow(r));
+    return rows;
+}
+
+void Catalogue::setStoredRows(const std::vector<StoredRow> &rows)
+{
+    for (int c = 1; c < kColumnCount; ++c)
+        m_store[size_t(c)].clear();
+    m_storedCount = 0;
+    for (const StoredRow &row : rows)
+        appendStoredRow(row);
+}
+
+void Catalogue::appendStoredRow(const StoredRow &row)
+{
+    const int m = std::max(0, m_storedCount);
+    for (int c = 1; c < kColumnCount; ++c) {
+        TextColumn &cells = m_store[size_t(c)];
+        cells.resize(std::min(cells.size(), m));
+        const TextRef text = textFor(cells, row[size_t(c - 1)], cells.size() - 1);
+        cells.edit().push_back(text);
+    }
+    m_storedCount = storeRowCount();
 }
 
 void Catalogue::clearForScan()
 {
-    for (int r = 1; r <= rowCount(); ++r)
-        row(r)[0].clear();
-    m_markStore.clear();
-    m_rowStore.clear();
+    m_table[0].assign(std::vector<TextRef>(size_t(m_rows)), nullptr);
+    for (TextColumn &column : m_store)
+        column.clear();
     m_storedCount = 0;
 }
 
-// Of the cells of a column, rows 0 to n, the widest counts: the topmost of equally wide
-// ones; when every cell measures 0, the topmost cell that holds text.
-Catalogue::ColumnMeasures Catalogue::measureColumns(const MeasureText &measure) const
+QString Catalogue::markEntry(int r) const
 {
-    ColumnMeasures result{};
-    for (const TableRow &r : m_table) {
-        for (int c = 1; c < kColumnCount; ++c) {
-            const QString &text = r[static_cast<size_t>(c)];
-            const int w = text.isEmpty() ? 0 : measure(text);
-            ColumnMeasure &m = result[static_cast<size_t>(c - 1)];
-            if (w > m.width || (m.width == 0 && m.length == 0 && !text.isEmpty())) {
-                m.width = w;
-                m.length = static_cast<int>(text.size());
+    if (r < 1 || r > markStoreSize())
+        return {};
+    return m_store[0].text(r - 1).toString();
+}
+
+void Catalogue::setMarkEntry(int r, const QString &text)
+{
+    if (r < 1 || r > markStoreSize())
+        return;
+    TextColumn &marks = m_store[0];
+    if (!(marks.text(r - 1) == text))
+        marks.set(r - 1, textFor(marks, text));
+}
+
+void Catalogue::resizeMarkStore(int n)
+{
+    TextColumn &marks = m_store[0];
+    const int had = marks.size();
+    n = std::max(0, n);
+    marks.resize(n);
+    for (int i = had; i < std::min(n, m_rows); ++i)
+        marks.copyFrom(i, m_table[0], i);
+}
+
+std::vector<QString> Catalogue::markTexts() const
+{
+    std::vector<QString> texts;
+    texts.reserve(size_t(markStoreSize()));
+    for (int r = 1; r <= markStoreSize(); ++r)
+        texts.push_back(markEntry(r));
+    return texts;
+}
+
+qint64 Catalogue::textBytes() const
+{
+    std::vector<const TextArena *> counted;
+    qint64 bytes = 0;
+    for (const auto *columns : {&m_table, &m_store}) {
+        for (const TextColumn &column : *columns) {
+            const TextArena *arena = column.arenaIfAny();
+            if (arena && std::find(counted.begin(), counted.end(), arena) == counted.end()) {
+                counted.push_back(arena);
+                bytes += arena->bytesUsed();
             }
         }
     }
-    return result;
+    return bytes;
 }
 
-namespace {
-
-// The texts of one column already met in a pass, by their text data: a text shared by many
-// cells (a folder, a singer, a date) is looked at once, at its topmost cell. No text is let
-// go during the pass, so the same data and size are the same text.
-class SharedTexts
+void Catalogue::compactWastefulColumns()
 {
-public:
-    // True when this very text data was met before; else remembers it.
-    bool seen(const QString &text)
-    {
-        // The data's address with the size above it, in one word: addresses of user memory
-        // stay below 2^48; a text too long or an address too high is never remembered.
-        const auto address = reinterpret_cast<quintptr>(text.constData());
-        const auto size = static_cast<quintptr>(text.size());
-        if ((address >> 48) != 0 || (size >> 16) != 0)
-            return false;
-        const quintptr key = address | size << 48;
-        quintptr &e = m_entries[((address >> 4) ^ (address >> 14)) & (m_entries.size() - 1)];
-        if (e == key)
-            return true;
-        e = key;
-        return false;
-    }
-
-private:
-    std::array<quintptr, 1024> m_entries{};
-};
-
-// Bounds as kept for every cell: kNoText for an empty cell or one whose text was met higher
-// up; kHuge for any bound from there on up.
-using Bound = quint16;
-constexpr Bound kNoText = 0xFFFF;
-constexpr Bound kHuge = 0xFFFE;
-
-struct Candidate {
-    int bound;
-    int row;
-};
-
-struct ColumnPass {
-    std::vector<Bound> bounds;
-    SharedTexts shared;
-    int top = -1; // the topmost row of the largest bound
-    Bound topBound = 0;
-};
-
-} // namespace
-
-// The same answer as measuring every cell: a cell whose bound stays below the widest width
-// measured, or only reaches it below the row of that cell, cannot be the widest; nor can a
-// text met higher up in the column. When every cell measures 0, each one ties and the
-// topmost counts. The table is read row by row, as it lies in memory.
-Catalogue::ColumnMeasures Catalogue::measureColumns(TextMeasure &measure) const
-{
-    const int rows = static_cast<int>(m_table.size());
-    std::vector<ColumnPass> passes(kStoredColumns);
-    for (ColumnPass &pass : passes)
-        pass.bounds.resize(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        if (r + kFetchAhead < rows) {
-            for (const QString &ahead : m_table[static_cast<size_t>(r + kFetchAhead)])
-                __builtin_prefetch(ahead.constData());
-        }
-        const TableRow &row = m_table[static_cast<size_t>(r)];
-        for (int i = 0; i < kStoredColumns; ++i) {
-            const QString &t = row[static_cast<size_t>(i + 1)];
-            ColumnPass &pass = passes[static_cast<size_t>(i)];
-            Bound &b = pass.bounds[static_cast<size_t>(r)];
-            b = kNoText;
-            if (t.isEmpty() || pass.shared.seen(t))
-                continue;
-            b = static_cast<Bound>(std::min<int>(measure.upperBound(t), kHuge));
-            if (pass.top < 0 || b > pass.topBound) {
-                pass.top = r;
-                pass.topBound = b;
-            }
-        }
-    }
-
-    ColumnMeasures result{};
-    std::vector<Candidate> candidates;
-    std::vector<Candidate> ordered;
-    std::vector<int> counts;
-    QSet<QStringView> measured;
-    for (int i = 0; i < kStoredColumns; ++i) {
-        const ColumnPass &pass = passes[static_cast<size_t>(i)];
-        if (pass.top < 0)
-            continue; // no text at all: width and length 0
-        const auto text = [&](int r) -> const QString & {
-            return m_table[static_cast<size_t>(r)][static_cast<size_t>(i + 1)];
-        };
-        int best = measure.width(text(pass.top));
-        int bestRow = pass.top;
-        candidates.clear();
-        for (int r = 0; r < rows; ++r) {
-            const Bound b = pass.bounds[static_cast<size_t>(r)];
-            const int bound = b == kHuge ? std::numeric_limits<int>::max() : b;
-            if (b != kNoText && r != pass.top && (bound > best || (bound == best && r < bestRow)))
-                candidates.push_back({bound, r});
-        }
-        // Largest bound first, by row within a bound: a counting sort of the candidates, which
-        // were collected by row.
-        counts.assign(size_t(kHuge) + 2, 0);
-        const auto slot = [](int bound) { return size_t(kHuge - std::min<int>(bound, kHuge)); };
-        for (const Candidate &k : candidates)
-            ++counts[slot(k.bound) + 1];
-        for (size_t b = 1; b < counts.size(); ++b)
-            counts[b] += counts[b - 1];
-        ordered.resize(candidates.size());
-        for (const Candidate &k : candidates)
-            ordered[size_t(counts[slot(k.bound)]++)] = k;
-        measured.clear();
-        measured.insert(text(pass.top));
-        const QString *last = &text(pass.top);
-        for (size_t k = 0; k < ordered.size(); ++k) {
-            if (k + kFetchAhead < ordered.size())
-                __builtin_prefetch(text(ordered[k + kFetchAhead].row).constData());
-            const Candidate &next = ordered[k];
-            if (next.bound < best)
-                break;
-            if (next.bound == best && next.row > bestRow)
-                continue;
-            // A text met again lower down can only tie with its first showing.
-            const QString &t = text(next.row);
-            if (t == *last || measured.contains(t))
-                continue;
-            measured.insert(t);
-            last = &t;
-            const int w = measure.width(t);
-            if (w > best || (w == best && next.row < bestRow)) {
-                best = w;
-                bestRow = next.row;
-            }
-        }
-        ColumnMeasure &m = result[static_cast<size_t>(i)];
-        m.width = best;
-        m.length = static_cast<int>(text(bestRow).size());
-    }
-    return result;
+    for (int c = 0; c < kColumnCount; ++c)
+        songrove::compactWastefulColumns(m_table[size_t(c)], m_store[size_t(c)]);
 }
 
-void Catalogue::ApplyColumnWidths(const MeasureText &measure)
+void Catalogue::setMarkTexts(const std::vector<QString> &texts)
 {
-    setWidths(widthMode == WidthMode::Widest ? measureColumns(measure) : ColumnMeasures{});
-}
-
-void Catalogue::setWidths(const ColumnMeasures &measured)
-{
-    switch (widthMode) {
-    case WidthMode::Fixed:
-        widths = kFixedWidths;
-        break;
-    case WidthMode::User:
-        widths = userWidths;
-        break;
-    case WidthMode::Widest:
-        for (int c = 1; c < kColumnCount; ++c)
-            widths[static_cast<size_t>(c)] = measured[static_cast<size_t>(c - 1)].width + 1 + 3;
-        break;
-    }
-}
-
-std::array<int, kStoredColumns> Catalogue::widestCellLengths(const MeasureText &measure) const
-{
-    const auto measured = measureColumns(measure);
-    std::array<int, kStoredColumns> lengths{};
-    for (int i = 0; i < kStoredColumns; ++i)
-        lengths[static_cast<size_t>(i)] = measured[static_cast<size_t>(i)].length;
-    return lengths;
-}
-
-void Catalogue::applyMeasured(const ColumnMeasures &measured)
-{
-    for (int i = 0; i < kStoredColumns; ++i)
-        widestLengths[static_cast<size_t>(i)] = measured[static_cast<size_t>(i)].length;
-    setWidths(measured);
-}
-
-void Catalogue::applyWidthsAndRecordWidest(const MeasureText &measure)
-{
-    applyMeasured(measureColumns(measure));
-}
-
-void Catalogue::applyWidthsAndRecordWidest(TextMeasure &measure)
-{
-    applyMeasured(measureColumns(measure));
+    TextColumn &marks = m_store[0];
+    marks.clear();
+    std::vector<TextRef> refs;
+    refs.reserve(texts.size());
+    for (const QString &text : texts)
+        refs.push_back(textFor(marks, text));
+    marks.assign(std::move(refs), marks.sharedArena());
 }
 
 } // namespace songrove

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/catalogue/text_column.h"
+#include "core/text/text_arena.h"
+
 #include <QString>
+#include <QStringView>
 
 #include <array>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,6 +35,7 @@ inline constexpr int col(Column c)
     return static_cast<int>(c);
 }
 
+// The ten cells of one table row, as texts.
 using TableRow = std::array<QString, kColumnCount>;
 // Columns 1 to 9 of one data row: index 0 holds column 1.
 using StoredRow = std::array<QString, kStoredColumns>;
@@ -58,42 +62,31 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
     virtual int width(const QString &text) = 0;
-    // Never less than width(text); much cheaper to find.
-    virtual int upperBound(const QString &text) = 0;
+    // Never less than the width of the text; much cheaper to find.
+    virtual int upperBound(CellText text) = 0;
 };
 
 // The header texts: the standard set, and the set that Open list file writes.
 const std::array<QString, kColumnCount> &standardHeaders();
 const std::array<QString, kColumnCount> &listFileHeaders();
 
-// True when both hold the very same text data (not only equal texts), so that moving one
-// stands for copying the other. Empty texts hold no data of their own: two of them are the
-// same when both are null or neither is.
-inline bool sameTextData(const QString &a, const QString &b)
-{
-    if (a.isEmpty() && b.isEmpty())
-        return a.isNull() == b.isNull();
-    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
-}
-
-// True when the stored row and columns 1 to 9 of the table row hold the very same texts, bit
-// for bit: after a StoreTable most rows do, until a cell is edited.
-inline bool holdsTheSameTexts(const StoredRow &stored, const TableRow &row)
-{
-    return std::memcmp(static_cast<const void *>(stored.data()), static_cast<const void *>(&row[1]),
-                       sizeof(stored))
-        == 0;
-}
+class RowWriter;
 
 // The one table of the program: a header row, n data rows of ten text cells, and the two
 // stored copies behind it (the row store with its count m, and the mark store).
+//
+// The texts live in the catalogue's own store, a column of text references per column of
+// the table and of each stored copy: storing the table, or reloading it, shares the
+// columns instead of copying texts, until one side is written again. QString is made only
+// where a text leaves the catalogue. Copies of a catalogue share their texts in the same
+// way, so copying one is cheap.
 class Catalogue
 {
 public:
     Catalogue();
 
     // Data rows (rows 1 to n); the table has rowCount() + 1 rows with the header.
-    int rowCount() const { return static_cast<int>(m_table.size()) - 1; }
+    int rowCount() const { return m_rows; }
     // Sets the number of data rows; new rows are empty, their number cells hold their row.
     void setRowCount(int n);
     // The same with every cell of a new row empty, its number cell too: for a reader that
@@ -103,32 +96,38 @@ public:
     // Cell access. Reading outside the table gives an empty text; writing outside it
     // does nothing.
     QString cell(int column, int row) const;
-    const QString &cellRef(int column, int row) const; // must lie inside the table
     void setCell(int column, int row, const QString &text);
     QString cell(Column column, int row) const { return cell(col(column), row); }
     void setCell(Column column, int row, const QString &text) { setCell(col(column), row, text); }
+    // A cell's text without a copy, for a reader of many cells; the cell must lie inside
+    // the table (the header row's texts come as UTF-16). Valid until the catalogue is next
+    // changed.
+    CellText cellText(int column, int row) const;
+    CellText cellText(Column column, int row) const { return cellText(col(column), row); }
 
-    const TableRow &row(int r) const { return m_table[static_cast<size_t>(r)]; }
-    TableRow &row(int r) { return m_table[static_cast<size_t>(r)]; }
+    // Columns 1 to 9 of the table as they are now, kept by a reader that made something of
+    // them: it can then tell cheaply whether the table still holds exactly those texts.
+    struct TextsSnapshot {
+        std::array<TextColumn, kStoredColumns> columns;
+    };
+    TextsSnapshot snapshot() const;
+    bool holds(const TextsSnapshot &snapshot) const;
+
+    // The ten cells of a row (0 to n), and all ten written at once.
+    TableRow tableRow(int r) const;
+    void setTableRow(int r, const TableRow &cells);
 
     // The full path of a row's file: location cell followed directly by the name cell.
     QString fullPath(int r) const { return cell(Column::Location, r) + cell(Column::Name, r); }
 
     // Check marks.
-    static bool isMarkedText(const QString &numberCell)
+    static bool isMarkedText(QStringView numberCell) { return numberCell.contains(u'V'); }
+    static bool isMarkedText(CellText numberCell) { return numberCell.contains(u'V'); }
+    static QString markedText(QStringView numberCell)
     {
-        // A short text, read on every row of every sort and activation: a loop of its own.
-        for (const QChar c : numberCell) {
-            if (c == u'V')
-                return true;
-        }
-        return false;
+        return QStringLiteral("V ").append(numberCell);
     }
-    static QString markedText(const QString &numberCell)
-    {
-        return QStringLiteral("V ") + numberCell;
-    }
-    static QString unmarkedText(const QString &numberCell) { return numberCell.mid(2); }
+    static QString unmarkedText(QStringView numberCell) { return numberCell.mid(2).toString(); }
     bool IsMarked(int r) const;
     void ToggleMark(int r);
     void SetCheckAll(bool on);
@@ -146,11 +145,10 @@ public:
 
     void RenumberRows();
     void StoreTable();
-    // The row store and the mark store made n entries long; m is left as it is.
-    void resizeStores(int n);
-    // StoreTable's work for one data row r: its columns 1 to 9 into stored row r, its number
-    // cell into the mark store, each grown to hold the row; m is left as it is.
-    void storeRow(int r);
+    // The sort's last step: position p takes the columns 1 to 9 of row order[p - 1] (1 to
+    // n) and its mark, while the numbers stay in place; the row store and the mark store
+    // become the table so ordered, and m becomes n.
+    void placeRows(const std::vector<int> &order);
     void ReloadTable();
     void RefreshTable();
 
@@ -165,6 +163,11 @@ public:
     // column.
     void applyWidthsAndRecordWidest(TextMeasure &measure);
 
+    // The row store: columns 1 to 9 of each stored row (row r for table row r), and its
+    // count m. It may hold more rows than m; ReloadTable takes m of them.
+    int storedCount() const { return m_storedCount; }
+    void setStoredCount(int m) { m_storedCount = m; }
+    int storeRowCount() const { return m_store[1].size(); }
     // The row store's copy of one cell (columns 1 to 9) of data row r: what the last
     // StoreTable left, or what a renaming wrote back. Empty for a row the store does not
     // hold for the table (beyond storedTableRows()).
@@ -175,20 +178,30 @@ public:
     // The data rows 1 to this have a stored copy: n, m and the row store's length, whichever
     // is least.
     int storedTableRows() const;
-
-    // The row store (columns 1 to 9 per data row) and its count m. The scan appends here.
-    std::vector<StoredRow> &rowStore() { return m_rowStore; }
-    const std::vector<StoredRow> &rowStore() const { return m_rowStore; }
-    int storedCount() const { return m_storedCount; }
-    void setStoredCount(int m) { m_storedCount = m; }
-    // Appends one stored row and raises m.
-    void appendStoredRow(StoredRow row);
+    // Stored row r (1 to storeRowCount()), and all of them; outside: empty texts.
+    StoredRow storedRow(int r) const;
+    std::vector<StoredRow> storedRows() const;
+    // The row store made of these rows, and m their number.
+    void setStoredRows(const std::vector<StoredRow> &rows);
+    // Appends one stored row after the first m and raises m.
+    void appendStoredRow(const StoredRow &row);
     // What a New scan does first: every number cell and the mark store emptied, m = 0.
     void clearForScan();
 
-    // The mark store: a copy of each row's number cell; index r - 1 for row r.
-    std::vector<QString> &markStore() { return m_markStore; }
-    const std::vector<QString> &markStore() const { return m_markStore; }
+    // The mark store: a copy of each row's number cell, entry r for row r.
+    int markStoreSize() const { return m_store[0].size(); }
+    // Entry r (1 to markStoreSize()); outside: an empty text, and nothing is written.
+    QString markEntry(int r) const;
+    void setMarkEntry(int r, const QString &text);
+    // The mark store made n entries long: an entry it gains is a copy of its row's number
+    // cell (empty beyond the table).
+    void resizeMarkStore(int n);
+    std::vector<QString> markTexts() const;
+    void setMarkTexts(const std::vector<QString> &texts);
+
+    // The bytes the texts of the table and its stored copies take, each store of texts
+    // counted once.
+    qint64 textBytes() const;
 
     bool modified = true;
     bool mainStore = false;
@@ -205,6 +218,8 @@ public:
     bool skipReload = false;
 
 private:
+    friend class RowWriter;
+
     struct ColumnMeasure {
         int width = 0;
         int length = 0;
@@ -214,16 +229,23 @@ private:
     ColumnMeasures measureColumns(TextMeasure &measure) const;
     void setWidths(const ColumnMeasures &measured);
     void applyMeasured(const ColumnMeasures &measured);
-    // The work of ReloadTable and of RenumberRows for one data row r (1 to n).
-    void reloadRow(int r);
+
+    // The text of `text` in the column, sharing the one of row `like` when equal.
+    TextRef textFor(TextColumn &column, QStringView text, int like = -1);
+    void setNumberCells(int from, int to);
     void renumberRow(int r);
     // The rows ReloadTable makes: m, as far as the row store holds them.
     int reloadedRowCount() const;
+    // Each column whose texts are mostly ones no cell names any more gets an arena of its
+    // own without them.
+    void compactWastefulColumns();
 
-    std::vector<TableRow> m_table;
-    std::vector<StoredRow> m_rowStore;
+    std::array<QString, kColumnCount> m_headers;
+    std::array<TextColumn, kColumnCount> m_table; // data row r at r - 1
+    int m_rows = 0;
+    // Index 0: the mark store; 1 to 9: the columns of the row store.
+    std::array<TextColumn, kColumnCount> m_store;
     int m_storedCount = 0;
-    std::vector<QString> m_markStore;
     bool m_checkAll = false;
 };
 

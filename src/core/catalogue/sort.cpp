@@ -52,13 +52,17 @@ public:
         m_begin.push_back(0);
     }
 
-    void append(QStringView text)
+    void append(CellText text)
     {
         const size_t most = 5 * static_cast<size_t>(text.size());
         if (m_used + most > m_bytes.size())
             m_bytes.resize(std::max(2 * m_bytes.size(), m_used + most));
         unsigned char *out = m_bytes.data() + m_used;
-        const char16_t *in = text.utf16();
+        if (!text.isWide()) {
+            m_used = static_cast<size_t>(appendCodes(out, text) - m_bytes.data());
+            return;
+        }
+        const char16_t *in = text.units();
         const qsizetype size = text.size();
         // Most texts are ASCII and Cyrillic letters, one byte each, a block at a time.
         char *const blocks = reinterpret_cast<char *>(out);
@@ -92,6 +96,24 @@ public:
     }
 
 private:
+    // The key of a text held as its Windows-1251 codes: the codes themselves, but for я
+    // (FF), which is FF 00.
+    static unsigned char *appendCodes(unsigned char *out, CellText text)
+    {
+        const auto *in = reinterpret_cast<const unsigned char *>(text.bytes());
+        const size_t size = static_cast<size_t>(text.size());
+        if (!std::memchr(in, 0xFF, size)) {
+            std::memcpy(out, in, size);
+            return out + size;
+        }
+        for (size_t i = 0; i < size; ++i) {
+            *out++ = in[i];
+            if (in[i] == 0xFF)
+                *out++ = 0x00;
+        }
+        return out;
+    }
+
     // One-byte blocks: every character but я, whose key takes two bytes.
     static constexpr cp1251::BlockRule kKeyBlocks{true, {kLetterYa, kLetterYa}};
 
@@ -336,206 +358,16 @@ std::vector<int> placingOrder(const TextKeys &keys, int n)
     return order;
 }
 
-// Texts live apart from the table: reading a column row by row, the text some rows ahead
-// is fetched while the current one is read.
-constexpr int kTextsAhead = 16;
-void prefetchText(const Catalogue &catalogue, int column, int r)
-{
-    if (r <= catalogue.rowCount())
-        __builtin_prefetch(catalogue.cellRef(column, r).constData());
-}
-
-// Texts are relocatable: moving a row's nine texts is copying their bytes.
-static_assert(QTypeInfo<QString>::isRelocatable);
-constexpr size_t kRowTextBytes = sizeof(QString) * size_t(kStoredColumns);
-
 bool isTrimmed(QChar c)
 {
     return c.unicode() <= 0x20;
 }
 
-// Moves each row's table texts and stored texts into their new position (position p takes
-// row order[p - 1]) by following the cycles of the permutation, each row's texts moved
-// once, into a place whose own texts have already moved on. tableTexts(r) and
-// storeTexts(r) give the rowBytes bytes of row r.
-template <typename TableTexts, typename StoreTexts>
-void followCycles(const std::vector<int> &order, TableTexts tableTexts, StoreTexts storeTexts,
-                  size_t rowBytes)
-{
-    const int n = int(order.size());
-    const auto move = [&](int to, int from) {
-        std::memcpy(tableTexts(to), tableTexts(from), rowBytes);
-        std::memcpy(storeTexts(to), storeTexts(from), rowBytes);
-    };
-    // The rows ahead on the walk are fetched while the current one moves.
-    const auto fetch = [&](int r) {
-        const char *row = static_cast<const char *>(tableTexts(r));
-        const char *stored = static_cast<const char *>(storeTexts(r));
-        for (size_t line = 0; line < rowBytes; line += 64) {
-            __builtin_prefetch(row + line, 1);
-            __builtin_prefetch(stored + line, 1);
-        }
-    };
-
-    // The walk: every cycle of more than one row as the positions it visits, in turn.
-    std::vector<int> walk;
-    std::vector<size_t> cycleEnds;
-    {
-        std::vector<bool> seen(static_cast<size_t>(n) + 1);
-        for (int start = 1; start <= n; ++start) {
-            if (seen[static_cast<size_t>(start)] || order[static_cast<size_t>(start - 1)] == start)
-                continue;
-            for (int p = start; !seen[static_cast<size_t>(p)];
-                 p = order[static_cast<size_t>(p - 1)]) {
-                seen[static_cast<size_t>(p)] = true;
-                walk.push_back(p);
-            }
-            cycleEnds.push_back(walk.size());
-        }
-    }
-    constexpr size_t kAhead = 12;
-    for (size_t i = 0; i < std::min(kAhead, walk.size()); ++i)
-        fetch(walk[i]);
-    // The first row of each cycle waits aside while the rest of the cycle moves up.
-    std::vector<unsigned char> heldTable(rowBytes);
-    std::vector<unsigned char> heldStore(rowBytes);
-    size_t begin = 0;
-    for (const size_t end : cycleEnds) {
-        const int first = walk[begin];
-        std::memcpy(heldTable.data(), tableTexts(first), rowBytes);
-        std::memcpy(heldStore.data(), storeTexts(first), rowBytes);
-        for (size_t i = begin; i + 1 < end; ++i) {
-            if (i + kAhead < walk.size())
-                fetch(walk[i + kAhead]);
-            move(walk[i], walk[i + 1]);
-        }
-        const int last = walk[end - 1];
-        std::memcpy(tableTexts(last), heldTable.data(), rowBytes);
-        std::memcpy(storeTexts(last), heldStore.data(), rowBytes);
-        begin = end;
-    }
-}
-
-// The fast path of applyOrder, for a store that holds as many rows as the table: while it
-// finds every stored row a bit-for-bit copy of its table row (as after the activation
-// step), it gathers the table's columns 1 to 9 from the store in the new order, each table
-// row compared just before it is overwritten, and notes each row's mark. The store holds
-// one reference to each text the table holds, so that copying bits keeps every count
-// right. On the first row that differs it puts the rows gathered so far back (their stored
-// rows are their old texts, bit for bit) and gives false. tableTexts(r) and storeTexts(r)
-// give the texts of row r as in followCycles.
-template <typename TableTexts, typename StoreTexts>
-bool gatherFromCopiedStore(const Catalogue &catalogue, const std::vector<int> &order,
-                           TableTexts tableTexts, StoreTexts storeTexts, std::vector<bool> &marked)
-{
-    const int n = catalogue.rowCount();
-    constexpr int kAhead = 8;
-    for (int p = 1; p <= n; ++p) {
-        prefetchText(catalogue, 0, p + kTextsAhead);
-        if (p + kAhead <= n) {
-            const char *ahead = static_cast<const char *>(
-                storeTexts(order[static_cast<size_t>(p + kAhead - 1)]));
-            for (size_t line = 0; line < kRowTextBytes; line += 64)
-                __builtin_prefetch(ahead + line);
-        }
-        void *texts = tableTexts(p);
-        marked[static_cast<size_t>(p)] = Catalogue::isMarkedText(catalogue.row(p)[0]);
-        if (std::memcmp(storeTexts(p), texts, kRowTextBytes) != 0) {
-            for (int q = 1; q < p; ++q)
-                std::memcpy(tableTexts(q), storeTexts(q), kRowTextBytes);
-            return false;
-        }
-        std::memcpy(texts, storeTexts(order[static_cast<size_t>(p - 1)]), kRowTextBytes);
-    }
-    return true;
-}
-
-// Moves the rows into their new order (position p takes row order[p - 1]): marks travel,
-// numbers stay, the stores become the sorted table. The texts are moved, not copied: where
-// the store held the table's very texts, it still does, and only texts that differed are
-// copied.
-void applyOrder(Catalogue &catalogue, const std::vector<int> &order)
-{
-    const int n = catalogue.rowCount();
-    std::vector<StoredRow> &store = catalogue.rowStore();
-    const bool storeHeldRows = catalogue.storedCount() == n
-        && store.size() >= static_cast<size_t>(n);
-    store.resize(static_cast<size_t>(n));
-    std::vector<QString> &markStore = catalogue.markStore();
-    markStore.resize(static_cast<size_t>(n));
-
-    const auto tableTexts = [&catalogue](int r) {
-        return static_cast<void *>(&catalogue.row(r)[1]);
-    };
-    const auto storeTexts = [&store](int r) {
-        return static_cast<void *>(store[static_cast<size_t>(r - 1)].data());
-    };
-
-    // Which rows carry a mark, and which stored rows differ from their table rows.
-    std::vector<bool> marked(static_cast<size_t>(n) + 1);
-    const bool storeCopiesTable = storeHeldRows
-        && gatherFromCopiedStore(catalogue, order, tableTexts, storeTexts, marked);
-    std::vector<bool> differs;
-    if (!storeCopiesTable) {
-        differs.assign(static_cast<size_t>(n) + 1, !storeHeldRows);
-        // The table's columns 1 to 9 and the store follow the cycles of the permutation
-        // together; the stored rows that held other texts are mended after.
-        for (int r = 1; r <= n; ++r) {
-            prefetchText(catalogue, 0, r + kTextsAhead);
-            const TableRow &row = catalogue.row(r);
-            marked[static_cast<size_t>(r)] = Catalogue::isMarkedText(row[0]);
-            if (!storeHeldRows)
-                continue;
-            const StoredRow &stored = store[static_cast<size_t>(r - 1)];
-            if (holdsTheSameTexts(stored, row))
-                continue;
-            for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
-                if (!sameTextData(stored[i], row[i + 1])) {
-                    differs[static_cast<size_t>(r)] = true;
-                    break;
-                }
-            }
-        }
-        followCycles(order, tableTexts, storeTexts, kRowTextBytes);
-    }
-
-    // Row by row: the stored rows as copies of the gathered table, or else mended where
-    // they held other texts; the number cells with the marks of their new rows; the mark
-    // store. The rows are taken from the last to the first, so that the first rows are the
-    // ones still in the cache when the activation step reads the table from its top.
-    for (int p = n; p >= 1; --p) {
-        // Only a number whose mark changes is read.
-        if (const int ahead = p - kTextsAhead; ahead >= 1
-            && marked[static_cast<size_t>(order[static_cast<size_t>(ahead - 1)])]
-                != marked[static_cast<size_t>(ahead)])
-            prefetchText(catalogue, 0, ahead);
-        TableRow &row = catalogue.row(p);
-        const int from = order[static_cast<size_t>(p - 1)];
-        if (storeCopiesTable) {
-            std::memcpy(storeTexts(p), tableTexts(p), kRowTextBytes);
-        } else if (differs[static_cast<size_t>(from)]) {
-            StoredRow &stored = store[static_cast<size_t>(p - 1)];
-            for (size_t i = 0; i < size_t(kStoredColumns); ++i) {
-                if (!sameTextData(stored[i], row[i + 1]))
-                    stored[i] = row[i + 1];
-            }
-        }
-        QString &number = row[0];
-        const bool mark = marked[static_cast<size_t>(from)];
-        if (mark != marked[static_cast<size_t>(p)])
-            number = mark ? Catalogue::markedText(number) : Catalogue::unmarkedText(number);
-        QString &markEntry = markStore[static_cast<size_t>(p - 1)];
-        if (!sameTextData(markEntry, number))
-            markEntry = number;
-    }
-    catalogue.setStoredCount(n);
-}
-
 void markHeader(Catalogue &catalogue, Column column)
 {
-    QString &header = catalogue.row(0)[static_cast<size_t>(col(column))];
+    const QString header = catalogue.cell(column, 0);
     if (!header.contains(QLatin1Char('*')))
-        header += QLatin1Char('*');
+        catalogue.setCell(column, 0, header + QLatin1Char('*'));
 }
 
 } // namespace
@@ -594,9 +426,11 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
 
     if (command == SortCommand::Size) {
         std::vector<qint32> keys(static_cast<size_t>(n));
+        QString cell;
         for (int r = 1; r <= n; ++r) {
-            prefetchText(catalogue, col(Column::Size), r + kTextsAhead);
-            const QString &cell = catalogue.cellRef(col(Column::Size), r);
+            const CellText text = catalogue.cellText(Column::Size, r);
+            cell.resize(text.size());
+            text.writeUnits(reinterpret_cast<char16_t *>(cell.data()));
             const auto key = sizeSortKey(cell);
             if (!key)
                 return {false, kSortNotValidInteger.arg(cell)};
@@ -607,16 +441,15 @@ SortResult sortCatalogue(Catalogue &catalogue, SortCommand command, const Activa
         TextKeys keys(n);
         const int column = col(info(command).column);
         for (int r = 1; r <= n; ++r) {
-            prefetchText(catalogue, column, r + kTextsAhead);
-            keys.append(catalogue.cellRef(column, r));
+            keys.append(catalogue.cellText(column, r));
             if (command == SortCommand::DateTime)
-                keys.append(catalogue.cellRef(col(Column::Time), r));
+                keys.append(catalogue.cellText(Column::Time, r));
             keys.endRow();
         }
         order = placingOrder(keys, n);
     }
 
-    applyOrder(catalogue, order);
+    catalogue.placeRows(order);
 
     markHeader(catalogue, info(command).column);
     if (activate)

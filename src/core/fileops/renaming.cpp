@@ -129,7 +129,7 @@ RenameRunReport renameFromNameColumn(Catalogue &catalogue, const RenameRunSetup 
     std::vector<PlannedRename> plan;
     FolderLook look;
     for (int r = 1; r <= catalogue.rowCount(); ++r) {
-        const QString &cell = catalogue.cellRef(col(Column::Name), r);
+        const QString cell = catalogue.cell(Column::Name, r);
         const QString &stored = names[static_cast<size_t>(r - 1)];
         if (cell == stored)
             continue;
@@ -225,7 +225,7 @@ ComplexRunReport complexRename(Catalogue &catalogue, const ComplexChoice &choice
         auto limit = limits.find(folder);
         if (limit == limits.end())
             limit = limits.insert(folder, nameMax(folder));
-        const QString base = complexBaseName(choice, oldName, catalogue.row(r),
+        const QString base = complexBaseName(choice, oldName, catalogue.tableRow(r),
                                              readsClock ? now() : QDateTime(), catalogue.mainStore,
                                              *limit);
         if (base.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "core/listfile/list_commands.h"
 
+#include "core/catalogue/row_writer.h"
 #include "core/listfile/list_file.h"
 #include "core/listfile/messages.h"
 #include "core/text/read_file.h"
@@ -23,15 +24,12 @@ Outcome failed(Failure::Kind kind, const QString &message)
 // Open list file's step before reading: the fixed list widths, m rows with every cell
 // empty, the list-file header set. The number cells are set by numberRows, unless the
 // rows read from the file set them.
-void prepareTable(Catalogue &catalogue)
+void prepareTable(Catalogue &catalogue, int m)
 {
     catalogue.widths = kListWidths;
-    const int m = std::max(0, catalogue.storedCount());
-    catalogue.setRowCountUnnumbered(m);
-    for (int r = 0; r <= m; ++r) {
-        for (QString &cell : catalogue.row(r))
-            cell.clear();
-    }
+    RowWriter rows = RowWriter::replacingTable(catalogue, m);
+    for (int r = 0; r < m; ++r)
+        rows.addRow();
     catalogue.setListFileHeaders();
 }
 
@@ -39,7 +37,7 @@ void prepareTable(Catalogue &catalogue)
 void numberRows(Catalogue &catalogue, int m)
 {
     for (int r = 1; r <= std::min(m, catalogue.rowCount()); ++r)
-        catalogue.row(r)[0] = QString::number(r);
+        catalogue.setCell(Column::Number, r, QString::number(r));
 }
 
 } // namespace
@@ -47,54 +45,38 @@ void numberRows(Catalogue &catalogue, int m)
 Outcome openListFile(Catalogue &catalogue, const QString &fileName, const WorkProgress &progress)
 {
     const int prepared = std::max(0, catalogue.storedCount());
-    prepareTable(catalogue);
+    prepareTable(catalogue, prepared);
 
     QString reason;
-    std::optional<QByteArray> bytes = readRegularFile(fileName, &reason);
-    if (!bytes) {
+    const int fd = openRegularFile(fileName, &reason);
+    if (fd < 0) {
         numberRows(catalogue, prepared);
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
     }
 
-    // The rows go straight into the table and, while their texts are fresh, into the
-    // stores: what StoreTable does after the load.
-    int columns = 0;
-    int rows = 0;
-    RowSink sink;
-    sink.begin = [&](int dataRows, int declaredColumns) {
-        rows = dataRows;
-        columns = std::clamp(declaredColumns, 0, kColumnCount);
-        if (columns == 0) { // no cell of the file is read: the rows keep their numbers
-            numberRows(catalogue, prepared);
-            catalogue.setRowCount(dataRows);
-        } else {
-            catalogue.setRowCountUnnumbered(dataRows);
-        }
-        catalogue.resizeStores(dataRows);
-    };
-    sink.row = [&](int r, TableRow &cells) {
-        TableRow &target = catalogue.row(r);
-        for (int c = 0; c < columns; ++c)
-            std::swap(target[static_cast<size_t>(c)], cells[static_cast<size_t>(c)]);
-        catalogue.storeRow(r);
-        advance(progress, r, rows);
-    };
-    const ReadResult read = parse(*bytes, sink);
-    bytes.reset();
-    if (read.stage != ReadResult::Stage::Complete)
-        numberRows(catalogue, prepared);
+    // The rows go straight into the table, which then becomes the stores.
+    const ReadResult read = readIntoTable(fd, catalogue, kReadPieceBytes, progress);
     switch (read.stage) {
     case ReadResult::Stage::BadIdentification:
+        numberRows(catalogue, prepared);
         return failed(Failure::Kind::NotListFile, kNotListFile);
     case ReadResult::Stage::BadRowCount:
+        numberRows(catalogue, prepared);
         return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
     case ReadResult::Stage::BadColumnCount:
+        numberRows(catalogue, prepared);
         catalogue.setRowCount(read.dataRows);
         return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
+    case ReadResult::Stage::ReadError:
+        prepareTable(catalogue, prepared);
+        numberRows(catalogue, prepared);
+        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, read.readError));
     case ReadResult::Stage::Complete:
         break;
     }
-    catalogue.setStoredCount(read.dataRows);
+    if (read.declaredColumns <= 0) // no cell of the file is read: the rows keep their numbers
+        numberRows(catalogue, read.dataRows);
+    catalogue.StoreTable();
     catalogue.listFileName.reset();
 
     Outcome outcome;
@@ -105,19 +87,18 @@ Outcome openListFile(Catalogue &catalogue, const QString &fileName, const WorkPr
 Outcome readListRows(const QString &fileName, const RowSink &sink)
 {
     QString reason;
-    std::optional<QByteArray> bytes = readRegularFile(fileName, &reason);
-    if (!bytes)
+    const int fd = openRegularFile(fileName, &reason);
+    if (fd < 0)
         return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, reason));
-    RowSink rows = sink;
-    if (!rows.begin)
-        rows.begin = [](int, int) {}; // else the rows would be kept in the result
-    const ReadResult read = parse(*bytes, rows);
+    const ReadResult read = readRows(fd, sink);
     switch (read.stage) {
     case ReadResult::Stage::BadIdentification:
         return failed(Failure::Kind::NotListFile, kNotListFile);
     case ReadResult::Stage::BadRowCount:
     case ReadResult::Stage::BadColumnCount:
         return failed(Failure::Kind::NotValidInteger, kNotValidInteger.arg(read.offendingLine));
+    case ReadResult::Stage::ReadError:
+        return failed(Failure::Kind::Open, kCannotOpen.arg(fileName, read.readError));
     case ReadResult::Stage::Complete:
         break;
     }

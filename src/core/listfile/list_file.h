@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/text/save_file.h"
+#include "core/text/work_progress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,40 +44,52 @@ Encoding encodingFor(const Catalogue &catalogue);
 // line structure.
 QByteArray serialize(const Catalogue &catalogue);
 
-// The same bytes, put into the sink a piece at a time (a list that turns out to need UTF-8
-// restarts the sink). False when the sink refused a piece.
+// The same bytes, put into the sink a piece at a time. False when the sink refused a piece.
 bool writeList(const Catalogue &catalogue, SaveSink &sink);
 
-// What reading the bytes of a list file gave.
+// What reading a list file gave.
 struct ReadResult {
     enum class Stage {
         BadIdentification, // line 1 is not the identification line
         BadRowCount,       // line 2 is not a decimal integer
         BadColumnCount,    // line 3 is not a decimal integer
+        ReadError,         // the file could not be read to its end (reason: readError)
         Complete,
     };
     Stage stage = Stage::BadIdentification;
     QString offendingLine;   // BadRowCount, BadColumnCount
+    QString readError;       // ReadError: the system's reason
     int declaredRows = 0;    // line 2 (valid from BadColumnCount on)
     int declaredColumns = 0; // line 3 (Complete)
     // The data rows read (Complete): max(0, declaredRows - 1), bounded by maxDataRows.
-    // Columns beyond 9 are read and dropped; columns the file lacks stay empty.
+    // Columns beyond 9 are read and dropped; columns the file lacks stay empty. For
+    // BadColumnCount: the rows a column count of 0 would give.
     int dataRows = 0;
-    std::vector<TableRow> rows;
+    std::vector<TableRow> rows; // parse() only
     Encoding encoding = Encoding::Windows1251;
-};
-
-// Where the data rows go as they are read, instead of into ReadResult::rows: `begin` is
-// given the number of data rows and the declared column count before the first row, `row`
-// every row (1 to that number, rows missing at the end of the file as empty ones) to take
-// its cells from.
-struct RowSink {
-    std::function<void(int dataRows, int declaredColumns)> begin;
-    std::function<void(int row, TableRow &cells)> row;
 };
 
 // Reads a list file: lines end with LF, with or without CR before it; every other CR is
 // dropped; lines missing at the end read as empty; nothing after the declared rows is read.
-ReadResult parse(const QByteArray &bytes, const RowSink &sink = {});
+ReadResult parse(const QByteArray &bytes);
+
+// The bytes read from a file at a time; a line longer than that widens the buffer.
+inline constexpr qsizetype kReadPieceBytes = qsizetype(1) << 20;
+
+// The same read straight into the catalogue's table: the rows read replace its data rows
+// (the header row and the stores stay as they are). The file is read pieceBytes at a time
+// from the descriptor, which is closed at the end; the progress counts the bytes read of
+// the file's size. Before a complete read the table's rows are left as the read left them.
+ReadResult readIntoTable(int fd, Catalogue &catalogue, qsizetype pieceBytes = kReadPieceBytes,
+                         const WorkProgress &progress = {});
+
+// Where the data rows go when no table takes them: `row` is given every row (1 to the number
+// read, rows missing at the end of the file as empty ones) to take its cells from.
+struct RowSink {
+    std::function<void(int row, TableRow &cells)> row;
+};
+
+// The same read handed row by row to the sink: nothing of the rows is kept.
+ReadResult readRows(int fd, const RowSink &sink, qsizetype pieceBytes = kReadPieceBytes);
 
 } // namespace songrove::listfile

@@ -130,10 +130,9 @@ ExcelExportResult buildExportSheet(const Catalogue &catalogue, const ExcelExport
     std::vector<std::vector<QString>> block(static_cast<std::size_t>(R),
                                             std::vector<QString>(static_cast<std::size_t>(C)));
     for (int r = o.columnNames ? 0 : 1; r < R; ++r) {
-        const TableRow &row = catalogue.row(r);
         auto &values = block[static_cast<std::size_t>(r)];
         for (int c = o.numberOfRow ? 0 : 1; c < C; ++c)
-            values[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c)];
+            values[static_cast<std::size_t>(c)] = catalogue.cell(c, r);
         advance(valueProgress, r, R - 1);
     }
 

@@ -118,9 +118,8 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
         const int r = i - 1;
         if (r > 0)
             catalogue.setRowCount(r);
-        TableRow &target = catalogue.row(r);
-        for (QString &cell : target)
-            cell.clear();
+        for (int c = 0; c < kColumnCount; ++c)
+            catalogue.setCell(c, r, QString());
         for (int j = 1; j <= lastColumn; ++j) {
             const int c = j - 1 + shift;
             if (c > kLastTableColumn)
@@ -131,7 +130,7 @@ ImportResult importValues(const ValueArray &values, Catalogue &catalogue, const 
                 return failure(ImportErrorKind::ErrorValue,
                                importmsg::errorValue(cellName(i, j), bad.text));
             }
-            target[static_cast<size_t>(c)] = std::move(*text);
+            catalogue.setCell(c, r, *text);
         }
         advance(progress, i, tableRows);
     }

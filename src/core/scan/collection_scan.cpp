@@ -1,10 +1,9 @@
 #include "core/scan/collection_scan.h"
 
+#include "core/catalogue/row_writer.h"
 #include "core/scan/file_batch.h"
 #include "core/scan/other_formats.h"
-#include "core/scan/packed_texts.h"
 #include "core/text/file_names.h"
-#include "core/text/text_arena.h"
 
 #include <QDir>
 
@@ -29,10 +28,6 @@
 namespace songrove {
 
 namespace {
-
-// Rows reserved for a scan's store at its start: room for a million-song collection, or,
-// where the system grants no such room, for one of the usual size.
-constexpr std::array<size_t, 2> kRowStoreReserves = {1000002, 75002};
 
 // A name that holds "kar" or "KAR" (case-sensitive) marks a karaoke file.
 bool isKaraokeName(const char *name, size_t length)
@@ -72,12 +67,12 @@ class Walk
 public:
     Walk(Catalogue &catalogue, const ScanOptions &options, const ScanProgress &progress,
          ScanResult &result)
-        : m_catalogue(catalogue),
-          m_options(options),
+        : m_options(options),
           m_progress(progress),
           m_result(result),
           m_extractor(options.extraction),
           m_stamps(options.locale, options.timeZone),
+          m_rows(RowWriter::appendingToStore(catalogue)),
           m_dotDotLimit(options.effectiveDotDotLimit()),
           m_karRule(options.formats.has(formats::SongFormat::Kar)),
           m_otherFormats(options.formats.anyOther()),
@@ -263,11 +258,15 @@ private:
             if (!read.song)
                 return true;
             m_dotDotCount = 0;
-            StoredRow &row = newRow();
-            row[size_t(col(Column::Location) - 1)] = m_texts.repeated(TextArena::Repeated::Location,
-                                                                      location);
+            StoredRow row;
             fillFormatRow(row, QByteArrayView(name, qsizetype(length)), *read.texts, read.size,
                           read.modifiedSecs, m_stamps);
+            m_rows.addRow();
+            m_rows.setRepeated(Column::Location, location);
+            for (int c = col(Column::Name); c <= col(Column::Time); ++c) {
+                if (c != col(Column::Location))
+                    m_rows.setText(c, row[size_t(c - 1)]);
+            }
             ++m_result.filesAdded;
             return true;
         }
@@ -516,13 +515,12 @@ private:
         holdForClosing(fd);
 
         // The row is made where it is kept, so that no text is copied on the way.
-        StoredRow &row = newRow();
-        row[size_t(col(Column::Location) - 1)] = m_texts.repeated(TextArena::Repeated::Location,
-                                                                  location);
-        fillScannedRow(row, QByteArrayView(name, qsizetype(length)),
+        m_rows.addRow();
+        m_rows.setRepeated(Column::Location, location);
+        fillScannedRow(m_rows, QByteArrayView(name, qsizetype(length)),
                        m_extractor.extractViews(QByteArrayView(data, total)),
                        S_ISREG(st.st_mode) ? qint64(st.st_size) : qint64(total),
-                       qint64(st.st_mtim.tv_sec), m_stamps, &m_texts);
+                       qint64(st.st_mtim.tv_sec), m_stamps);
         ++m_result.filesAdded;
         return true;
     }
@@ -555,24 +553,12 @@ private:
         }
     }
 
-    // A new last row of the row store, m raised with it.
-    StoredRow &newRow()
-    {
-        std::vector<StoredRow> &store = m_catalogue.rowStore();
-        if (store.size() != size_t(m_catalogue.storedCount()))
-            store.resize(size_t(m_catalogue.storedCount()));
-        StoredRow &row = store.emplace_back();
-        m_catalogue.setStoredCount(int(store.size()));
-        return row;
-    }
-
-    Catalogue &m_catalogue;
     const ScanOptions &m_options;
     const ScanProgress &m_progress;
     ScanResult &m_result;
     KaraokeTextExtractor m_extractor;
     StampTexts m_stamps;
-    TextArena m_texts; // settled when the walk ends
+    RowWriter m_rows; // each row is written where it is kept: after the rows of the store
     const int m_dotDotLimit;
     const bool m_karRule;      // files named "kar" or "KAR" are songs
     const bool m_otherFormats; // other kinds of song are looked for too
@@ -623,20 +609,6 @@ ScanResult scanCollection(Catalogue &catalogue, const QString &folder, const Sca
 
     catalogue.listFileName.reset();
     catalogue.clearForScan();
-    // Room for the rows of a large collection is reserved at once: its pages are only
-    // committed as rows are written, and the rows do not move while the store fills. A
-    // larger collection makes the store grow as usual. Where the process may not take that
-    // much address space (a limit on it, strict accounting), a smaller room is asked for,
-    // and failing that none.
-    std::vector<StoredRow> &store = catalogue.rowStore();
-    for (const size_t rows : kRowStoreReserves) {
-        try {
-            store.reserve(rows);
-            break;
-        } catch (const std::bad_alloc &) {
-        }
-    }
-    adviseLargePages(store.data(), store.capacity() * sizeof(StoredRow));
     Walk(catalogue, options, progress, result).run(root);
     return result;
 }
@@ -652,7 +624,7 @@ ScanResult runNewScan(Catalogue &catalogue, const QString &folder, const ScanOpt
         catalogue.setRowCount(0);
     for (int r = 1; r <= catalogue.rowCount(); ++r)
         catalogue.setCell(Column::Number, r, QString());
-    catalogue.markStore().clear();
+    catalogue.resizeMarkStore(0);
     return result;
 }
 

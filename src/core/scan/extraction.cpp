@@ -1,6 +1,6 @@
 #include "core/scan/extraction.h"
 
-#include "core/scan/packed_texts.h"
+#include "core/catalogue/row_writer.h"
 #include "core/text/cp1251.h"
 #include "core/text/file_names.h"
 
@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
+
+#include <QVarLengthArray>
 
 namespace songrove {
 
@@ -231,89 +233,19 @@ QByteArrayView cleanUp(QByteArrayView text)
     return text;
 }
 
-// The characters of the Windows-1251 codes, for decoding many short texts quickly.
-struct DecodeTable {
-    std::array<char16_t, 256> chars{};
-    DecodeTable()
-    {
-        for (int code = 0; code < 256; ++code)
-            chars[size_t(code)] = cp1251::charOf(static_cast<unsigned char>(code)).unicode();
-    }
-};
-
-const DecodeTable &decodeTable()
+// The decimal digits of a number (at most 20 digits and a sign) written at the end of out;
+// the view of them.
+QByteArrayView digitsOf(qint64 value, std::array<char, 21> &out)
 {
-    static const DecodeTable table;
-    return table;
-}
-
-// Writes the Windows-1251 characters of bytes at out; returns their number.
-qsizetype writeDecoded(char16_t *out, QByteArrayView bytes)
-{
-    const std::array<char16_t, 256> &chars = decodeTable().chars;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = chars[at(bytes, i)];
-    return n;
-}
-
-// Writes the decimal digits of a number at out (at most 20 digits and a sign); returns
-// their number.
-qsizetype writeDigits(char16_t *out, qint64 value)
-{
-    char16_t digits[21];
-    qsizetype begin = 21;
+    qsizetype begin = qsizetype(out.size());
     quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
     do {
-        digits[--begin] = char16_t(u'0' + rest % 10);
+        out[size_t(--begin)] = char('0' + rest % 10);
         rest /= 10;
     } while (rest > 0);
     if (value < 0)
-        digits[--begin] = u'-';
-    for (qsizetype i = begin; i < 21; ++i) // a few units: a plain loop beats a call to memmove
-        *out++ = digits[i];
-    return 21 - begin;
-}
-
-constexpr qsizetype kDigitsRoom = 22; // digits, sign and terminator
-
-// Columns 3 to 9 and, when name is given, column 1; all but the date in one shared block.
-void packTexts(StoredRow &row, const QByteArrayView *name, const DescriptiveViews &texts,
-               qint64 size, qint64 modifiedSecs, StampTexts &stamps, TextArena *arena)
-{
-    auto at = [&row](Column c) { return &row[size_t(col(c) - 1)]; };
-    const StampTexts::Texts stamp = stamps.texts(modifiedSecs);
-    *at(Column::Date) = arena ? arena->repeated(TextArena::Repeated::Date, stamp.date) : stamp.date;
-    const qsizetype capacity = (name ? name->size() + 1 : 0) + texts.song.size()
-        + texts.group.size() + texts.madeBy.size() + texts.comments.size() + stamp.time.size() + 5
-        + kDigitsRoom;
-    std::optional<PackedTexts> own;
-    PackedTexts &packed = arena ? own.emplace(*arena, capacity) : own.emplace(capacity);
-    packed.end(writeDecoded(packed.next(), texts.song));
-    packed.end(writeDecoded(packed.next(), texts.group));
-    packed.end(writeDecoded(packed.next(), texts.madeBy));
-    packed.end(writeDecoded(packed.next(), texts.comments));
-    packed.end(writeDigits(packed.next(), size));
-    char16_t *time = packed.next();
-    for (const QChar c : stamp.time)
-        *time++ = c.unicode();
-    packed.end(stamp.time.size());
-    const std::initializer_list<QString *> cells = {at(Column::SongName), at(Column::Singer),
-                                                    at(Column::MadeBy),   at(Column::Comments),
-                                                    at(Column::Size),     at(Column::Time)};
-    if (!name) {
-        packed.assign(cells);
-        return;
-    }
-    const qsizetype length = filenames::writePlainName(packed.next(), *name);
-    if (length < 0) {
-        *at(Column::Name) = filenames::fromBytes(*name);
-        packed.assign(cells);
-        return;
-    }
-    packed.end(length);
-    packed.assign({at(Column::SongName), at(Column::Singer), at(Column::MadeBy),
-                   at(Column::Comments), at(Column::Size), at(Column::Time), at(Column::Name)});
+        out[size_t(--begin)] = '-';
+    return QByteArrayView(out.data() + begin, qsizetype(out.size()) - begin);
 }
 
 } // namespace
@@ -447,18 +379,41 @@ DescriptiveViews KaraokeTextExtractor::extractViews(QByteArrayView block) const
     return texts;
 }
 
-void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
-                    qint64 modifiedSecs, StampTexts &stamps, TextArena *arena)
+void fillScannedRow(RowWriter &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
+                    qint64 modifiedSecs, StampTexts &stamps)
 {
-    packTexts(row, &name, texts, size, modifiedSecs, stamps, arena);
+    // The descriptive texts are Windows-1251 codes, which is how the catalogue holds them.
+    row.setCodes(Column::SongName, texts.song);
+    row.setCodes(Column::Singer, texts.group);
+    row.setCodes(Column::MadeBy, texts.madeBy);
+    row.setCodes(Column::Comments, texts.comments);
+    std::array<char, 21> digits;
+    row.setCodes(Column::Size, digitsOf(size, digits));
+    const StampTexts::Texts stamp = stamps.texts(modifiedSecs);
+    row.setRepeated(Column::Date, stamp.date);
+    row.setText(Column::Time, stamp.time);
+    QVarLengthArray<char16_t, 256> units(name.size());
+    const qsizetype length = filenames::writePlainName(units.data(), name);
+    if (length >= 0)
+        row.setText(Column::Name, QStringView(units.data(), length));
+    else
+        row.setText(Column::Name, filenames::fromBytes(name));
 }
 
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps)
 {
     StoredRow row;
-    row[size_t(col(Column::Name) - 1)] = file.name;
-    row[size_t(col(Column::Location) - 1)] = file.location;
-    packTexts(row, nullptr, texts, file.size, file.modifiedSecs, stamps, nullptr);
+    const auto at = [&row](Column c) -> QString & { return row[size_t(col(c) - 1)]; };
+    at(Column::Name) = file.name;
+    at(Column::Location) = file.location;
+    at(Column::SongName) = cp1251::decode(texts.song.data(), texts.song.size());
+    at(Column::Singer) = cp1251::decode(texts.group.data(), texts.group.size());
+    at(Column::MadeBy) = cp1251::decode(texts.madeBy.data(), texts.madeBy.size());
+    at(Column::Comments) = cp1251::decode(texts.comments.data(), texts.comments.size());
+    at(Column::Size) = QString::number(file.size);
+    const StampTexts::Texts stamp = stamps.texts(file.modifiedSecs);
+    at(Column::Date) = stamp.date;
+    at(Column::Time) = stamp.time.toString();
     return row;
 }
 

@@ -9,7 +9,7 @@
 
 namespace songrove {
 
-class TextArena;
+class RowWriter;
 
 // The most bytes read from the start of a karaoke file.
 inline constexpr qsizetype kBlockSize = 8192;
@@ -78,11 +78,11 @@ inline QString locationOf(const QString &folder)
 // from Windows-1251, the name, location, size in decimal digits, date and time.
 StoredRow makeRow(const DescriptiveViews &texts, const FileFacts &file, StampTexts &stamps);
 
-// The row of a scanned file but for its location (column 2): the name from its bytes, the
-// texts, size, date and time. The texts of one row share one allocation, or the blocks of
-// arena with the rows made before.
-void fillScannedRow(StoredRow &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
-                    qint64 modifiedSecs, StampTexts &stamps, TextArena *arena = nullptr);
+// The row of a scanned file but for its location (column 2), written into the writer's last
+// row: the name from its bytes, the texts, size, date and time. A date that repeats the
+// row before it is shared with it.
+void fillScannedRow(RowWriter &row, QByteArrayView name, const DescriptiveViews &texts, qint64 size,
+                    qint64 modifiedSecs, StampTexts &stamps);
 
 // Both steps at once: the row of a file whose first bytes are block.
 StoredRow extractRow(QByteArrayView block, const FileFacts &file,

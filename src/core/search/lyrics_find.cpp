@@ -3,27 +3,45 @@
 #include "core/search/text_finder.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace songrove {
 
 namespace {
 
 // Whether a path is the location followed by the name, without making that text.
-bool isPathOf(const QString &path, const QString &location, const QString &name)
+bool isPathOf(const QString &path, CellText location, CellText name)
 {
-    return path.size() == location.size() + name.size() && path.startsWith(location)
-        && QStringView(path).sliced(location.size()) == name;
+    return path.size() == location.size() + name.size()
+        && location == QStringView(path).first(location.size())
+        && name == QStringView(path).sliced(location.size());
+}
+
+QString pathOf(CellText location, CellText name)
+{
+    QString path;
+    path.reserve(location.size() + name.size());
+    location.appendTo(path);
+    name.appendTo(path);
+    return path;
+}
+
+// The text after the last separator of a cell (all of it when it holds none).
+CellText afterLastSeparator(CellText text)
+{
+    qsizetype at = text.size();
+    while (at > 0 && text.at(at - 1) != u'/')
+        --at;
+    return text.mid(at, text.size() - at);
 }
 
 // The last part of a row's path (after its last separator), without making the path.
-QStringView lastPart(const QString &location, const QString &name)
+CellText lastPart(CellText location, CellText name)
 {
-    const qsizetype inName = name.lastIndexOf(u'/');
-    if (inName >= 0)
-        return QStringView(name).sliced(inName + 1);
-    if (!name.isEmpty())
-        return name;
-    return QStringView(location).sliced(location.lastIndexOf(u'/') + 1);
+    const CellText inName = afterLastSeparator(name);
+    if (inName.size() < name.size() || !name.isEmpty())
+        return inName;
+    return afterLastSeparator(location);
 }
 
 } // namespace
@@ -42,12 +60,12 @@ void updateCataloguePaths(const Catalogue &table, QStringList &paths)
         paths.resize(n);
     paths.reserve(n);
     for (int r = 1; r <= n; ++r) {
-        const QString &location = table.cellRef(col(Column::Location), r);
-        const QString &name = table.cellRef(col(Column::Name), r);
+        const CellText location = table.cellText(Column::Location, r);
+        const CellText name = table.cellText(Column::Name, r);
         if (r > paths.size())
-            paths << location + name;
+            paths << pathOf(location, name);
         else if (!isPathOf(paths.at(r - 1), location, name))
-            paths[r - 1] = location + name;
+            paths[r - 1] = pathOf(location, name);
     }
 }
 
@@ -62,10 +80,15 @@ std::vector<int> rowsOfFiles(const Catalogue &table, const QStringList &paths)
     for (const QString &path : paths)
         lastParts.insert(QStringView(path).sliced(path.lastIndexOf(u'/') + 1));
     const int n = table.rowCount();
+    QVarLengthArray<char16_t, 256> part;
     for (int r = 1; r <= n; ++r) {
-        const QString &location = table.cellRef(col(Column::Location), r);
-        const QString &name = table.cellRef(col(Column::Name), r);
-        if (lastParts.contains(lastPart(location, name)) && files.contains(location + name))
+        const CellText location = table.cellText(Column::Location, r);
+        const CellText name = table.cellText(Column::Name, r);
+        const CellText last = lastPart(location, name);
+        part.resize(last.size());
+        last.writeUnits(part.data());
+        if (lastParts.contains(QStringView(part.data(), part.size()))
+            && files.contains(pathOf(location, name)))
             rows.push_back(r);
     }
     return rows;
@@ -74,13 +97,10 @@ std::vector<int> rowsOfFiles(const Catalogue &table, const QStringList &paths)
 void markFoundRows(Catalogue &table, const std::vector<int> &rows)
 {
     completeMarkStore(table);
-    std::vector<QString> &marks = table.markStore();
     for (const int r : rows) {
-        if (r < 1 || r > int(marks.size()))
-            continue;
-        QString &mark = marks[size_t(r - 1)];
+        const QString mark = table.markEntry(r); // empty outside the store, and not written
         if (!Catalogue::isMarkedText(mark))
-            mark = Catalogue::markedText(mark);
+            table.setMarkEntry(r, Catalogue::markedText(mark));
     }
 }
 

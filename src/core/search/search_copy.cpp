@@ -10,42 +10,40 @@ void SearchCopy::rebuild(const Catalogue &table, bool caseSensitive)
 {
     const int n = std::max(0, table.rowCount());
     const size_t cells = static_cast<size_t>(n) * kColumns;
-    m_source.resize(cells);
+    m_source = table.snapshot();
     m_start.resize(cells + 1);
     m_text.clear();
     m_rows = n;
     m_caseSensitive = caseSensitive;
     m_built = true;
 
-    size_t k = 0;
     qsizetype length = 0;
     for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= kColumns; ++c, ++k) {
-            m_source[k] = table.cellRef(c, r);
-            length += m_source[k].size();
-        }
+        for (int c = 1; c <= kColumns; ++c)
+            length += table.cellText(c, r).size();
     m_text.reserve(length);
-    for (k = 0; k < cells; ++k) {
-        m_start[k] = m_text.size();
-        if (caseSensitive)
-            m_text += m_source[k];
-        else
-            appendUpCaseRus(m_source[k], FoldVariant::A, m_text);
+    size_t k = 0;
+    QString cell;
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= kColumns; ++c, ++k) {
+            m_start[k] = m_text.size();
+            const CellText text = table.cellText(c, r);
+            if (caseSensitive) {
+                text.appendTo(m_text);
+            } else if (!text.isEmpty()) {
+                cell.resize(text.size());
+                text.writeUnits(reinterpret_cast<char16_t *>(cell.data()));
+                appendUpCaseRus(cell, FoldVariant::A, m_text);
+            }
+        }
     }
     m_start[cells] = m_text.size();
 }
 
 bool SearchCopy::isCopyOf(const Catalogue &table, bool caseSensitive) const
 {
-    if (!m_built || caseSensitive != m_caseSensitive || table.rowCount() != m_rows)
-        return false;
-    size_t k = 0;
-    for (int r = 1; r <= m_rows; ++r)
-        for (int c = 1; c <= kColumns; ++c, ++k)
-            if (const QString &now = table.cellRef(c, r);
-                !sameTextData(m_source[k], now) && !(now.isEmpty() && m_source[k].isEmpty()))
-                return false;
-    return true;
+    return m_built && caseSensitive == m_caseSensitive && table.rowCount() == m_rows
+        && table.holds(m_source);
 }
 
 qsizetype SearchCopy::cellAt(qsizetype pos, qsizetype low, qsizetype high) const

@@ -14,8 +14,8 @@ namespace songrove {
 // one buffer, row by row and column by column. Cell k (from 0) is table row k / 9 + 1,
 // column k % 9 + 1.
 //
-// The copy keeps the table texts it was made from (shared, not copied), so it can tell
-// cheaply whether the table still holds exactly those texts.
+// The copy keeps a snapshot of the table texts it was made from, so it can tell cheaply
+// whether the table still holds exactly those texts.
 class SearchCopy
 {
 public:
@@ -38,7 +38,7 @@ private:
     // The cell that holds buffer position pos, searching from cell `low` on.
     qsizetype cellAt(qsizetype pos, qsizetype low, qsizetype high) const;
 
-    std::vector<QString> m_source; // the table texts the copy was made from
+    Catalogue::TextsSnapshot m_source; // the table texts the copy was made from
     QString m_text;
     std::vector<qsizetype> m_start{0}; // where each cell begins, and the end of the last
     int m_rows = 0;

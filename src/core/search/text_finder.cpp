@@ -29,12 +29,7 @@ bool inside(TableCell cell, int rows)
 
 void completeMarkStore(Catalogue &table)
 {
-    std::vector<QString> &marks = table.markStore();
-    const size_t n = static_cast<size_t>(std::max(0, table.rowCount()));
-    const size_t had = std::min(marks.size(), n);
-    marks.resize(n);
-    for (size_t i = had; i < n; ++i)
-        marks[i] = table.cellRef(0, int(i) + 1);
+    table.resizeMarkStore(table.rowCount());
 }
 
 void TextFinder::setText(const QString &text)
@@ -92,11 +87,11 @@ void TextFinder::prepareCopy(const Catalogue &table)
 
 void TextFinder::markRow(Catalogue &table, int row)
 {
-    QString &mark = table.markStore()[static_cast<size_t>(row - 1)];
+    const QString mark = table.markEntry(row);
     if (!Catalogue::isMarkedText(mark))
-        mark = Catalogue::markedText(mark);
+        table.setMarkEntry(row, Catalogue::markedText(mark));
     else if (m_cleanMarks)
-        mark = Catalogue::unmarkedText(mark);
+        table.setMarkEntry(row, Catalogue::unmarkedText(mark));
 }
 
 FindStep TextFinder::search(Catalogue &table, TableCell current, FindButton button)
@@ -179,7 +174,7 @@ FindStep TextFinder::nothingFound(Catalogue &table, const FindStep &step, FindBu
 {
     // An "OK" that found nothing takes the marks back from the table's number cells.
     if (button == FindButton::Ok) {
-        table.markStore().clear();
+        table.resizeMarkStore(0);
         completeMarkStore(table);
     }
     return step;

@@ -54,7 +54,7 @@ WorkingRow WorkingTextMaker::row(size_t index) const
     const int r = static_cast<int>(index) + 1;
     WorkingRow row;
     for (int c = col(Column::Name); c <= col(Column::Size); ++c)
-        row[static_cast<size_t>(c - 1)] = m_table.cellRef(c, r);
+        row[static_cast<size_t>(c - 1)] = m_table.cell(c, r);
 
     for (size_t i = 0; i < kComparedColumns.size(); ++i)
         if (!m_options.compared[i])

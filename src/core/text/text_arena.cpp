@@ -1,25 +1,19 @@
 #include "core/text/text_arena.h"
 
+#include "core/text/cp1251.h"
+#include "core/text/cp1251_blocks.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <sys/mman.h>
 
 namespace songrove {
-
-namespace {
-
-// The size of a large page on the common systems; texts are written from the first such
-// boundary in a block to the last, where whole large pages can back them.
-constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-// The count a new arena block starts with: more than the cells it can ever hand out, so that
-// no cell let go meanwhile brings it to zero; settled to the true count later.
-constexpr int kArenaBias = 1 << 30;
-
-} // namespace
 
 void adviseLargePages(void *data, size_t bytes)
 {
@@ -35,59 +29,191 @@ void adviseLargePages(void *data, size_t bytes)
 #endif
 }
 
-char16_t *TextArena::room(qsizetype units)
+char16_t unitOfCode(unsigned char code)
 {
-    if (m_block && m_end - m_next >= units)
-        return m_next;
-    settle();
-    const qsizetype capacity = std::max(units, m_blockUnits);
-    auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
-    Q_CHECK_PTR(data);
-    header->ref_.storeRelaxed(kArenaBias);
-    adviseLargePages(data, size_t(capacity) * sizeof(char16_t));
-    m_block = header;
-    m_next = data;
-    m_end = data + capacity;
-    // The parts before the first and after the last large-page boundary stay untouched
-    // (they cost no memory) when the rest still has room for the texts asked for.
-    const auto address = std::uintptr_t(data);
-    const std::uintptr_t first = (address + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t last = (address + size_t(capacity) * sizeof(char16_t)) & ~(kLargePage - 1);
-    if (last > first && qsizetype((last - first) / sizeof(char16_t)) >= units) {
-        m_next = data + (first - address) / sizeof(char16_t);
-        m_end = data + (last - address) / sizeof(char16_t);
-    }
-    return m_next;
+    return cp1251::charOf(code).unicode();
 }
 
-QString TextArena::repeated(Repeated which, QStringView text)
+bool CellText::contains(char16_t c) const
 {
-    if (text.isEmpty())
+    return visit([c](const auto *chars, qsizetype size) {
+        for (qsizetype i = 0; i < size; ++i) {
+            if (unitOf(chars[i]) == c)
+                return true;
+        }
+        return false;
+    });
+}
+
+char16_t *CellText::writeUnits(char16_t *out) const
+{
+    if (m_wide)
+        return std::copy(units(), units() + m_size, out);
+    return cp1251::decodeInto(out, bytes(), m_size);
+}
+
+QString CellText::toString() const
+{
+    if (m_size == 0)
         return QString();
-    Repeat &repeat = m_repeats[size_t(which)];
-    const qsizetype length = text.size();
-    if (repeat.block != m_block || repeat.length != length
-        || std::memcmp(repeat.start, text.utf16(), size_t(length) * sizeof(char16_t)) != 0) {
-        char16_t *start = room(length + 1);
-        std::memcpy(start, text.utf16(), size_t(length) * sizeof(char16_t));
-        start[length] = u'\0';
-        used(start + length + 1);
-        repeat = {m_block, start, length};
-    }
-    return cell(repeat.start, length);
+    if (m_wide)
+        return QString(reinterpret_cast<const QChar *>(units()), m_size);
+    QString text(m_size, Qt::Uninitialized);
+    writeUnits(reinterpret_cast<char16_t *>(text.data()));
+    return text;
 }
 
-void TextArena::settle()
+void CellText::appendTo(QString &out) const
 {
-    if (!m_block)
+    if (m_size == 0)
         return;
-    // The count drops to the cells made from the block that still hold it; with none left
-    // the block goes here.
-    if (m_block->ref_.fetchAndSubOrdered(kArenaBias - m_cells) == kArenaBias - m_cells)
-        QTypedArrayData<char16_t>::deallocate(m_block);
-    m_block = nullptr;
-    m_next = m_end = nullptr;
-    m_cells = 0;
+    if (m_wide) {
+        out.append(reinterpret_cast<const QChar *>(units()), m_size);
+        return;
+    }
+    const qsizetype had = out.size();
+    out.resize(had + m_size);
+    writeUnits(reinterpret_cast<char16_t *>(out.data()) + had);
+}
+
+bool operator==(CellText a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isWide())
+        return QStringView(a.units(), a.size()) == b;
+    const char16_t *units = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (unitOfCode(static_cast<unsigned char>(a.bytes()[i])) != units[i])
+            return false;
+    }
+    return true;
+}
+
+bool operator==(CellText a, CellText b)
+{
+    // Each text has one form, narrow when it can be: two forms differ in some character.
+    if (a.size() != b.size() || a.isWide() != b.isWide())
+        return false;
+    if (a.isEmpty())
+        return true;
+    const size_t bytes = size_t(a.size()) * (a.isWide() ? 2 : 1);
+    return std::memcmp(a.bytes(), b.bytes(), bytes) == 0;
+}
+
+TextArena::~TextArena()
+{
+    for (const Block &block : m_blocks) {
+        if (block.owned)
+            std::free(block.data);
+    }
+}
+
+void TextArena::startBlocks(int block, quint64 bytes)
+{
+    // Blocks too small for the text are passed over: they hold nothing and take no memory.
+    while (block <= kDoublings && blockBytes(block) < bytes)
+        ++block;
+    int span = 1;
+    if (block > kDoublings)
+        span = int((bytes + blockBytes(block) - 1) / blockBytes(block));
+    const quint64 begin = blockStart(block);
+    const quint64 end = blockStart(block + span);
+    if (end > quint64(kMostBytes) || end <= begin)
+        throw std::bad_alloc();
+    const size_t size = size_t(end - begin);
+    char *data = static_cast<char *>(std::malloc(size));
+    if (!data)
+        throw std::bad_alloc();
+    if (size >= size_t(1) << kFullBits)
+        adviseLargePages(data, size);
+    m_skipped += qint64(begin - m_next);
+    m_blocks.resize(size_t(block + span));
+    for (int k = 0; k < span; ++k)
+        m_blocks[size_t(block + k)] = {data + (blockStart(block + k) - begin), k == 0};
+    m_next = begin;
+    m_end = end;
+}
+
+char *TextArena::room(qsizetype bytes, bool wide)
+{
+    quint64 start = m_next;
+    if (wide)
+        start = (start + 1) & ~quint64(1);
+    if (m_blocks.empty() || start + quint64(bytes) > m_end) {
+        startBlocks(m_blocks.empty() ? 0 : blockOf(m_end), quint64(std::max<qsizetype>(bytes, 1)));
+        start = m_next;
+    }
+    m_next = start;
+    const int block = blockOf(start);
+    return m_blocks[size_t(block)].data + (start - blockStart(block));
+}
+
+TextRef TextArena::commit(qsizetype length, bool wide)
+{
+    if (length <= 0)
+        return {};
+    const TextRef ref = TextRef::of(m_next, length, wide);
+    m_next += quint64(ref.bytes());
+    return ref;
+}
+
+namespace {
+
+// One byte a character, for every character but a few that the block rule needs a rule
+// for: none here.
+constexpr cp1251::BlockRule kEveryCode{true, {u'\uFFFF', u'\uFFFF'}};
+
+// The codes of the text written to out (room for its size); false when a character has
+// none.
+bool encodeCodes(QStringView text, char *out)
+{
+    const char16_t *in = text.utf16();
+    const qsizetype size = text.size();
+    if (cp1251::encodeWholeInBlocks(in, size, out, kEveryCode))
+        return true;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            out[i] = char(u);
+        } else if (u >= u'А' && u <= u'я') {
+            out[i] = char(0xC0 + (u - u'А'));
+        } else if (const auto code = cp1251::codeOf(QChar(u))) {
+            out[i] = char(*code);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TextRef TextArena::append(QStringView text)
+{
+    const qsizetype size = text.size();
+    if (size == 0)
+        return {};
+    if (encodeCodes(text, room(size)))
+        return commit(size);
+    char *units = room(size * 2, true);
+    std::memcpy(units, text.utf16(), size_t(size) * 2);
+    return commit(size, true);
+}
+
+TextRef TextArena::append(CellText text)
+{
+    if (text.isWide())
+        return append(QStringView(text.units(), text.size()));
+    return appendCodes(QByteArrayView(text.bytes(), text.size()));
+}
+
+TextRef TextArena::appendCodes(QByteArrayView codes)
+{
+    if (codes.isEmpty())
+        return {};
+    std::memcpy(room(codes.size()), codes.data(), size_t(codes.size()));
+    return commit(codes.size());
 }
 
 } // namespace songrove

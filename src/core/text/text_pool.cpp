@@ -4,12 +4,12 @@
 
 namespace songrove {
 
-size_t TextPool::hashOf(QByteArrayView bytes)
+size_t TextPool::hashOf(CellText text)
 {
     // Eight bytes at a time, each word mixed by a multiplication; short texts are the rule.
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(left);
+    const char *p = text.bytes();
+    qsizetype left = text.size() * (text.isWide() ? 2 : 1);
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(left) ^ (text.isWide() ? 1 : 0);
     while (left >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
@@ -35,10 +35,10 @@ void TextPool::grow()
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (Slot &slot : old) {
-        if (!slot.key)
+        if (slot.ref.isEmpty())
             continue;
         size_t i = slot.hash & mask;
-        while (m_slots[i].key)
+        while (!m_slots[i].ref.isEmpty())
             i = (i + 1) & mask;
         m_slots[i] = std::move(slot);
     }

@@ -1,61 +1,57 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
+#include "core/text/text_arena.h"
 
 #include <cstring>
 #include <vector>
 
 namespace songrove {
 
-// Gives one shared text for each distinct run of source bytes, so that a column whose
-// cells repeat (folders, dates, singers) holds each text once instead of once per row.
-// The bytes seen must outlive the pool (it keeps views of them). A column whose cells
-// seldom repeat switches the pool off by itself: once the pool holds kJudgedFrom texts, a
-// window of lookups of which more than half found nothing turns it off, every further
-// text is decoded on its own and the pool is freed. The pool stops growing at kMostTexts,
-// so that it stays small enough to be fast.
+// Gives one text of an arena for each distinct text written through it, so that a column
+// whose cells repeat (folders, dates, singers) holds each text once instead of once per
+// row. A column whose cells seldom repeat switches the pool off by itself: once the pool
+// holds kJudgedFrom texts, a window of lookups of which more than half found nothing turns
+// it off, every further text is written on its own and the pool is freed. The pool stops
+// growing at kMostTexts, so that it stays small enough to be fast.
 class TextPool
 {
 public:
-    // The text of `bytes`: the one handed out for the same bytes before, or decode().
-    template <typename Decode>
-    QString text(QByteArrayView bytes, Decode &&decode)
+    // The text of the arena equal to `text` that the pool gave before, or the one that
+    // write() writes into the arena.
+    template <typename Write>
+    TextRef text(CellText text, const TextArena &arena, Write &&write)
     {
-        if (!m_on)
-            return decode();
-        const size_t hash = hashOf(bytes);
+        if (!m_on || text.isEmpty())
+            return text.isEmpty() ? TextRef{} : write();
+        const size_t hash = hashOf(text);
         if (m_slots.empty())
             m_slots.resize(kFirstCapacity);
         const size_t mask = m_slots.size() - 1;
         size_t i = hash & mask;
-        for (; m_slots[i].key; i = (i + 1) & mask) {
+        for (; !m_slots[i].ref.isEmpty(); i = (i + 1) & mask) {
             const Slot &slot = m_slots[i];
-            if (slot.hash == hash && slot.size == bytes.size()
-                && std::memcmp(slot.key, bytes.data(), size_t(bytes.size())) == 0) {
-                QString shared = slot.text;
+            if (slot.hash == hash && arena.text(slot.ref) == text) {
+                const TextRef shared = slot.ref;
                 countLookup(false); // may free the slots
                 return shared;
             }
         }
-        QString decoded = decode();
+        const TextRef written = write();
         countLookup(true);
-        if (bytes.isEmpty() || !m_on || m_used >= kMostTexts)
-            return decoded;
-        m_slots[i] = {bytes.data(), bytes.size(), hash, decoded};
+        if (!m_on || m_used >= kMostTexts)
+            return written;
+        m_slots[i] = {written, hash};
         if (++m_used * 2 > m_slots.size())
             grow();
-        return decoded;
+        return written;
     }
 
     bool isOn() const { return m_on; }
 
 private:
     struct Slot {
-        const char *key = nullptr;
-        qsizetype size = 0;
+        TextRef ref; // empty: a free slot
         size_t hash = 0;
-        QString text;
     };
 
     static constexpr size_t kFirstCapacity = 1024;
@@ -64,7 +60,7 @@ private:
     static constexpr int kWindow = 4096;
     static constexpr int kMostNewInWindow = kWindow / 2;
 
-    static size_t hashOf(QByteArrayView bytes);
+    static size_t hashOf(CellText text);
     void grow();
     void countLookup(bool isNew)
     {

@@ -23,20 +23,32 @@ namespace {
 
 const QString kFourBlanks = QStringLiteral("    ");
 
-// Appends the trimmed cells of columns first to 9, each followed by one blank.
-void appendTrimmedCells(QString &line, const TableRow &cells, int first)
+// Appends the cell without its leading and trailing blanks and control characters.
+void appendTrimmed(QString &line, CellText cell)
+{
+    qsizetype begin = 0;
+    qsizetype end = cell.size();
+    while (begin < end && cell.at(begin) <= 0x20)
+        ++begin;
+    while (end > begin && cell.at(end - 1) <= 0x20)
+        --end;
+    cell.mid(begin, end - begin).appendTo(line);
+}
+
+// Appends the trimmed cells of columns first to 9 of the row, each followed by one blank.
+void appendTrimmedCells(QString &line, const Catalogue &catalogue, int row, int first)
 {
     for (int c = first; c <= col(Column::Time); ++c) {
-        line += trimmed(cells[static_cast<size_t>(c)]);
+        appendTrimmed(line, catalogue.cellText(c, row));
         line += QLatin1Char(' ');
     }
 }
 
-qsizetype lineLength(const TableRow &cells)
+qsizetype lineLength(const Catalogue &catalogue, int row)
 {
     qsizetype length = 16;
-    for (const QString &cell : cells)
-        length += cell.size() + 1;
+    for (int c = 0; c < kColumnCount; ++c)
+        length += catalogue.cellText(c, row).size() + 1;
     return length;
 }
 
@@ -87,15 +99,14 @@ namespace {
 QString rowLine(const Catalogue &catalogue, int row, QStringView afterNumber, Column second,
                 QChar between, Column from)
 {
-    const TableRow &cells = catalogue.row(row);
     QString line;
-    line.reserve(lineLength(cells));
+    line.reserve(lineLength(catalogue, row));
     line += QString::number(row);
     line += afterNumber;
-    line += cells[col(Column::Location)];
-    line += cells[col(second)];
+    catalogue.cellText(Column::Location, row).appendTo(line);
+    catalogue.cellText(second, row).appendTo(line);
     line += between;
-    appendTrimmedCells(line, cells, col(from));
+    appendTrimmedCells(line, catalogue, row, col(from));
     return line;
 }
 

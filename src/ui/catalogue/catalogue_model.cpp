@@ -22,7 +22,7 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_catalogue.cellRef(tableColumn(index.column()), tableRow(index.row()));
+        return m_catalogue.cell(tableColumn(index.column()), tableRow(index.row()));
     return {};
 }
 
@@ -33,7 +33,7 @@ bool CatalogueModel::setData(const QModelIndex &index, const QVariant &value, in
     const QString text = value.toString();
     const int c = tableColumn(index.column());
     const int r = tableRow(index.row());
-    if (m_catalogue.cellRef(c, r) == text)
+    if (m_catalogue.cellText(c, r) == text)
         return true;
     m_catalogue.setCell(c, r, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
@@ -46,13 +46,13 @@ QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, in
         if (section < 0 || section >= columnCount())
             return {};
         if (role == Qt::DisplayRole)
-            return m_catalogue.cellRef(tableColumn(section), 0);
+            return m_catalogue.cell(tableColumn(section), 0);
         return {};
     }
     if (section < 0 || section >= rowCount())
         return {};
     if (role == Qt::DisplayRole)
-        return m_catalogue.cellRef(0, tableRow(section));
+        return m_catalogue.cell(0, tableRow(section));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
@@ -118,7 +118,7 @@ void CatalogueModel::ClearSortMarks()
 {
     bool any = false;
     for (int c = 1; c < kColumnCount && !any; ++c)
-        any = m_catalogue.cellRef(c, 0).contains(QLatin1Char('*'));
+        any = m_catalogue.cellText(c, 0).contains(u'*');
     if (!any)
         return;
     m_catalogue.ClearSortMarks();

@@ -502,7 +502,7 @@ void CatalogueView::paintCorner(QWidget *corner)
     option.initFrom(corner);
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
-    option.text = m_model->catalogue().cellRef(0, 0);
+    option.text = m_model->catalogue().cell(0, 0);
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.orientation = Qt::Horizontal;
     corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);

@@ -106,28 +106,31 @@ qint32 FontTextMeasure::pairCost(unsigned left, unsigned right)
     return cost;
 }
 
-int FontTextMeasure::upperBound(const QString &text)
+int FontTextMeasure::upperBound(CellText text)
 {
     constexpr int kUnbounded = std::numeric_limits<int>::max();
     if (!m_metrics)
         return kUnbounded;
     const quint32 *entries = m_entries.data();
     const quint64 *plain = m_plainPairs.data();
-    qint64 sum = 0;
-    unsigned previous = kCharacters;
-    for (const QChar ch : text) {
-        quint32 entry = entries[ch.unicode()];
-        unsigned i = entry & 0xFF;
-        if (i >= kCharacters) {
-            if (i == kNoBound || ((i = (entry = learn(ch.unicode())) & 0xFF)) == kNoBound)
-                return kUnbounded;
+    return text.visit([&](const auto *chars, qsizetype size) {
+        qint64 sum = 0;
+        unsigned previous = kCharacters;
+        for (qsizetype k = 0; k < size; ++k) {
+            const char16_t unit = unitOf(chars[k]);
+            quint32 entry = entries[unit];
+            unsigned i = entry & 0xFF;
+            if (i >= kCharacters) {
+                if (i == kNoBound || ((i = (entry = learn(unit)) & 0xFF)) == kNoBound)
+                    return kUnbounded;
+            }
+            sum += (plain[previous * 4 + i / 64] >> (i % 64)) & 1 ? qint32(entry >> 8)
+                                                                  : pairCost(previous, i);
+            previous = i;
         }
-        sum += (plain[previous * 4 + i / 64] >> (i % 64)) & 1 ? qint32(entry >> 8)
-                                                              : pairCost(previous, i);
-        previous = i;
-    }
-    // Rounded to whole pixels as the measured width is: rounding keeps the order.
-    return static_cast<int>(std::min<qint64>((sum + 32) / 64, kUnbounded));
+        // Rounded to whole pixels as the measured width is: rounding keeps the order.
+        return static_cast<int>(std::min<qint64>((sum + 32) / 64, kUnbounded));
+    });
 }
 
 } // namespace songrove

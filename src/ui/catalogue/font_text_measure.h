@@ -27,7 +27,7 @@ public:
     void setFont(const QFont &font);
 
     int width(const QString &text) override { return m_exact(text); }
-    int upperBound(const QString &text) override;
+    int upperBound(CellText text) override;
 
 private:
     static constexpr unsigned kCharacters = 254; // characters with advances of their own

@@ -25,7 +25,10 @@ SongroveApp::Options optionsIn(const QTemporaryDir &dir)
 
 void storeRows(Catalogue &catalogue, int rows)
 {
-    catalogue.rowStore().clear();
+    // The stored rows replaced; m stays until a row is appended.
+    const int m = catalogue.storedCount();
+    catalogue.setStoredRows({});
+    catalogue.setStoredCount(m);
     for (int r = 1; r <= rows; ++r) {
         StoredRow row;
         row[0] = QStringLiteral("song%1.kar").arg(r);

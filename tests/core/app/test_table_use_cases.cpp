@@ -71,7 +71,7 @@ TEST(TableUseCases, FindSearchesWhatWasTypedAndTellsWhatItMissed)
     EXPECT_EQ(found.step.outcome, songrove::FindOutcome::Found);
     EXPECT_EQ(found.step.current, (TableCell{3, col(Column::Comments)}));
     EXPECT_TRUE(found.messages.empty());
-    EXPECT_EQ(app.catalogue().rowStore()[2][col(Column::Comments) - 1], QStringLiteral("typed"));
+    EXPECT_EQ(app.catalogue().storedRow(3)[col(Column::Comments) - 1], QStringLiteral("typed"));
 
     app.finder().setText(QStringLiteral("nowhere"));
     app.finder().setDirection(FindDirection::FromBeginning);

@@ -30,11 +30,11 @@ public:
         ++measured;
         return weigh(text);
     }
-    int upperBound(const QString &text) override
+    int upperBound(CellText text) override
     {
         if (text.contains(u'?'))
             return std::numeric_limits<int>::max();
-        return weigh(text) + int(text.size() % 3) * looseness;
+        return weigh(text.toString()) + int(text.size() % 3) * looseness;
     }
     int looseness = 2;
     int measured = 0;
@@ -154,9 +154,8 @@ TEST(WidestCells, SharedTextsAndRandomTablesAgree)
         }
         for (int r = 1; r <= rows; ++r) {
             for (int col = 1; col < kColumnCount; ++col) {
-                // Cells holding the very same text data, and equal texts of their own.
-                const QString &t = pool[int(random.bounded(int(pool.size())))];
-                c.setCell(col, r, random.bounded(2) ? t : QString(t.constData(), t.size()));
+                // Texts that repeat, often in the cell above, where they are shared.
+                c.setCell(col, r, pool[int(random.bounded(int(pool.size())))]);
             }
         }
         const Both both = measureBoth(c, int(random.bounded(4)));

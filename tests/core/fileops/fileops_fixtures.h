@@ -42,7 +42,7 @@ inline Catalogue catalogueOf(std::initializer_list<Row> rows)
 
 inline QString storedName(const Catalogue &c, int r)
 {
-    return c.rowStore()[size_t(r - 1)][col(Column::Name) - 1];
+    return c.storedRow(r)[col(Column::Name) - 1];
 }
 
 } // namespace songrove::fileopsfixtures

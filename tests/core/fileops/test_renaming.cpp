@@ -60,7 +60,7 @@ struct Collection {
     {
         return QString::fromUtf8(readBytes(location + name));
     }
-    QString storedName(int r) const { return catalogue.rowStore()[static_cast<size_t>(r - 1)][0]; }
+    QString storedName(int r) const { return catalogue.storedRow(r)[0]; }
     void edit(int r, const QString &name) { catalogue.setCell(Column::Name, r, name); }
 };
 

@@ -36,7 +36,7 @@ inline QByteArray workedExampleBytes()
 inline QStringList cellsOf(const Catalogue &c, int r)
 {
     QStringList out;
-    for (const QString &cell : c.row(r))
+    for (const QString &cell : c.tableRow(r))
         out << cell;
     return out;
 }

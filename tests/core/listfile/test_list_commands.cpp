@@ -74,8 +74,8 @@ TEST_F(ListCommands, SaveAndOpenRoundTripWithMarks)
     EXPECT_EQ(c.widths, kListWidths);
     // Stored, the mark included; the opened file is not the save target; modified stays.
     EXPECT_EQ(c.storedCount(), 2);
-    EXPECT_EQ(c.markStore(), std::vector<QString>({"1", "V 2"}));
-    EXPECT_EQ(c.rowStore()[1][0], "b.kar");
+    EXPECT_EQ(c.markTexts(), std::vector<QString>({"1", "V 2"}));
+    EXPECT_EQ(c.storedRow(2)[0], "b.kar");
     EXPECT_FALSE(c.listFileName.has_value());
     EXPECT_TRUE(c.modified);
 

@@ -3,9 +3,19 @@
 #include "list_fixtures.h"
 
 #include "core/text/cp1251.h"
+#include "core/text/decimal.h"
 #include "fixtures/collection.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace songrove;
 using namespace songrove::listfile;
@@ -101,7 +111,7 @@ QByteArray referenceList(const Catalogue &c, Encoding encoding)
     QByteArray out = utf8 ? "\xEF\xBB\xBF" : "";
     out += "Songrove file..\r\n" + QByteArray::number(c.rowCount() + 1) + "\r\n10\r\n";
     for (int r = 1; r <= c.rowCount(); ++r) {
-        for (const QString &cell : c.row(r)) {
+        for (const QString &cell : c.tableRow(r)) {
             QString line = cell;
             line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             line.replace(QLatin1Char('\r'), QLatin1Char(' '))
@@ -358,8 +368,8 @@ TEST(ListFormat, ChangingAReadCellLeavesTheOthers)
 {
     Catalogue c;
     c.setRowCount(2);
-    c.row(1) = {"1", "a.kar", "/k/", "Ночь", "Б", "В", "", "10", "01.01.2020", "10:00"};
-    c.row(2) = {"2", "b.kar", "/k/", "Day", "S", "A", "c", "20", "02.01.2020", "11:00"};
+    c.setTableRow(1, {"1", "a.kar", "/k/", "Ночь", "Б", "В", "", "10", "01.01.2020", "10:00"});
+    c.setTableRow(2, {"2", "b.kar", "/k/", "Day", "S", "A", "c", "20", "02.01.2020", "11:00"});
     for (const bool wide : {false, true}) {
         Catalogue read = c;
         if (wide)
@@ -385,19 +395,25 @@ TEST(ListFormat, RepeatedCellsShareOneText)
 {
     Catalogue c;
     c.setRowCount(3000);
+    qint64 nameBytes = 0;
     for (int r = 1; r <= 3000; ++r) {
         c.setCell(Column::Name, r, QStringLiteral("song %1.kar").arg(r));
         c.setCell(Column::Location, r, QStringLiteral("/karaoke/папка %1/").arg(r % 7));
+        nameBytes += c.cell(Column::Name, r).size() + c.cell(Column::Number, r).size();
     }
-    const ReadResult read = parse(serialize(c));
-    ASSERT_EQ(read.dataRows, 3000);
-    for (int r = 1; r <= 3000; ++r) {
-        ASSERT_EQ(rowOf(read, r), cellsOf(c, r)) << r;
-        if (r > 7) {
-            EXPECT_TRUE(sameTextData(read.rows[size_t(r - 1)][2], read.rows[size_t(r - 8)][2]))
-                << r;
-        }
-    }
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(serialize(c));
+    file.close();
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    Catalogue read;
+    ASSERT_EQ(readIntoTable(fd, read).stage, ReadResult::Stage::Complete);
+    ASSERT_EQ(read.rowCount(), 3000);
+    for (int r = 1; r <= 3000; ++r)
+        ASSERT_EQ(cellsOf(read, r), cellsOf(c, r)) << r;
+    // The names and numbers, and each of the seven folders about once: not 3000 folders.
+    EXPECT_LT(read.textBytes(), nameBytes + 100 * 20);
 }
 
 TEST(ListFormat, RefusesWhatIsNoListFile)
@@ -446,5 +462,124 @@ TEST(ListFormat, AHugeDeclaredRowCountIsBoundedByTheRowsTheLinesHold)
     EXPECT_LE(read.dataRows, 3 + kMaxMissingRows);
     EXPECT_EQ(rowOf(read, 2), kSecondRow);
 }
+
+// The plain form of the reader: the whole text decoded at once and split into lines, CRs
+// dropped, then the rows taken from line 4 on, c lines and a closing one each; the rows
+// declared beyond the last line are empty, at most kMaxMissingRows of them. Nothing when
+// the three first lines are not a list's.
+std::optional<std::vector<TableRow>> plainRead(const QByteArray &bytes)
+{
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArray text = utf8 ? bytes.mid(3) : bytes;
+    QStringList lines = (utf8 ? QString::fromUtf8(text) : cp1251::decode(text)).split(u'\n');
+    if (text.endsWith('\n') || text.isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        line.remove(QLatin1Char('\r'));
+    const auto line = [&](qsizetype i) { return i < lines.size() ? lines[i] : QString(); };
+    const std::optional<qint32> declared = decimalInteger(line(1));
+    const std::optional<qint32> columns = decimalInteger(line(2));
+    if (line(0) != QLatin1String(kIdentification) || !declared || !columns)
+        return std::nullopt;
+    std::vector<TableRow> rows;
+    qsizetype next = 3; // the first line of the next row
+    int emptyRows = 0;  // rows declared beyond the last line
+    for (qint64 r = 1; r < *declared; ++r) {
+        if (next >= lines.size() && ++emptyRows > kMaxMissingRows)
+            break;
+        TableRow row;
+        for (int c = 0; c < std::min(*columns, kColumnCount); ++c)
+            row[size_t(c)] = line(next + c);
+        rows.push_back(row);
+        next += qint64(std::max(*columns, 0)) + 1;
+    }
+    return rows;
+}
+
+// The bytes as a file read pieceBytes at a time.
+ReadResult readInPieces(const QByteArray &bytes, qsizetype pieceBytes, Catalogue &into)
+{
+    const int fd = memfd_create("list", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != ssize_t(bytes.size())
+        || ::lseek(fd, 0, SEEK_SET) != 0)
+        ADD_FAILURE() << "no file for the bytes";
+    return readIntoTable(fd, into, pieceBytes);
+}
+
+struct PlainCase {
+    const char *what;
+    QByteArray bytes;
+    std::vector<qsizetype> pieces; // the piece sizes to read it in
+};
+
+void PrintTo(const PlainCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class PlainReading : public ::testing::TestWithParam<PlainCase>
+{
+};
+
+// What the reader reads, from bytes held whole and from a file read a piece at a time
+// (lines cut anywhere, a line longer than a piece), is what the plain reader reads.
+TEST_P(PlainReading, ReadsAsThePlainReader)
+{
+    const PlainCase &tc = GetParam();
+    const std::optional<std::vector<TableRow>> plain = plainRead(tc.bytes);
+    ASSERT_TRUE(plain.has_value());
+    const ReadResult whole = parse(tc.bytes);
+    ASSERT_EQ(whole.stage, ReadResult::Stage::Complete);
+    ASSERT_EQ(whole.rows.size(), plain->size());
+    for (size_t r = 0; r < plain->size(); ++r)
+        ASSERT_EQ(whole.rows[r], (*plain)[r]) << "row " << r + 1;
+    for (const qsizetype piece : tc.pieces) {
+        Catalogue read;
+        const ReadResult result = readInPieces(tc.bytes, piece, read);
+        ASSERT_EQ(result.stage, ReadResult::Stage::Complete) << piece;
+        ASSERT_EQ(read.rowCount(), int(plain->size())) << piece;
+        for (int r = 1; r <= read.rowCount(); ++r)
+            ASSERT_EQ(read.tableRow(r), (*plain)[size_t(r - 1)]) << "row " << r << " in " << piece;
+    }
+}
+
+// A list past the reader's thresholds: more distinct names than a column's shared texts
+// (which switches sharing off there) beside folders that repeat; a cell longer than a
+// piece; with wideComments a character Windows-1251 lacks, which makes it UTF-8.
+QByteArray longList(bool wideComments)
+{
+    Catalogue c = fixtures::randomCollection(9000, wideComments);
+    c.setCell(Column::Comments, 4500, QStringLiteral("Длинная строка ").repeated(20000));
+    return serialize(c);
+}
+
+QByteArray damagedUtf8()
+{
+    return QByteArray("\xEF\xBB\xBFSongrove file..\r\n3\r\n4\r\n\xE2\x82\r\nab\xE2\r\x82\xAC\r\n"
+                      "\x82\xAC\xFF\r\n\xD0\n\r\n\xEF\xBB\xBF"
+                      "a\r\n\xF0\x9F\x98\r\n\xEF\xBB\xBF\r\n\r\n\r\n\xF0\x9F\x98");
+}
+
+const std::vector<qsizetype> kSmallPieces = {1, 2, 3, 7, 64};
+const std::vector<qsizetype> kLargePieces = {4096, 65537, kReadPieceBytes};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainReading,
+    ::testing::Values(
+        PlainCase{"the worked example", workedExampleBytes(), kSmallPieces},
+        PlainCase{"LF alone, a lone CR, no closing line",
+                  QByteArray(workedExampleBytes())
+                      .replace("\r\n", "\n")
+                      .replace("b.kar", "b\r.kar")
+                      .chopped(7),
+                  kSmallPieces},
+        PlainCase{"damaged UTF-8 at the ends of lines and pieces", damagedUtf8(), kSmallPieces},
+        PlainCase{"a count far beyond the lines, twelve columns, cut in a row",
+                  "Songrove file..\r\n2147483647\r\n12\r\n" + QByteArray(100, 'x') + "\r\n\r\ny",
+                  kSmallPieces},
+        PlainCase{"line feeds", "Songrove file..\n2147483647\n10\n" + QByteArray(200000, '\n'),
+                  kLargePieces},
+        PlainCase{"a long Windows-1251 list", longList(false), kLargePieces},
+        PlainCase{"a long UTF-8 list", longList(true), kLargePieces}));
 
 } // namespace

@@ -91,8 +91,8 @@ TEST(ExcelImport, ExportedWorkbookComesBackWithAndWithoutNumbersAndBlock)
             expectExportedTable(cat);
             // The stores hold the imported table; the list file name is forgotten.
             EXPECT_EQ(cat.storedCount(), 3);
-            EXPECT_EQ(cat.rowStore()[2][0], "song3.kar");
-            EXPECT_EQ(cat.markStore()[0], "1");
+            EXPECT_EQ(cat.storedRow(3)[0], "song3.kar");
+            EXPECT_EQ(cat.markEntry(1), "1");
             EXPECT_TRUE(cat.mainStore);
             EXPECT_FALSE(cat.listFileName.has_value());
         }
@@ -281,7 +281,7 @@ TEST(ExcelImport, ErrorValueInTheTableStopsAtThatCellKeepingRowsFilled)
     EXPECT_EQ(cat.cell(1, 2), "b.kar");
     EXPECT_EQ(cat.cell(2, 2), "");
     EXPECT_EQ(cat.storedCount(), 4);
-    EXPECT_EQ(cat.rowStore()[3][0], "old");
+    EXPECT_EQ(cat.storedRow(4)[0], "old");
     EXPECT_FALSE(cat.mainStore);
     // The next activation brings the former table back from the stores.
     cat.RefreshTable();
@@ -309,7 +309,7 @@ TEST(ExcelImport, ReplacesALargerTableAndLeavesNoOldCells)
     EXPECT_EQ(cat.cell(Column::Location, 0), "Song");
     EXPECT_EQ(cat.cell(Column::SongName, 0), "");
     EXPECT_EQ(cat.storedCount(), 2);
-    EXPECT_EQ(cat.markStore()[0], "1");
+    EXPECT_EQ(cat.markEntry(1), "1");
 }
 
 TEST(ExcelImport, WidthsAndWidestLengthsOnlyInWidestMode)

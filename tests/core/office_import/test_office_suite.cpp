@@ -249,8 +249,10 @@ TEST(OfficeSuiteSheets, EveryFormatGivesTheSameValuesAndImport)
             for (const auto &[column, r, text] : c.tableCells)
                 EXPECT_EQ(catalogue.cell(column, r), text);
             QStringList table;
-            for (int r = 0; r <= catalogue.rowCount(); ++r)
-                table << QStringList(catalogue.row(r).begin(), catalogue.row(r).end()).join(u'|');
+            for (int r = 0; r <= catalogue.rowCount(); ++r) {
+                const TableRow cells = catalogue.tableRow(r);
+                table << QStringList(cells.begin(), cells.end()).join(u'|');
+            }
             if (!first) {
                 first = sheet.values;
                 firstTable = table;

@@ -36,7 +36,7 @@ QStringList rowPaths(const Catalogue &catalogue)
 {
     QStringList paths;
     for (int i = 0; i < catalogue.storedCount(); ++i) {
-        const StoredRow &row = catalogue.rowStore()[size_t(i)];
+        const StoredRow row = catalogue.storedRow(i + 1);
         paths << cellOf(row, Column::Location) + cellOf(row, Column::Name);
     }
     return paths;
@@ -84,7 +84,7 @@ TEST(CollectionScanTest, CataloguesFilesWhoseNameHoldsKarOrKAR)
     ASSERT_EQ(catalogue.storedCount(), 4);
 
     QMap<QString, StoredRow> byName;
-    for (const StoredRow &row : catalogue.rowStore())
+    for (const StoredRow &row : catalogue.storedRows())
         byName.insert(cellOf(row, Column::Name), row);
     EXPECT_EQ(byName.keys(), (QList<QString>{".hidden.kar", "a.kar", "b.KAR", "karaoke.txt"}));
     EXPECT_EQ(cellOf(byName["a.kar"], Column::SongName), "Song A");
@@ -115,7 +115,7 @@ TEST(CollectionScanTest, WalksBreadthFirst)
     EXPECT_EQ(result.passes, 4);
 
     QStringList locations;
-    for (const StoredRow &row : catalogue.rowStore())
+    for (const StoredRow &row : catalogue.storedRows())
         locations << cellOf(row, Column::Location);
     QStringList expected = {a + "/"};
     for (const QString &sub : listedFolders(a)) {
@@ -152,7 +152,7 @@ TEST(CollectionScanTest, NamesThatAreNotUtf8RoundTrip)
     Catalogue catalogue;
     scanCollection(catalogue, tree.path());
     ASSERT_EQ(catalogue.storedCount(), 1);
-    const StoredRow &row = catalogue.rowStore()[0];
+    const StoredRow row = catalogue.storedRow(1);
     EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Name)), name);
     EXPECT_EQ(filenames::toBytes(cellOf(row, Column::Location)),
               filenames::toBytes(tree.path()) + "/" + folder + "/");
@@ -324,7 +324,7 @@ TEST(CollectionScanTest, BatchedReadsGiveWhatOneCallEachGives)
         EXPECT_EQ(batched.result.failedPath, single.result.failedPath);
         EXPECT_EQ(batched.result.systemError, single.result.systemError);
         EXPECT_EQ(batched.positions, single.positions);
-        EXPECT_TRUE(batched.catalogue.rowStore() == single.catalogue.rowStore());
+        EXPECT_TRUE(batched.catalogue.storedRows() == single.catalogue.storedRows());
         EXPECT_GT(batched.result.filesAdded, broken ? 0 : 150);
     }
 }
@@ -422,7 +422,7 @@ TEST(CollectionScanTest, TreesDeeperThanThePathLengthAreWalkedToTheBottom)
     EXPECT_EQ(result.passes, 1001);
     EXPECT_TRUE(result.unreadFolders.empty());
     EXPECT_EQ(rowPaths(catalogue), expected);
-    EXPECT_EQ(cellOf(catalogue.rowStore().back(), Column::SongName), "Deep");
+    EXPECT_EQ(cellOf(catalogue.storedRow(catalogue.storeRowCount()), Column::SongName), "Deep");
 }
 
 TEST(CollectionScanTest, MissingFolderLeavesTheCatalogue)
@@ -460,7 +460,7 @@ TEST(CollectionScanTest, ReplacesTheCatalogue)
     EXPECT_TRUE(catalogue.modified);
     EXPECT_TRUE(catalogue.mainStore);
     EXPECT_FALSE(catalogue.listFileName);
-    EXPECT_TRUE(catalogue.markStore().empty());
+    EXPECT_TRUE((catalogue.markStoreSize() == 0));
     catalogue.RefreshTable();
     ASSERT_EQ(catalogue.rowCount(), 1);
     EXPECT_EQ(catalogue.cell(Column::Number, 1), "1");
@@ -483,13 +483,13 @@ TEST(CollectionScanTest, NewScanStepLeavesTheTableAsTheActivationShowsIt)
     runNewScan(catalogue, tree.filePath("missing"), ScanOptions{});
     EXPECT_EQ(catalogue.rowCount(), 1);
     EXPECT_EQ(catalogue.cell(Column::Number, 1), "V 1");
-    EXPECT_FALSE(catalogue.markStore().empty());
+    EXPECT_FALSE((catalogue.markStoreSize() == 0));
 
     catalogue.modified = catalogue.mainStore = false;
     const ScanResult result = runNewScan(catalogue, tree.filePath("empty"), ScanOptions{});
     EXPECT_EQ(result.filesAdded, 0);
     EXPECT_EQ(catalogue.rowCount(), 0);
-    EXPECT_TRUE(catalogue.markStore().empty());
+    EXPECT_TRUE((catalogue.markStoreSize() == 0));
     EXPECT_TRUE(catalogue.modified);
     EXPECT_TRUE(catalogue.mainStore);
 }
@@ -506,8 +506,8 @@ TEST(CollectionScanTest, DateAndTimeFromTheLocale)
     Catalogue catalogue;
     scanCollection(catalogue, tree.path(), options);
     ASSERT_EQ(catalogue.storedCount(), 1);
-    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Date), "30.11.2021");
-    EXPECT_EQ(cellOf(catalogue.rowStore()[0], Column::Time), "23:05:01");
+    EXPECT_EQ(cellOf(catalogue.storedRow(1), Column::Date), "30.11.2021");
+    EXPECT_EQ(cellOf(catalogue.storedRow(1), Column::Time), "23:05:01");
 }
 
 TEST(CollectionScanTest, ProgressEvery43FileEntries)
@@ -544,7 +544,7 @@ TEST(CollectionScanTest, LinkedFoldersOnceAndSpecialFilesWithoutBlocking)
     const ScanResult result = scanCollection(catalogue, tree.path());
     EXPECT_EQ(result.end, ScanEnd::Finished);
     QStringList names;
-    for (const StoredRow &row : catalogue.rowStore())
+    for (const StoredRow &row : catalogue.storedRows())
         names << cellOf(row, Column::Name);
     names.sort();
     EXPECT_EQ(names, (QStringList{"linked.kar", "own.kar", "pipe.kar"}));

@@ -1,6 +1,6 @@
 #include "core/scan/extraction.h"
-#include "core/scan/packed_texts.h"
 
+#include "core/catalogue/row_writer.h"
 #include "core/text/date_texts.h"
 #include "core/text/file_names.h"
 #include "fixtures/kar_builder.h"
@@ -318,47 +318,74 @@ TEST(ExtractionTest, MakesTheRow)
     EXPECT_EQ(time, QStringLiteral("14:07:10"));
 }
 
-// The cells of one row share one block of memory; each still behaves as a string of its own.
-TEST(ExtractionTest, RowCellsAreIndependentStrings)
+// A scan writes each row straight into the row store: the same row as makeRow makes of the
+// same texts, for names that are plain UTF-8 and names that are not, texts with and without
+// Cyrillic, empty ones.
+TEST(ExtractionTest, ScannedRowsAreTheRowsMadeOfTheirTexts)
 {
     StampTexts stamps(QLocale::c(), QTimeZone::utc());
-    StoredRow row;
+    struct File {
+        QByteArray name;
+        QByteArray kar;
+        qint64 size;
+        qint64 secs;
+    };
+    const File files[] = {
+        {"name.kar", plainKar("Song", "Group", "Made by", "Comments"), 1234, 0},
+        {"Белые ночи.kar", plainKar(win1251("Белые ночи"), win1251("Ёлка"), "", ""), 0, 86400},
+        {"bad\xFF\xFEname.kar", plainKar("Song", "", "", "Comments"), -7, 86400 * 3},
+        {"x.kar", QByteArray(), 99999999999, 86400 * 3 + 5},
+    };
+    Catalogue catalogue;
+    {
+        RowWriter rows = RowWriter::appendingToStore(catalogue);
+        for (const File &f : files) {
+            rows.addRow();
+            rows.setRepeated(Column::Location, u"/music/");
+            fillScannedRow(rows, f.name, KaraokeTextExtractor().extractViews(f.kar), f.size, f.secs,
+                           stamps);
+        }
+    }
+    ASSERT_EQ(catalogue.storedCount(), int(std::size(files)));
+    for (int r = 1; r <= int(std::size(files)); ++r) {
+        const File &f = files[r - 1];
+        FileFacts facts;
+        facts.name = filenames::fromBytes(f.name);
+        facts.location = QStringLiteral("/music/");
+        facts.size = f.size;
+        facts.modifiedSecs = f.secs;
+        EXPECT_EQ(catalogue.storedRow(r),
+                  makeRow(KaraokeTextExtractor().extractViews(f.kar), facts, stamps))
+            << r;
+    }
+}
+
+// The folder and the date that rows repeat are written once, not once a row.
+TEST(ExtractionTest, RepeatedFoldersAndDatesAreWrittenOnce)
+{
+    StampTexts stamps(QLocale::c(), QTimeZone::utc());
     const QByteArray file = plainKar("Song", "Group", "Made by", "Comments");
-    fillScannedRow(row, "name.kar", KaraokeTextExtractor().extractViews(file), 1234, 0, stamps);
-    auto cell = [&row](Column c) -> QString & { return row[size_t(col(c) - 1)]; };
-    EXPECT_EQ(cell(Column::Name), "name.kar");
-    EXPECT_EQ(cell(Column::Size), "1234");
-    // Each cell ends where its text ends.
+    const DescriptiveViews texts = KaraokeTextExtractor().extractViews(file);
+    const QString folder = QStringLiteral("/music/") + QString(100, QLatin1Char('f')) + u'/';
+    Catalogue catalogue;
+    {
+        RowWriter rows = RowWriter::appendingToStore(catalogue);
+        for (int r = 0; r < 30000; ++r) {
+            rows.addRow();
+            rows.setRepeated(Column::Location, folder);
+            fillScannedRow(rows, "n.kar", texts, 1234, 86400 * 3 + r, stamps);
+        }
+    }
+    const StoredRow first = catalogue.storedRow(1);
+    EXPECT_EQ(catalogue.storedRow(30000)[0], first[0]);
+    EXPECT_EQ(catalogue.storedRow(30000)[1], folder);
+    EXPECT_EQ(catalogue.storedRow(30000)[col(Column::Date) - 1], first[col(Column::Date) - 1]);
+    // The texts of a row but its folder and its date, 30000 times, and little more.
+    qint64 perRow = 0;
     for (Column c : {Column::Name, Column::SongName, Column::Singer, Column::MadeBy,
-                     Column::Comments, Column::Size})
-        EXPECT_EQ(cell(c).utf16()[cell(c).size()], u'\0');
-
-    QString copy = cell(Column::Singer);
-    cell(Column::SongName).append(QStringLiteral(" (live)"));
-    cell(Column::SongName).prepend(QStringLiteral("The "));
-    cell(Column::MadeBy).replace(0, 4, QStringLiteral("Written"));
-    cell(Column::Comments).clear();
-    EXPECT_EQ(cell(Column::SongName), "The Song (live)");
-    EXPECT_EQ(cell(Column::Singer), "Group");
-    EXPECT_EQ(cell(Column::MadeBy), "Written by");
-    EXPECT_EQ(cell(Column::Name), "name.kar");
-    EXPECT_EQ(cell(Column::Size), "1234");
-
-    // The last cell left may grow into the room of the others (the sanitizer build checks it).
-    for (Column c :
-         {Column::Name, Column::SongName, Column::MadeBy, Column::Comments, Column::Size})
-        cell(c) = QString();
-    row = {};
-    copy.append(QString(40, QLatin1Char('x')));
-    copy.prepend(QStringLiteral(">"));
-    EXPECT_EQ(copy, ">Group" + QString(40, QLatin1Char('x')));
-
-    // A file without texts: empty cells, the name and size only.
-    StoredRow bare;
-    fillScannedRow(bare, "x.kar", {}, 0, 0, stamps);
-    EXPECT_EQ(bare[0], "x.kar");
-    EXPECT_TRUE(bare[size_t(col(Column::SongName) - 1)].isEmpty());
-    EXPECT_EQ(bare[size_t(col(Column::Size) - 1)], "0");
+                     Column::Comments, Column::Size, Column::Time})
+        perRow += first[size_t(col(c) - 1)].size();
+    EXPECT_LT(catalogue.textBytes(), 30000 * perRow + 10000);
 }
 
 // Stamps ten minutes apart through whole years, in zones whose offset changes at the full
@@ -404,47 +431,6 @@ TEST(ExtractionTest, StampTextsThroughOffsetChanges)
     else
         qputenv("TZ", oldTz);
     tzset();
-}
-
-// Rows whose texts a scan writes into blocks shared by many rows (the folder and the date
-// written once): the same rows as on their own, every cell a string of its own, and each
-// block counted exactly by the cells left once the arena is done.
-TEST(ExtractionTest, ArenaRowsAreIndependentStrings)
-{
-    StampTexts stamps(QLocale::c(), QTimeZone::utc());
-    const QByteArray file = plainKar("Song", "Group", "Made by", "Comments");
-    const DescriptiveViews texts = KaraokeTextExtractor().extractViews(file);
-    const QByteArray name = QByteArray(200, 'n') + ".kar";
-    auto cell = [](StoredRow &row, Column c) -> QString & { return row[size_t(col(c) - 1)]; };
-    StoredRow alone;
-    cell(alone, Column::Location) = QStringLiteral("/music/");
-    fillScannedRow(alone, name, texts, 1234, 86400 * 3, stamps);
-
-    std::vector<StoredRow> rows(30000); // about 12 MB of texts: more than one block
-    {
-        TextArena arena;
-        for (StoredRow &row : rows) {
-            cell(row, Column::Location) = arena.repeated(TextArena::Repeated::Location, u"/music/");
-            fillScannedRow(row, name, texts, 1234, 86400 * 3, stamps, &arena);
-        }
-    }
-    EXPECT_EQ(rows.front(), alone);
-    EXPECT_EQ(rows.back(), alone);
-    EXPECT_EQ(cell(rows.back(), Column::Date).utf16()[cell(alone, Column::Date).size()], u'\0');
-
-    QString first = cell(rows.front(), Column::SongName);
-    QString last = cell(rows.back(), Column::Location);
-    cell(rows[1], Column::Singer).append(QStringLiteral(" and friends"));
-    EXPECT_EQ(cell(rows[1], Column::Singer), "Group and friends");
-    EXPECT_EQ(cell(rows[2], Column::Singer), "Group");
-    rows.clear();
-    // The only cells left of their blocks own them now, and may grow into their room.
-    EXPECT_TRUE(first.isDetached());
-    EXPECT_TRUE(last.isDetached());
-    first.append(QString(100, QLatin1Char('x')));
-    last.prepend(QLatin1Char('>'));
-    EXPECT_EQ(first, "Song" + QString(100, QLatin1Char('x')));
-    EXPECT_EQ(last, ">/music/");
 }
 
 // The stamps a scan formats quickly come out as QLocale itself writes them.

@@ -187,14 +187,14 @@ TEST(TextFinder, FindAndCheckMarksARowOnceAndCleansWhenAsked)
 {
     Catalogue table = tableWith(3,
                                 {{{1, 2}, "la"}, {{1, 6}, "la"}, {{2, 1}, "la"}, {{3, 1}, "la"}});
-    table.markStore()[1] = "V 2";
+    table.setMarkEntry(2, "V 2");
     TextFinder finder = finderFor("la", FindDirection::Forward, FindMode::FindAndCheck);
     finder.setCleanMarks(true);
     const auto steps = walk(finder, table, {1, 1}, 4);
     EXPECT_EQ(steps, (std::vector<TableCell>{{1, 2}, {1, 6}, {2, 1}, {3, 1}}));
     // Row 1 marked once though found twice, row 2's mark cleaned, row 3 marked; the table's
     // number cells show them after RenumberRows.
-    EXPECT_EQ(table.markStore(), (std::vector<QString>{"V 1", "2", "V 3"}));
+    EXPECT_EQ(table.markTexts(), (std::vector<QString>{"V 1", "2", "V 3"}));
     table.RenumberRows();
     EXPECT_EQ(table.cell(0, 1), "V 1");
     EXPECT_EQ(table.cell(0, 2), "2");
@@ -202,23 +202,23 @@ TEST(TextFinder, FindAndCheckMarksARowOnceAndCleansWhenAsked)
     // A new text is a new search: its first match is marked even in the row marked last.
     finder.setText("a");
     EXPECT_EQ(finder.search(table, {3, 1}, FindButton::Again).current, (TableCell{3, 1}));
-    EXPECT_EQ(table.markStore()[2], "3");
+    EXPECT_EQ(table.markEntry(3), "3");
 
     // Without the clean-mark box an already marked row keeps its mark.
     TextFinder keep = finderFor("la", FindDirection::Forward, FindMode::FindAndCheck);
     walk(keep, table, {1, 1}, 4);
-    EXPECT_EQ(table.markStore(), (std::vector<QString>{"V 1", "V 2", "V 3"}));
+    EXPECT_EQ(table.markTexts(), (std::vector<QString>{"V 1", "V 2", "V 3"}));
 }
 
 TEST(TextFinder, OkThatFindsNothingTakesTheMarksFromTheTable)
 {
     Catalogue table = tableWith(2, {{{1, 1}, "q"}});
-    table.markStore() = {"V 1", "V 2"}; // marks a search put there, not shown in the table
+    table.setMarkTexts({"V 1", "V 2"}); // marks a search put there, not shown in the table
     TextFinder finder = finderFor("nothing");
     finder.search(table, {1, 1}, FindButton::Again);
-    EXPECT_EQ(table.markStore()[0], "V 1");
+    EXPECT_EQ(table.markEntry(1), "V 1");
     finder.search(table, {1, 1}, FindButton::Ok);
-    EXPECT_EQ(table.markStore(), (std::vector<QString>{"1", "2"}));
+    EXPECT_EQ(table.markTexts(), (std::vector<QString>{"1", "2"}));
 }
 
 TEST(TextFinder, CheckAllCountsRowsAndTogglesByTheCleanMarkBox)
@@ -229,16 +229,16 @@ TEST(TextFinder, CheckAllCountsRowsAndTogglesByTheCleanMarkBox)
                                  {{3, 2}, "/music/beatles/"},
                                  {{5, 9}, "the beatles"},
                                  {{4, 1}, "Beat les"}});
-    table.markStore()[2] = "V 3";
+    table.setMarkEntry(3, "V 3");
     TextFinder finder = finderFor("beatles", FindDirection::Forward, FindMode::FindAndCheck);
     CheckAllResult result = finder.checkAll(table);
     EXPECT_EQ(result.count, 3);
     EXPECT_EQ(result.rows, (std::vector<int>{1, 3, 5}));
-    EXPECT_EQ(table.markStore(), (std::vector<QString>{"V 1", "2", "V 3", "4", "V 5"}));
+    EXPECT_EQ(table.markTexts(), (std::vector<QString>{"V 1", "2", "V 3", "4", "V 5"}));
     finder.setCleanMarks(true);
     result = finder.checkAll(table);
     EXPECT_EQ(result.count, 3);
-    EXPECT_EQ(table.markStore(), (std::vector<QString>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(table.markTexts(), (std::vector<QString>{"1", "2", "3", "4", "5"}));
 }
 
 TEST(TextFinder, FollowsTheTableWhenItsTextsChange)

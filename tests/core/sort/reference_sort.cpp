@@ -136,11 +136,12 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
         for (int k = 1; k < kColumnCount; ++k)
             c.setCell(k, p, stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)]);
     }
-    c.rowStore() = stored;
+    c.setStoredRows(stored);
     c.setStoredCount(n);
-    c.markStore().clear();
+    std::vector<QString> marks;
     for (int p = 1; p <= n; ++p)
-        c.markStore().push_back(c.cell(0, p));
+        marks.push_back(c.cell(0, p));
+    c.setMarkTexts(marks);
     return {};
 }
 

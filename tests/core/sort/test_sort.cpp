@@ -41,12 +41,12 @@ QStringList numbersOf(const Catalogue &c)
 void expectStoresEqualTable(const Catalogue &c)
 {
     ASSERT_EQ(c.storedCount(), c.rowCount());
-    ASSERT_EQ(int(c.rowStore().size()), c.rowCount());
-    ASSERT_EQ(int(c.markStore().size()), c.rowCount());
+    ASSERT_EQ(c.storeRowCount(), c.rowCount());
+    ASSERT_EQ(c.markStoreSize(), c.rowCount());
     for (int r = 1; r <= c.rowCount(); ++r) {
-        EXPECT_EQ(c.markStore()[size_t(r - 1)], c.cell(0, r)) << "row " << r;
+        EXPECT_EQ(c.markEntry(r), c.cell(0, r)) << "row " << r;
         for (int k = 1; k < kColumnCount; ++k)
-            EXPECT_EQ(c.rowStore()[size_t(r - 1)][size_t(k - 1)], c.cell(k, r)) << "row " << r;
+            EXPECT_EQ(c.storedRow(r)[size_t(k - 1)], c.cell(k, r)) << "row " << r;
     }
 }
 
@@ -72,9 +72,9 @@ void expectSortOfPlacingLoop(const Catalogue &table, SortCommand command, Outcom
     if (!a.ok)
         return;
     for (int r = 1; r <= table.rowCount(); ++r)
-        ASSERT_EQ(fast.row(r), reference.row(r)) << name << " row " << r;
-    EXPECT_EQ(fast.rowStore(), reference.rowStore()) << name;
-    EXPECT_EQ(fast.markStore(), reference.markStore()) << name;
+        ASSERT_EQ(fast.tableRow(r), reference.tableRow(r)) << name << " row " << r;
+    EXPECT_EQ(fast.storedRows(), reference.storedRows()) << name;
+    EXPECT_EQ(fast.markTexts(), reference.markTexts()) << name;
     EXPECT_EQ(fast.storedCount(), reference.storedCount()) << name;
 }
 
@@ -227,7 +227,7 @@ TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
     ASSERT_TRUE(sortCatalogue(c, *sortCommandForColumn(col(Column::Location))).ok);
     c.RefreshTable();
     QStringList headers;
-    for (const QString &h : c.row(0))
+    for (const QString &h : c.tableRow(0))
         headers << h;
     EXPECT_EQ(headers,
               QStringList({"#", "Name", "Location*", "Name of song", "Group or singer",
@@ -235,9 +235,9 @@ TEST(Sort, HeaderClickLeavesOnlyItsColumnMarked)
 
     // A one-row table sorts to itself and still gets the mark.
     Catalogue one = tableWith(Column::Size, {"7"});
-    const TableRow before = one.row(1);
+    const TableRow before = one.tableRow(1);
     ASSERT_TRUE(sortCatalogue(one, SortCommand::Size).ok);
-    EXPECT_EQ(one.row(1), before);
+    EXPECT_EQ(one.tableRow(1), before);
     EXPECT_EQ(one.cell(Column::Size, 0), "Size (bytes)*");
 }
 
@@ -262,9 +262,9 @@ TEST(Sort, SizeSortFailsOnTheFirstNonIntegerInTableOrder)
                   QStringLiteral("'%1' is not a valid integer value").arg(expected[i]));
         EXPECT_FALSE(activated);
         for (int r = 0; r <= c.rowCount(); ++r)
-            EXPECT_EQ(c.row(r), before.row(r));
-        EXPECT_EQ(c.markStore(), before.markStore());
-        EXPECT_EQ(c.rowStore(), before.rowStore());
+            EXPECT_EQ(c.tableRow(r), before.tableRow(r));
+        EXPECT_EQ(c.markTexts(), before.markTexts());
+        EXPECT_EQ(c.storedRows(), before.storedRows());
     }
 }
 
@@ -379,9 +379,8 @@ TEST(Sort, EqualsThePlacingLoopOnRandomTables)
 }
 
 // One stored row that differs from its table row, at the top, in the middle or at the
-// end: the sort moves the rows before it, finds it, and must then give what the placing
-// loop gives from the table as it was. The difference is a new text, or the same text in
-// other memory, which only the bits tell apart.
+// end: the sort must give what the placing loop gives from the table as it was. The
+// edit writes a new text, or the text the cell already holds.
 TEST(Sort, EqualsThePlacingLoopWithOneRowChangedAfterTheStore)
 {
     QRandomGenerator rng(1231);

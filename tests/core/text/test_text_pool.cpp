@@ -8,47 +8,43 @@ using namespace songrove;
 
 namespace {
 
-QString latin(QByteArrayView bytes)
+CellText codesOf(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes.data(), bytes.size());
+    return CellText(bytes.constData(), bytes.size());
 }
 
-bool sameTextDataOf(const QString &a, const QString &b)
-{
-    return a.constData() == b.constData();
-}
-
-// Every text it hands out is the decoding of its own bytes, shared for equal bytes, also
-// after a column of texts that never repeat has switched the pool off.
-TEST(TextPool, EqualBytesShareTextAndEveryTextIsRight)
+// Every text it hands out is the text asked for, one text for equal texts, also after a
+// column of texts that never repeat has switched the pool off.
+TEST(TextPool, EqualTextsShareOneTextAndEveryTextIsRight)
 {
     std::vector<QByteArray> keys;
     for (int i = 0; i < 60000; ++i)
         keys.push_back(QByteArray::number(i % 50 == 0 ? i % 3 : i));
+    TextArena arena;
     TextPool pool;
-    std::vector<QString> texts;
+    std::vector<TextRef> texts;
     for (const QByteArray &key : keys)
-        texts.push_back(pool.text(key, [&] { return latin(key); }));
+        texts.push_back(pool.text(codesOf(key), arena, [&] { return arena.appendCodes(key); }));
     for (size_t i = 0; i < keys.size(); ++i)
-        ASSERT_EQ(texts[i], latin(keys[i])) << i;
+        ASSERT_EQ(arena.text(texts[i]).toString(), QString::fromLatin1(keys[i])) << i;
     EXPECT_FALSE(pool.isOn()); // almost nothing repeated
-    EXPECT_TRUE(sameTextDataOf(texts[0], texts[150]));
+    EXPECT_EQ(texts[0], texts[150]);
 
     TextPool folders;
     int made = 0;
     const QByteArray names[] = {"/a/", "/b/", "/a/", "/c/", "/b/"};
-    QString first[3];
+    TextRef first[3];
     for (int round = 0; round < 20000; ++round) {
         const QByteArray &name = names[round % 5];
-        const QString text = folders.text(name, [&] {
+        const TextRef text = folders.text(codesOf(name), arena, [&] {
             ++made;
-            return latin(name);
+            return arena.appendCodes(name);
         });
-        ASSERT_EQ(text, latin(name));
+        ASSERT_EQ(arena.text(text).toString(), QString::fromLatin1(name));
         const int slot = name[1] - 'a';
-        if (first[slot].isNull())
+        if (first[slot].isEmpty())
             first[slot] = text;
-        ASSERT_TRUE(sameTextDataOf(text, first[slot]));
+        ASSERT_EQ(text, first[slot]);
     }
     EXPECT_EQ(made, 3);
     EXPECT_TRUE(folders.isOn());

@@ -79,8 +79,10 @@ QList<QStringList> rowsOf(const QString &list)
     if (!listfile::openListFile(c, list).ok())
         return {};
     QList<QStringList> rows;
-    for (int r = 0; r <= c.rowCount(); ++r)
-        rows << QStringList(c.row(r).begin(), c.row(r).end());
+    for (int r = 0; r <= c.rowCount(); ++r) {
+        const TableRow row = c.tableRow(r);
+        rows << QStringList(row.begin(), row.end());
+    }
     return rows;
 }
 

@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(app.catalogue().cell(Column::Number, 2), QStringLiteral("V 2"));
         QCOMPARE(app.catalogue().cell(Column::Singer, 5), QStringLiteral("edited"));
         QCOMPARE(model->index(4, 3).data().toString(), QStringLiteral("edited"));
-        QCOMPARE(app.catalogue().rowStore()[4][3], QStringLiteral("edited"));
+        QCOMPARE(app.catalogue().storedRow(5)[3], QStringLiteral("edited"));
         QVERIFY(app.catalogue().modified);
     }
 
@@ -430,7 +430,7 @@ private slots:
         app.main->model()->setData(app.main->model()->index(0, 2), QStringLiteral("typed"));
         emit app.main->table()->focusEntered();
         QCOMPARE(app.catalogue().cell(Column::SongName, 1), QStringLiteral("typed"));
-        QCOMPARE(app.catalogue().rowStore()[0][2], QStringLiteral("typed"));
+        QCOMPARE(app.catalogue().storedRow(1)[2], QStringLiteral("typed"));
     }
 
     void newScanConfirmCancelKeepsEverything()

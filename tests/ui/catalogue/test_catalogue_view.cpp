@@ -2,6 +2,7 @@
 // menu's captions and the column widths.
 #include "../app/ui_test_support.h"
 
+#include "core/text/cp1251.h"
 #include "ui/app/command_table.h"
 #include "ui/app/main_actions.h"
 #include "ui/app/start_assistant.h"
@@ -362,9 +363,9 @@ private slots:
         TableApp app(freshSettings(), 3);
         app.catalogue().widthMode = WidthMode::Widest;
         for (int r = 1; r <= 3; ++r)
-            app.catalogue().rowStore()[size_t(r - 1)][size_t(col(Column::Comments) - 1)].clear();
-        app.catalogue().rowStore()[1][size_t(col(Column::SongName) - 1)] = QStringLiteral(
-            "a much longer song name");
+            app.catalogue().setStoredCell(Column::Comments, r, QString());
+        app.catalogue().setStoredCell(Column::SongName, 2,
+                                      QStringLiteral("a much longer song name"));
         app.main->FormActivate();
         const QFontMetrics fm(app.table()->font());
         // An empty column is as wide as its header text plus 4 pixels.
@@ -422,8 +423,16 @@ private slots:
         CatalogueView view(&model);
         TextMeasure &measure = view.textMeasure();
         const QFontMetrics fm(view.font());
-        for (const QString &text : texts)
-            QVERIFY2(measure.upperBound(text) >= fm.horizontalAdvance(text), qPrintable(text));
+        for (const QString &text : texts) {
+            // The bound of the text in either of the forms the catalogue holds texts in.
+            const CellText units(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
+            QVERIFY2(measure.upperBound(units) >= fm.horizontalAdvance(text), qPrintable(text));
+            if (cp1251::canEncode(text)) {
+                const QByteArray codes = cp1251::encode(text);
+                QCOMPARE(measure.upperBound(CellText(codes.constData(), codes.size())),
+                         measure.upperBound(units));
+            }
+        }
         // Every text in turn the widest of its column, the others around it in every order.
         cat.setRowCount(int(texts.size()));
         cat.widthMode = WidthMode::Widest;

@@ -165,7 +165,7 @@ private slots:
                  (QStringList{QStringLiteral("a.kar"), QStringLiteral("b.kar"),
                               QStringLiteral("c.kar")}));
         QCOMPARE(t.app.catalogue().cell(Column::Name, 1), QStringLiteral("a.kar"));
-        QCOMPARE(t.app.catalogue().rowStore()[1][0], QStringLiteral("b.kar")); // as on disk
+        QCOMPARE(t.app.catalogue().storedRow(2)[0], QStringLiteral("b.kar")); // as on disk
         QVERIFY(!t.action(cmd::kUndoRenaming)->isEnabled());
     }
 
@@ -300,7 +300,7 @@ private slots:
         t.app.catalogue().setCell(Column::Name, 3, QStringLiteral("Звезда.kar"));
         t.action(cmd::kRenameChooser)->trigger();
         QTRY_VERIFY(t.chooser()->isVisible());
-        QCOMPARE(t.app.catalogue().rowStore()[2][0], QStringLiteral("Звезда.kar")); // stored
+        QCOMPARE(t.app.catalogue().storedRow(3)[0], QStringLiteral("Звезда.kar")); // stored
         button(t.chooser(), "Button1")->click();
         QVERIFY(!t.chooser()->isVisible());
         QCOMPARE(t.files(),

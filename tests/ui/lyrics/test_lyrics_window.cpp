@@ -205,8 +205,7 @@ private slots:
 
         // Without rows the table and the pane are hidden; the choice stays.
         app.catalogue().setRowCount(0);
-        app.catalogue().rowStore().clear();
-        app.catalogue().setStoredCount(0);
+        app.catalogue().setStoredRows({});
         app.main->FormActivate();
         QVERIFY(!app.pane->isVisible());
         QVERIFY(app.commands->paneWanted());
@@ -291,7 +290,7 @@ private slots:
     {
         LyricsApp app(freshSettings());
         openTheList(app);
-        app.catalogue().markStore().clear();
+        app.catalogue().resizeMarkStore(0);
         app.main->model()->ToggleMark(7);
         app.main->model()->ToggleMark(8);
         app.main->StoreTable();

@@ -219,7 +219,7 @@ private slots:
         QVERIFY(app.dialogs.messages().isEmpty());
         QVERIFY(app.catalogue().rowCount() == before.rowCount());
         for (int r = 0; r <= before.rowCount(); ++r)
-            QCOMPARE(app.catalogue().row(r), before.row(r));
+            QCOMPARE(app.catalogue().tableRow(r), before.tableRow(r));
 
         // The command line with the same settings writes the same workbook.
         QVERIFY(app.shell->saveSettings());

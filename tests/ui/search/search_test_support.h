@@ -23,11 +23,8 @@ struct SearchApp : TestApp {
     void fill(const std::vector<StoredRow> &rows)
     {
         Catalogue &cat = catalogue();
-        cat.rowStore().clear();
-        cat.markStore().clear();
-        cat.setStoredCount(0);
-        for (const StoredRow &row : rows)
-            cat.appendStoredRow(row);
+        cat.setMarkTexts({});
+        cat.setStoredRows(rows);
         main->FormActivate();
     }
 

@@ -72,7 +72,7 @@ struct DifferentApp : SearchApp {
         for (int r = 0; r <= catalogue().rowCount(); ++r)
             for (int c = 0; c < kColumnCount; ++c)
                 cells << catalogue().cell(c, r);
-        for (const StoredRow &row : catalogue().rowStore())
+        for (const StoredRow &row : catalogue().storedRows())
             cells << QStringList(row.begin(), row.end());
         return cells;
     }

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!app.find->isVisible());
         QCOMPARE(app.numberCells(), (QStringList{"V 1", "V 2", "3"}));
         app.main->StoreTable();
-        QCOMPARE(app.catalogue().markStore()[1], QStringLiteral("V 2"));
+        QCOMPARE(app.catalogue().markEntry(2), QStringLiteral("V 2"));
     }
 
     void checkAllCountsAndMarks()
