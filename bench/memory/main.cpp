@@ -12,6 +12,9 @@
 // Other builds of the programs can be measured in the same run beside these, for a
 // before-and-after figure: SONGROVE_OTHER_CLI and SONGROVE_OTHER_GUI name them; their
 // figures come out as the counters other_MB and other_per_byte.
+//
+// `bench_memory --write-list ROWS FILE` writes the generated list of ROWS rows that the cases
+// use, for measuring a program by hand.
 #include "core/listfile/list_commands.h"
 #include "fixtures/collection.h"
 
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -282,6 +286,10 @@ int main(int argc, char **argv)
         return readWholeFile(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], kSpawn) == 0)
         return spawnMeasured(std::strcmp(argv[2], "1") == 0, argv + 3);
+    if (argc == 4 && std::strcmp(argv[1], "--write-list") == 0) {
+        Catalogue c = fixtures::randomCollection(std::atoi(argv[2]));
+        return listfile::writeListFile(c, QString::fromLocal8Bit(argv[3])).ok() ? 0 : 1;
+    }
     QCoreApplication app(argc, argv);
     // The programs run offscreen, with settings of their own, never the user's.
     QTemporaryDir home;

@@ -133,13 +133,23 @@ QString Catalogue::cell(int column, int row) const
     return m_table[size_t(column)].text(row - 1).toString();
 }
 
-CellText Catalogue::cellText(int column, int row) const
+CellText Catalogue::headerText(int column) const
 {
-    if (row == 0) {
-        const QString &header = m_headers[size_t(column)];
-        return {reinterpret_cast<const char16_t *>(header.utf16()), header.size()};
+    const QString &header = m_headers[size_t(column)];
+    return {reinterpret_cast<const char16_t *>(header.utf16()), header.size()};
+}
+
+bool Catalogue::holdsTextsBeyondWindows1251() const
+{
+    // Such a text is the one kind held as UTF-16.
+    for (const TextColumn &column : m_table) {
+        const TextRef *refs = column.refs();
+        for (int i = 0; i < column.size(); ++i) {
+            if (refs[i].wide)
+                return true;
+        }
     }
-    return m_table[size_t(column)].text(row - 1);
+    return false;
 }
 
 TextRef Catalogue::textFor(TextColumn &column, QStringView text, int like)
@@ -307,6 +317,7 @@ void Catalogue::placeRows(const std::vector<int> &order)
         for (int p = 0; p < n; ++p)
             refs[size_t(p)] = source[order[size_t(p)] - 1];
         m_table[size_t(c)].assign(std::move(refs), from.sharedArena());
+        m_store[size_t(c)] = m_table[size_t(c)]; // the column before goes now, not at the end
     }
     // The marks travel with their rows; the numbers stay.
     for (int p = 1; p <= n; ++p) {

@@ -102,8 +102,13 @@ public:
     // A cell's text without a copy, for a reader of many cells; the cell must lie inside
     // the table (the header row's texts come as UTF-16). Valid until the catalogue is next
     // changed.
-    CellText cellText(int column, int row) const;
+    CellText cellText(int column, int row) const
+    {
+        return row == 0 ? headerText(column) : m_table[size_t(column)].text(row - 1);
+    }
     CellText cellText(Column column, int row) const { return cellText(col(column), row); }
+    // True when a data row's cell holds a character that Windows-1251 lacks.
+    bool holdsTextsBeyondWindows1251() const;
 
     // Columns 1 to 9 of the table as they are now, kept by a reader that made something of
     // them: it can then tell cheaply whether the table still holds exactly those texts.
@@ -230,6 +235,7 @@ private:
     void setWidths(const ColumnMeasures &measured);
     void applyMeasured(const ColumnMeasures &measured);
 
+    CellText headerText(int column) const;
     // The text of `text` in the column, sharing the one of row `like` when equal.
     TextRef textFor(TextColumn &column, QStringView text, int like = -1);
     void setNumberCells(int from, int to);

@@ -95,13 +95,33 @@ char *endLine(char *out)
     return out;
 }
 
+// True when the bytes hold a CR or an LF.
+bool holdsLineBreak(const char *in, qsizetype size)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))))
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (in[i] == '\r' || in[i] == '\n')
+            return true;
+    }
+    return false;
+}
+
 // A cell held as Windows-1251 codes, as one line of a Windows-1251 list: the codes as they
 // are, its line breaks made blanks.
 char *appendCodesLine(char *out, CellText cell)
 {
     const char *in = cell.bytes();
     const qsizetype size = cell.size();
-    if (!std::memchr(in, '\r', size_t(size)) && !std::memchr(in, '\n', size_t(size))) {
+    if (!holdsLineBreak(in, size)) {
         std::memcpy(out, in, size_t(size));
         return endLine(out + size);
     }
@@ -249,14 +269,7 @@ bool encodeList(const Catalogue &catalogue, QByteArrayView head, QByteArrayView 
 
 Encoding encodingFor(const Catalogue &catalogue)
 {
-    // A text is held as UTF-16 only when Windows-1251 lacks one of its characters.
-    for (int c = 0; c < kColumnCount; ++c) {
-        for (int r = 1; r <= catalogue.rowCount(); ++r) {
-            if (catalogue.cellText(c, r).isWide())
-                return Encoding::Utf8;
-        }
-    }
-    return Encoding::Windows1251;
+    return catalogue.holdsTextsBeyondWindows1251() ? Encoding::Utf8 : Encoding::Windows1251;
 }
 
 bool writeList(const Catalogue &catalogue, SaveSink &sink)

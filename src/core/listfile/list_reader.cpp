@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -15,6 +16,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace songrove::listfile {
 namespace {
@@ -50,10 +55,40 @@ char16_t *decodePlainUtf8(char16_t *out, const char *in, qsizetype size)
     return out;
 }
 
+// The first LF from p on (end when there is none), and in firstCr the first CR before it
+// (nullptr when there is none): one pass over the bytes for both.
+const char *findLineFeed(const char *p, const char *end, const char *&firstCr)
+{
+    firstCr = nullptr;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+        if (lfs != 0)
+            crs &= (1u << std::countr_zero(lfs)) - 1;
+        if (crs != 0 && !firstCr)
+            firstCr = p + std::countr_zero(crs);
+        if (lfs != 0)
+            return p + std::countr_zero(lfs);
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\n')
+            return p;
+        if (*p == '\r' && !firstCr)
+            firstCr = p;
+    }
+    return end;
+}
+
 // One line of the file without its LF, and what the reader knows of its neighbours.
 struct Line {
     QByteArrayView bytes;
-    bool first = false; // the first line of the text (after a byte-order mark)
+    bool innerCr = false; // a CR in it but for one at its end
+    bool first = false;   // the first line of the text (after a byte-order mark)
     // The byte after the line without its last CR: that CR, or the LF; 0 at the end.
     char following = 0;
 };
@@ -102,18 +137,17 @@ public:
             return line;
         for (;;) {
             const char *begin = m_data + m_pos;
-            const void *lf = std::memchr(begin, '\n', size_t(m_end - m_pos));
-            if (lf) {
-                const char *end = static_cast<const char *>(lf);
+            const char *firstCr = nullptr;
+            const char *end = findLineFeed(begin, m_data + m_end, firstCr);
+            const bool found = end != m_data + m_end;
+            if (found || !refill()) {
                 line.bytes = QByteArrayView(begin, end - begin);
-                line.following = end > begin && end[-1] == '\r' ? '\r' : '\n';
-                m_pos = (end - m_data) + 1;
-                return line;
-            }
-            if (!refill()) {
-                line.bytes = QByteArrayView(begin, m_end - m_pos);
-                line.following = line.bytes.endsWith('\r') ? '\r' : 0;
-                m_pos = m_end;
+                line.innerCr = firstCr && firstCr != end - 1;
+                if (end > begin && end[-1] == '\r')
+                    line.following = '\r';
+                else
+                    line.following = found ? '\n' : 0;
+                m_pos = (end - m_data) + (found ? 1 : 0);
                 return line;
             }
         }
@@ -185,11 +219,12 @@ private:
 };
 
 // The line's bytes without the CRs in it.
-QByteArrayView withoutCrs(QByteArrayView bytes, QByteArray &scratch)
+QByteArrayView withoutCrs(const Line &line, QByteArray &scratch)
 {
+    QByteArrayView bytes = line.bytes;
     if (!bytes.isEmpty() && bytes.back() == '\r')
         bytes.chop(1);
-    if (!std::memchr(bytes.data(), '\r', size_t(bytes.size())))
+    if (!line.innerCr)
         return bytes;
     scratch.resize(0);
     for (const char b : bytes) {
@@ -241,7 +276,7 @@ QStringView decodeUtf8(const Line &line, std::vector<char16_t> &units, QString &
         bytes.chop(1);
     if (bytes.isEmpty())
         return {};
-    const bool moreCrs = std::memchr(bytes.data(), '\r', size_t(bytes.size())) != nullptr;
+    const bool moreCrs = line.innerCr;
     const bool startsWithMark = bytes.size() >= 3
         && std::memcmp(bytes.data(), kByteOrderMark, 3) == 0;
     if (!moreCrs && !startsWithMark) {
@@ -264,7 +299,7 @@ public:
     QString text(const Line &line)
     {
         if (m_encoding == Encoding::Windows1251) {
-            const QByteArrayView codes = withoutCrs(line.bytes, m_scratch);
+            const QByteArrayView codes = withoutCrs(line, m_scratch);
             return cp1251::decode(codes.data(), codes.size());
         }
         return decodeUtf8(line, m_units, m_text).toString();
@@ -276,7 +311,7 @@ public:
     {
         TextPool &pool = m_pools[size_t(column)];
         if (m_encoding == Encoding::Windows1251) {
-            const QByteArrayView codes = withoutCrs(line.bytes, m_scratch);
+            const QByteArrayView codes = withoutCrs(line, m_scratch);
             rows.setPooled(column, CellText(codes.data(), codes.size()), pool);
             return;
         }

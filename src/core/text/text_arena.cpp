@@ -34,7 +34,7 @@ char16_t unitOfCode(unsigned char code)
     return cp1251::charOf(code).unicode();
 }
 
-bool CellText::contains(char16_t c) const
+bool CellText::containsAny(char16_t c) const
 {
     return visit([c](const auto *chars, qsizetype size) {
         for (qsizetype i = 0; i < size; ++i) {
@@ -131,31 +131,16 @@ void TextArena::startBlocks(int block, quint64 bytes)
     m_blocks.resize(size_t(block + span));
     for (int k = 0; k < span; ++k)
         m_blocks[size_t(block + k)] = {data + (blockStart(block + k) - begin), k == 0};
+    m_block = data;
+    m_blockStart = begin;
     m_next = begin;
     m_end = end;
 }
 
-char *TextArena::room(qsizetype bytes, bool wide)
+char *TextArena::roomInNewBlock(qsizetype bytes)
 {
-    quint64 start = m_next;
-    if (wide)
-        start = (start + 1) & ~quint64(1);
-    if (m_blocks.empty() || start + quint64(bytes) > m_end) {
-        startBlocks(m_blocks.empty() ? 0 : blockOf(m_end), quint64(std::max<qsizetype>(bytes, 1)));
-        start = m_next;
-    }
-    m_next = start;
-    const int block = blockOf(start);
-    return m_blocks[size_t(block)].data + (start - blockStart(block));
-}
-
-TextRef TextArena::commit(qsizetype length, bool wide)
-{
-    if (length <= 0)
-        return {};
-    const TextRef ref = TextRef::of(m_next, length, wide);
-    m_next += quint64(ref.bytes());
-    return ref;
+    startBlocks(m_blocks.empty() ? 0 : blockOf(m_end), quint64(std::max<qsizetype>(bytes, 1)));
+    return m_block;
 }
 
 namespace {
@@ -206,14 +191,6 @@ TextRef TextArena::append(CellText text)
     if (text.isWide())
         return append(QStringView(text.units(), text.size()));
     return appendCodes(QByteArrayView(text.bytes(), text.size()));
-}
-
-TextRef TextArena::appendCodes(QByteArrayView codes)
-{
-    if (codes.isEmpty())
-        return {};
-    std::memcpy(room(codes.size()), codes.data(), size_t(codes.size()));
-    return commit(codes.size());
 }
 
 } // namespace songrove

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <bit>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace songrove {
@@ -40,7 +42,17 @@ public:
     {
         return m_wide ? units()[i] : unitOfCode(static_cast<unsigned char>(bytes()[i]));
     }
-    bool contains(char16_t c) const;
+    bool contains(char16_t c) const
+    {
+        if (m_wide || c >= 0x80)
+            return containsAny(c);
+        // An ASCII character is its own code, and no other code is it.
+        for (qsizetype i = 0; i < m_size; ++i) {
+            if (bytes()[i] == char(c))
+                return true;
+        }
+        return false;
+    }
     // The characters from pos on, n of them (a part of a text may have been written in the
     // other form: for reading, not for comparing with whole texts).
     CellText mid(qsizetype pos, qsizetype n) const
@@ -66,6 +78,8 @@ public:
     friend bool operator==(CellText a, CellText b);
 
 private:
+    bool containsAny(char16_t c) const;
+
     const void *m_data = nullptr;
     qsizetype m_size = 0;
     bool m_wide = false;
@@ -109,8 +123,9 @@ struct TextRef {
 class TextArena
 {
 public:
-    // The most bytes an arena holds: its places are 32-bit.
+    // The most bytes an arena holds: its places are 32-bit; and the longest text.
     static constexpr qint64 kMostBytes = qint64(1) << 32;
+    static constexpr quint64 kMostLength = 0x7FFFFFFF;
 
     TextArena() = default;
     TextArena(const TextArena &) = delete;
@@ -129,17 +144,40 @@ public:
 
     // Room for a text of up to `bytes` bytes (aligned for UTF-16 when wide), valid until the
     // next room() or commit().
-    char *room(qsizetype bytes, bool wide = false);
+    char *room(qsizetype bytes, bool wide = false)
+    {
+        const quint64 start = wide ? (m_next + 1) & ~quint64(1) : m_next;
+        if (m_block && start + quint64(bytes) <= m_end) {
+            m_next = start;
+            return m_block + (start - m_blockStart);
+        }
+        return roomInNewBlock(bytes);
+    }
     // The text of `length` characters (codes, or UTF-16 units when wide) written at the
     // room given last.
-    TextRef commit(qsizetype length, bool wide = false);
+    TextRef commit(qsizetype length, bool wide = false)
+    {
+        if (length <= 0)
+            return {};
+        if (quint64(length) > kMostLength)
+            throw std::bad_alloc();
+        const TextRef ref = TextRef::of(m_next, length, wide);
+        m_next += quint64(ref.bytes());
+        return ref;
+    }
 
     // A copy of the text: one byte a character when Windows-1251 has a code for each of
     // them, else UTF-16.
     TextRef append(QStringView text);
     TextRef append(CellText text);
     // The same for the bytes of a text in Windows-1251.
-    TextRef appendCodes(QByteArrayView codes);
+    TextRef appendCodes(QByteArrayView codes)
+    {
+        if (codes.isEmpty())
+            return {};
+        std::memcpy(room(codes.size()), codes.data(), size_t(codes.size()));
+        return commit(codes.size());
+    }
 
     // Bytes taken by the texts written so far, the room left unused at the end of blocks
     // included.
@@ -182,12 +220,15 @@ private:
     }
     // Makes the block (or the blocks, for a long text) from `block` on the current one.
     void startBlocks(int block, quint64 bytes);
+    char *roomInNewBlock(qsizetype bytes);
 
     struct Block {
         char *data = nullptr; // none for a block passed over
         bool owned = false;   // false for the later blocks a long text spans
     };
     std::vector<Block> m_blocks;
+    char *m_block = nullptr; // the current block, which begins at m_blockStart
+    quint64 m_blockStart = 0;
     quint64 m_next = 0;   // where the next text begins
     quint64 m_end = 0;    // the end of the current block
     qint64 m_skipped = 0; // blocks passed over, which take no memory
