@@ -2,6 +2,7 @@
 
 #include "core/text/cp1251.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -72,6 +73,41 @@ QString textKey(const Catalogue &c, SortCommand command, int r)
     return c.cell(sortKeyColumn(command), r);
 }
 
+// Position p takes row order[p - 1]: what both plain forms do once they know the order.
+void place(Catalogue &c, const std::vector<int> &order)
+{
+    const int n = c.rowCount();
+    std::vector<QString> numbers;
+    std::vector<StoredRow> stored(static_cast<size_t>(n));
+    for (int p = 1; p <= n; ++p) {
+        const int chosen = order[static_cast<size_t>(p - 1)];
+        numbers.push_back(c.cell(0, chosen));
+        for (int k = 1; k < kColumnCount; ++k)
+            stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)] = c.cell(k, chosen);
+    }
+    for (int p = 1; p <= n; ++p) {
+        const QString &entry = numbers[static_cast<size_t>(p - 1)];
+        const QString number = c.cell(0, p);
+        if (entry.contains(u'V') && !number.contains(u'V'))
+            c.setCell(0, p, QStringLiteral("V ") + number);
+        else if (!entry.contains(u'V') && number.contains(u'V'))
+            c.setCell(0, p, number.mid(2));
+        for (int k = 1; k < kColumnCount; ++k)
+            c.setCell(k, p, stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)]);
+    }
+    c.setStoredRows(stored);
+    c.setStoredCount(n);
+    std::vector<QString> marks;
+    for (int p = 1; p <= n; ++p)
+        marks.push_back(c.cell(0, p));
+    c.setMarkTexts(marks);
+}
+
+QString notValid(const QString &cell)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(cell);
+}
+
 } // namespace
 
 SortResult referenceSort(Catalogue &c, SortCommand command)
@@ -79,8 +115,6 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
     c.mainStore = true;
     const int n = c.rowCount();
     std::vector<int> placed;
-    std::vector<QString> numbers;
-    std::vector<StoredRow> stored(static_cast<size_t>(n));
     const auto isPlaced = [&](int j) {
         for (int k : placed) {
             if (k == j)
@@ -96,7 +130,7 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
                 const QString cell = c.cell(Column::Size, j);
                 const auto key = toSize(cell);
                 if (!key)
-                    return {false, QStringLiteral("'%1' is not a valid integer value").arg(cell)};
+                    return {false, notValid(cell)};
                 if (*key < best && !isPlaced(j)) {
                     best = *key;
                     chosen = j;
@@ -121,27 +155,47 @@ SortResult referenceSort(Catalogue &c, SortCommand command)
                     chosen = j;
             }
         }
-        numbers.push_back(c.cell(0, *chosen));
-        for (int k = 1; k < kColumnCount; ++k)
-            stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)] = c.cell(k, *chosen);
         placed.push_back(*chosen);
     }
-    for (int p = 1; p <= n; ++p) {
-        const QString &entry = numbers[static_cast<size_t>(p - 1)];
-        const QString number = c.cell(0, p);
-        if (entry.contains(u'V') && !number.contains(u'V'))
-            c.setCell(0, p, QStringLiteral("V ") + number);
-        else if (!entry.contains(u'V') && number.contains(u'V'))
-            c.setCell(0, p, number.mid(2));
-        for (int k = 1; k < kColumnCount; ++k)
-            c.setCell(k, p, stored[static_cast<size_t>(p - 1)][static_cast<size_t>(k - 1)]);
+    place(c, placed);
+    return {};
+}
+
+SortResult stableReferenceSort(Catalogue &c, SortCommand command)
+{
+    c.mainStore = true;
+    const int n = c.rowCount();
+    std::vector<int> chosen; // rows whose keys the placing may choose
+    std::vector<int> heldOut;
+    std::vector<qint32> sizes(static_cast<size_t>(n) + 1);
+    std::vector<std::vector<char32_t>> texts(static_cast<size_t>(n) + 1);
+    const QString start(45, QChar(u'я'));
+    for (int j = 1; j <= n; ++j) {
+        bool below = true;
+        if (command == SortCommand::Size) {
+            const QString cell = c.cell(Column::Size, j);
+            const auto key = toSize(cell);
+            if (!key)
+                return {false, notValid(cell)};
+            sizes[static_cast<size_t>(j)] = *key;
+            below = *key < 99999999;
+        } else {
+            const QString key = textKey(c, command, j);
+            for (const char32_t point : codePoints(key))
+                texts[static_cast<size_t>(j)].push_back(cp1251::sortKey(point));
+            below = !key.startsWith(start);
+        }
+        (below ? chosen : heldOut).push_back(j);
     }
-    c.setStoredRows(stored);
-    c.setStoredCount(n);
-    std::vector<QString> marks;
-    for (int p = 1; p <= n; ++p)
-        marks.push_back(c.cell(0, p));
-    c.setMarkTexts(marks);
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) {
+        if (command == SortCommand::Size)
+            return sizes[static_cast<size_t>(a)] < sizes[static_cast<size_t>(b)];
+        const auto &ka = texts[static_cast<size_t>(a)];
+        const auto &kb = texts[static_cast<size_t>(b)];
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
+    });
+    chosen.insert(chosen.end(), heldOut.begin(), heldOut.end());
+    place(c, chosen);
     return {};
 }
 

@@ -10,4 +10,9 @@ namespace songrove::reference {
 // Leaves the header and the activation step out.
 SortResult referenceSort(Catalogue &catalogue, SortCommand command);
 
+// The same order by a plain stable sort of the keys, compared character by character: the
+// rows whose keys may be chosen by key, equal keys in table order, then the others in table
+// order. Checked against the placing loop, it is the reference for tables too long for it.
+SortResult stableReferenceSort(Catalogue &catalogue, SortCommand command);
+
 } // namespace songrove::reference

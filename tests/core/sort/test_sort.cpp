@@ -2,6 +2,8 @@
 
 #include "reference_sort.h"
 
+#include "core/text/cp1251.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -52,17 +54,24 @@ void expectStoresEqualTable(const Catalogue &c)
 
 enum class Outcome { MustSucceed, EitherWay };
 
-// Sorts two copies of the table, with the sort and with the placing loop, and expects the
-// same of both: the result and its message, then rows 1 to n of the table as given, the
-// row store, the mark store and the stored count. `what` names the case.
-void expectSortOfPlacingLoop(const Catalogue &table, SortCommand command, Outcome outcome,
-                             const std::string &what)
+using Sorter = SortResult (*)(Catalogue &, SortCommand);
+
+SortResult fastSort(Catalogue &c, SortCommand command)
+{
+    return sortCatalogue(c, command);
+}
+
+// Sorts two copies of the table, with `sort` and with `reference`, and expects the same of
+// both: the result and its message, then rows 1 to n of the table as given, the row store,
+// the mark store and the stored count. `what` names the case.
+void expectSameSort(const Catalogue &table, SortCommand command, Outcome outcome,
+                    const std::string &what, Sorter sort, Sorter reference)
 {
     const std::string name = what + " " + sortCommandName(command).toStdString();
     Catalogue fast = table;
-    Catalogue reference = table;
-    const SortResult a = sortCatalogue(fast, command);
-    const SortResult b = reference::referenceSort(reference, command);
+    Catalogue slow = table;
+    const SortResult a = sort(fast, command);
+    const SortResult b = reference(slow, command);
     if (outcome == Outcome::MustSucceed) {
         ASSERT_TRUE(a.ok) << name;
         ASSERT_TRUE(b.ok) << name;
@@ -72,10 +81,17 @@ void expectSortOfPlacingLoop(const Catalogue &table, SortCommand command, Outcom
     if (!a.ok)
         return;
     for (int r = 1; r <= table.rowCount(); ++r)
-        ASSERT_EQ(fast.tableRow(r), reference.tableRow(r)) << name << " row " << r;
-    EXPECT_EQ(fast.storedRows(), reference.storedRows()) << name;
-    EXPECT_EQ(fast.markTexts(), reference.markTexts()) << name;
-    EXPECT_EQ(fast.storedCount(), reference.storedCount()) << name;
+        ASSERT_EQ(fast.tableRow(r), slow.tableRow(r)) << name << " row " << r;
+    EXPECT_EQ(fast.storedRows(), slow.storedRows()) << name;
+    EXPECT_EQ(fast.markTexts(), slow.markTexts()) << name;
+    EXPECT_EQ(fast.storedCount(), slow.storedCount()) << name;
+}
+
+// The sort against the placing loop.
+void expectSortOfPlacingLoop(const Catalogue &table, SortCommand command, Outcome outcome,
+                             const std::string &what)
+{
+    expectSameSort(table, command, outcome, what, fastSort, reference::referenceSort);
 }
 
 struct OrderCase {
@@ -445,5 +461,122 @@ TEST(Sort, EqualsThePlacingLoopOnLongTexts)
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// The plain stable sort gives the placing loop's order, so that it can stand for the loop
+// on tables too long for it.
+TEST(Sort, ThePlainStableSortIsThePlacingLoop)
+{
+    QRandomGenerator rng(4096);
+    for (int round = 0; round < 200; ++round) {
+        const Catalogue table = randomTable(rng, int(rng.bounded(60)), round % 4 == 3, round < 100);
+        for (SortCommand command : kSortCommands) {
+            ASSERT_NO_FATAL_FAILURE(
+                expectSameSort(table, command, Outcome::EitherWay, "round " + std::to_string(round),
+                               reference::stableReferenceSort, reference::referenceSort));
+        }
+    }
+}
+
+struct LongTableCase {
+    const char *what;
+    int rows;
+    // The key texts of a row (columns 1 to 6, 8 and 9) and its size cell.
+    QString (*text)(QRandomGenerator &, int row);
+    QString (*size)(QRandomGenerator &, int row);
+};
+
+void PrintTo(const LongTableCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class LongTables : public ::testing::TestWithParam<LongTableCase>
+{
+};
+
+QString shortText(QRandomGenerator &rng, int)
+{
+    static const QStringList pieces = {"a", "B", "я", "Ё", "ж", "1", " ", "ü", "\U0001F3B5"};
+    QString text;
+    for (int i = int(rng.bounded(4)); i > 0; --i)
+        text += pieces[int(rng.bounded(pieces.size()))];
+    return text;
+}
+
+// Keys that share a long beginning and tie for more than the first twenty-four bytes after
+// it, in two groups whose next bytes differ.
+QString sharedBeginning(QRandomGenerator &rng, int)
+{
+    QString text = QStringLiteral("Singer Name - The Song Title, Part ");
+    text += rng.bounded(2) ? QStringLiteral("One ") : QStringLiteral("Two ");
+    text += QString(int(rng.bounded(40)), QLatin1Char('x'));
+    text += QString::number(rng.bounded(50));
+    return text;
+}
+
+// Each row its own key, in few bins: the keys differ only far down.
+QString distinct(QRandomGenerator &, int row)
+{
+    return QStringLiteral("z") + QString::number(row * 7919 % 6007);
+}
+
+// Keys whose first two characters are any of the code page's, so that the first bytes of
+// the keys spread over many bins, of one row, of two, of a few.
+QString spreadCodes(QRandomGenerator &rng, int)
+{
+    QString text;
+    for (int i = 0; i < 2; ++i)
+        text += cp1251::charOf(static_cast<unsigned char>(1 + rng.bounded(255)));
+    return text + shortText(rng, 0);
+}
+
+QString narrowSize(QRandomGenerator &rng, int)
+{
+    return QString::number(rng.bounded(3000));
+}
+
+// Sizes over most of the 32-bit range below the start value, some at it.
+QString wideSize(QRandomGenerator &rng, int)
+{
+    const qint64 value = qint64(rng.bounded(quint32(0x80000000u) + 99999999u)) - 0x80000000LL;
+    return rng.bounded(20) ? QString::number(value) : QStringLiteral("99999999");
+}
+
+// Tables past the sort's thresholds: the binning of the keys from 4,096 rows on, bins that
+// hold two rows or many, keys that tie beyond their first twenty-four bytes, size keys whose
+// range takes more than sixteen bits; each against the plain stable sort.
+TEST_P(LongTables, EqualThePlainStableSort)
+{
+    const LongTableCase &tc = GetParam();
+    QRandomGenerator rng(quint32(tc.rows));
+    Catalogue table;
+    table.setRowCount(tc.rows);
+    for (int r = 1; r <= tc.rows; ++r) {
+        for (int k = 1; k < kColumnCount; ++k)
+            table.setCell(k, r, k == col(Column::Size) ? tc.size(rng, r) : tc.text(rng, r));
+        if (rng.bounded(5) == 0)
+            table.ToggleMark(r);
+    }
+    table.StoreTable();
+    for (SortCommand command : kSortCommands) {
+        ASSERT_NO_FATAL_FAILURE(expectSameSort(table, command, Outcome::MustSucceed, tc.what,
+                                               fastSort, reference::stableReferenceSort));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongTables,
+    ::testing::Values(
+        LongTableCase{"short texts, one row past 4095", 4096, shortText, narrowSize},
+        LongTableCase{"spread first characters, wide sizes", 6000, spreadCodes, wideSize},
+        LongTableCase{"spread first characters, 4097 rows", 4097, spreadCodes, wideSize},
+        LongTableCase{"long shared beginnings", 5000, sharedBeginning, narrowSize},
+        LongTableCase{"distinct keys far down", 6007, distinct, wideSize},
+        LongTableCase{"below the binning", 4095, sharedBeginning, wideSize}),
+    [](const ::testing::TestParamInfo<LongTableCase> &info) { return std::to_string(info.index); });
 
 } // namespace
