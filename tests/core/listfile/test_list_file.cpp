@@ -179,6 +179,30 @@ TEST(ListFormat, EveryCharacterWritesAsItsPlainEncoding)
     const Catalogue wide = catalogueOf(any, 0);
     ASSERT_EQ(encodingFor(wide), Encoding::Utf8);
     EXPECT_EQ(firstDifference(serialize(wide), referenceList(wide, Encoding::Utf8)), "");
+
+    // A CR, an LF or both at every place of cells up to 40 characters long, in either
+    // encoding (a last cell in UTF-16 makes it UTF-8).
+    for (const QString &letter : {QStringLiteral("Ж"), QStringLiteral("€")}) {
+        Catalogue breaks;
+        breaks.setRowCount(1);
+        int cell = 0;
+        for (int length = 1; length <= 40; ++length) {
+            for (int at = 0; at < length; ++at) {
+                for (const QString &brk :
+                     {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+                    const int row = cell / kColumnCount + 1;
+                    breaks.setRowCount(row);
+                    breaks.setCell(cell % kColumnCount, row,
+                                   QString(at, u'a') + brk + QString(length - at - 1, u'b'));
+                    ++cell;
+                }
+            }
+        }
+        breaks.setCell(Column::Time, breaks.rowCount(), letter);
+        const Encoding encoding = encodingFor(breaks);
+        EXPECT_EQ(encoding, cp1251::canEncode(letter) ? Encoding::Windows1251 : Encoding::Utf8);
+        EXPECT_EQ(firstDifference(serialize(breaks), referenceList(breaks, encoding)), "");
+    }
 }
 
 // A list longer than the pieces it is written in, with a row longer than a piece and the
@@ -560,6 +584,27 @@ QByteArray damagedUtf8()
                       "a\r\n\xF0\x9F\x98\r\n\xEF\xBB\xBF\r\n\r\n\r\n\xF0\x9F\x98");
 }
 
+// Lines of 1 to 40 bytes with a CR at each place (or two, or at the end only), so that a
+// CR falls at every place of a sixteen-byte block and next to an LF in the next one.
+QByteArray crsEverywhere()
+{
+    QByteArray cells;
+    int count = 0;
+    for (int length = 1; length <= 40; ++length) {
+        for (int at = 0; at <= length; ++at) {
+            QByteArray cell(length, 'x');
+            if (at < length)
+                cell[at] = '\r';
+            if (at + 3 < length)
+                cell[at + 3] = '\r';
+            const QByteArray end = at % 2 ? "\r\n" : "\n";
+            cells += cell + end + end; // the cell and the line that closes its row
+            ++count;
+        }
+    }
+    return "Songrove file..\r\n" + QByteArray::number(count + 1) + "\r\n1\r\n" + cells;
+}
+
 const std::vector<qsizetype> kSmallPieces = {1, 2, 3, 7, 64};
 const std::vector<qsizetype> kLargePieces = {4096, 65537, kReadPieceBytes};
 
@@ -574,6 +619,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .chopped(7),
                   kSmallPieces},
         PlainCase{"damaged UTF-8 at the ends of lines and pieces", damagedUtf8(), kSmallPieces},
+        PlainCase{"CRs at every place of a block", crsEverywhere(), kSmallPieces},
         PlainCase{"a count far beyond the lines, twelve columns, cut in a row",
                   "Songrove file..\r\n2147483647\r\n12\r\n" + QByteArray(100, 'x') + "\r\n\r\ny",
                   kSmallPieces},
