@@ -29,11 +29,6 @@ void adviseLargePages(void *data, size_t bytes)
 #endif
 }
 
-char16_t unitOfCode(unsigned char code)
-{
-    return cp1251::charOf(code).unicode();
-}
-
 bool CellText::containsAny(char16_t c) const
 {
     return visit([c](const auto *chars, qsizetype size) {
@@ -84,7 +79,7 @@ bool operator==(CellText a, QStringView b)
         return QStringView(a.units(), a.size()) == b;
     const char16_t *units = b.utf16();
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (unitOfCode(static_cast<unsigned char>(a.bytes()[i])) != units[i])
+        if (unitOf(static_cast<unsigned char>(a.bytes()[i])) != units[i])
             return false;
     }
     return true;
@@ -161,8 +156,8 @@ bool encodeCodes(QStringView text, char *out)
         const char16_t u = in[i];
         if (u < 0x80) {
             out[i] = char(u);
-        } else if (u >= u'А' && u <= u'я') {
-            out[i] = char(0xC0 + (u - u'А'));
+        } else if (cp1251::isLetter(u)) {
+            out[i] = char(cp1251::letterCode(u));
         } else if (const auto code = cp1251::codeOf(QChar(u))) {
             out[i] = char(*code);
         } else {

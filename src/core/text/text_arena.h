@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/cp1251.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -16,7 +18,14 @@ namespace songrove {
 void adviseLargePages(void *data, size_t bytes);
 
 // The character of one Windows-1251 code, as a UTF-16 unit.
-char16_t unitOfCode(unsigned char code);
+inline char16_t unitOf(unsigned char code)
+{
+    if (code < cp1251::kHighCode)
+        return code;
+    if (code >= cp1251::kFirstLetterCode)
+        return char16_t(code + cp1251::kLetterShift);
+    return cp1251::kHigh[code - cp1251::kHighCode];
+}
 
 // A text as an arena holds it, without a copy: one byte a character (the Windows-1251 code
 // of each) when the text has a code for every character, else UTF-16. Valid as long as the
@@ -40,7 +49,7 @@ public:
 
     char16_t at(qsizetype i) const
     {
-        return m_wide ? units()[i] : unitOfCode(static_cast<unsigned char>(bytes()[i]));
+        return m_wide ? units()[i] : unitOf(static_cast<unsigned char>(bytes()[i]));
     }
     bool contains(char16_t c) const
     {
@@ -85,14 +94,10 @@ private:
     bool m_wide = false;
 };
 
-// The UTF-16 unit of a character as visit() hands it over.
+// The UTF-16 unit of a character as visit() hands it over (a code: unitOf above).
 inline char16_t unitOf(char16_t unit)
 {
     return unit;
-}
-inline char16_t unitOf(unsigned char code)
-{
-    return code < 0x80 ? char16_t(code) : unitOfCode(code);
 }
 
 // Where an arena holds a text: the place of its first byte, its length in characters, and
