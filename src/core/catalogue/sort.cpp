@@ -54,6 +54,8 @@ public:
 
     void append(CellText text)
     {
+        if (text.isEmpty())
+            return; // nothing to write, and no room made yet for the first texts
         const size_t most = 5 * static_cast<size_t>(text.size());
         if (m_used + most > m_bytes.size())
             m_bytes.resize(std::max(2 * m_bytes.size(), m_used + most));

@@ -99,7 +99,8 @@ class LineReader
 public:
     explicit LineReader(QByteArrayView whole) : m_data(whole.data()), m_end(whole.size()) {}
     LineReader(int fd, qsizetype pieceBytes, const WorkProgress &progress = {})
-        : m_fd(fd), m_buffer(std::max<qsizetype>(pieceBytes, 1), Qt::Uninitialized),
+        : m_fd(fd),
+          m_buffer(std::max<qsizetype>(pieceBytes, 1), Qt::Uninitialized),
           m_progress(progress)
     {
         m_data = m_buffer.constData();
@@ -135,22 +136,32 @@ public:
         line.first = m_lines++ == 0;
         if (atEnd())
             return line;
+        const char *begin = nullptr;
+        const char *firstCr = nullptr;
+        const char *end = nullptr;
+        bool found = false;
         for (;;) {
-            const char *begin = m_data + m_pos;
-            const char *firstCr = nullptr;
-            const char *end = findLineFeed(begin, m_data + m_end, firstCr);
-            const bool found = end != m_data + m_end;
-            if (found || !refill()) {
-                line.bytes = QByteArrayView(begin, end - begin);
-                line.innerCr = firstCr && firstCr != end - 1;
-                if (end > begin && end[-1] == '\r')
-                    line.following = '\r';
-                else
-                    line.following = found ? '\n' : 0;
-                m_pos = (end - m_data) + (found ? 1 : 0);
-                return line;
+            begin = m_data + m_pos;
+            end = findLineFeed(begin, m_data + m_end, firstCr);
+            found = end != m_data + m_end;
+            if (found)
+                break;
+            if (!refill()) {
+                // The refill that met the end may still have moved the unread bytes, or the
+                // buffer: the last line is found again where it lies now.
+                begin = m_data + m_pos;
+                end = findLineFeed(begin, m_data + m_end, firstCr);
+                break;
             }
         }
+        line.bytes = QByteArrayView(begin, end - begin);
+        line.innerCr = firstCr && firstCr != end - 1;
+        if (end > begin && end[-1] == '\r')
+            line.following = '\r';
+        else
+            line.following = found ? '\n' : 0;
+        m_pos = (end - m_data) + (found ? 1 : 0);
+        return line;
     }
 
     // Lines left from here to the end (a last line without LF counts); reads them all.

@@ -89,7 +89,8 @@ public:
 private:
     bool containsAny(char16_t c) const;
 
-    const void *m_data = nullptr;
+    // Never null, not even for the empty text: its bytes can go to memcpy and memchr.
+    const void *m_data = "";
     qsizetype m_size = 0;
     bool m_wide = false;
 };
