@@ -39,10 +39,10 @@ std::optional<Message> SongroveApp::loadSettingsOnce()
     const formatsfile::LoadResult formats = formatsfile::loadFormats(
         formatsfile::formatsFilePath(m_settingsPath), m_settings.formats);
     m_settings.formats = formats.options;
-    for (const auto &message : {read.message, formats.message}) {
-        if (message)
-            return Message{MessageKind::Error, message->text};
-    }
+    if (read.message)
+        return Message{MessageKind::Error, read.message->text};
+    if (formats.message)
+        return Message{MessageKind::Error, formats.message->text};
     return std::nullopt;
 }
 
