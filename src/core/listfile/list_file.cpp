@@ -213,6 +213,8 @@ char *appendUtf8Line(char *out, CellText cell)
 // The pieces the list is encoded in before each goes to the sink: large enough that a
 // write call costs little beside the encoding, small enough to stay in the cache.
 constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+// How far ahead of the row being written its texts are fetched into the cache.
+constexpr int kRowsAhead = 16;
 
 // Writes the list to the sink with every cell written by appendLine, which needs at most
 // bytesPerChar bytes a character.
@@ -248,6 +250,12 @@ bool encodeList(const Catalogue &catalogue, QByteArrayView head, QByteArrayView 
     const int n = catalogue.rowCount();
     std::array<CellText, kColumnCount> cells;
     for (int r = 1; r <= n; ++r) {
+        // After a sort the rows name their texts in no order of the arenas: the texts of a
+        // row some rows ahead are asked for now, so that they are at hand when it comes.
+        if (r + kRowsAhead <= n) {
+            for (int c = 1; c < kColumnCount; ++c)
+                __builtin_prefetch(catalogue.cellText(c, r + kRowsAhead).bytes());
+        }
         qsizetype most = 2;
         for (int c = 0; c < kColumnCount; ++c) {
             cells[size_t(c)] = catalogue.cellText(c, r);
