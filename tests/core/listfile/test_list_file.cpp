@@ -521,13 +521,14 @@ std::optional<std::vector<TableRow>> plainRead(const QByteArray &bytes)
 }
 
 // The bytes as a file read pieceBytes at a time.
-ReadResult readInPieces(const QByteArray &bytes, qsizetype pieceBytes, Catalogue &into)
+ReadResult readInPieces(const QByteArray &bytes, qsizetype pieceBytes, Catalogue &into,
+                        const WorkProgress &progress = {})
 {
     const int fd = memfd_create("list", MFD_CLOEXEC);
     if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != ssize_t(bytes.size())
         || ::lseek(fd, 0, SEEK_SET) != 0)
         ADD_FAILURE() << "no file for the bytes";
-    return readIntoTable(fd, into, pieceBytes);
+    return readIntoTable(fd, into, pieceBytes, progress);
 }
 
 struct PlainCase {
@@ -627,5 +628,31 @@ INSTANTIATE_TEST_SUITE_P(
                   kLargePieces},
         PlainCase{"a long Windows-1251 list", longList(false), kLargePieces},
         PlainCase{"a long UTF-8 list", longList(true), kLargePieces}));
+
+// The progress of a read counts the bytes of the file: never back, never past its size, and
+// at its size at the end, whatever the piece (one larger than the file, too).
+TEST(ListFormat, ReadProgressCountsTheFilesBytes)
+{
+    const QByteArray bytes = longList(false);
+    for (const qsizetype piece : {qsizetype(4096), kReadPieceBytes, bytes.size() + 1}) {
+        std::vector<std::pair<qint64, qint64>> seen;
+        Catalogue read;
+        const ReadResult result = readInPieces(
+            bytes, piece, read, [&](qint64 done, qint64 total) { seen.emplace_back(done, total); });
+        ASSERT_EQ(result.stage, ReadResult::Stage::Complete) << piece;
+        ASSERT_FALSE(seen.empty()) << piece;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].second, bytes.size()) << piece;
+            EXPECT_LE(seen[i].first, bytes.size()) << piece;
+            if (i > 0) {
+                EXPECT_GE(seen[i].first, seen[i - 1].first) << piece;
+            }
+        }
+        EXPECT_EQ(seen.back().first, bytes.size()) << piece;
+        if (piece == 4096) {
+            EXPECT_GT(seen.size(), size_t(100)) << "steps along the way";
+        }
+    }
+}
 
 } // namespace
