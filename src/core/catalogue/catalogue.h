@@ -64,6 +64,10 @@ public:
     virtual int width(const QString &text) = 0;
     // Never less than the width of the text; much cheaper to find.
     virtual int upperBound(CellText text) = 0;
+    // Two calls that give the same key (never 0) stand for a measure that gives every text
+    // the same width, so that widths found earlier may be reused; 0 when no earlier width
+    // may be trusted.
+    virtual quint64 answersKey() const { return 0; }
 };
 
 // The header texts: the standard set, and the set that Open list file writes.
@@ -235,6 +239,20 @@ private:
     void setWidths(const ColumnMeasures &measured);
     void applyMeasured(const ColumnMeasures &measured);
 
+    // The widest cells of the last measure through a TextMeasure that gave a key, with what
+    // they were measured from: the texts (kept, so that none of them changes unseen), the
+    // header row and the measure's key.
+    struct LastMeasured {
+        TextsSnapshot texts;
+        std::array<QString, kStoredColumns> headers;
+        int rows = 0;
+        quint64 key = 0;
+        ColumnMeasures measures{};
+    };
+    // The widest cells measured last, when the table and the measure are still what they
+    // were measured from.
+    const ColumnMeasures *measuredBefore(quint64 key) const;
+
     CellText headerText(int column) const;
     // The text of `text` in the column, sharing the one of row `like` when equal.
     TextRef textFor(TextColumn &column, QStringView text, int like = -1);
@@ -253,6 +271,7 @@ private:
     std::array<TextColumn, kColumnCount> m_store;
     int m_storedCount = 0;
     bool m_checkAll = false;
+    std::optional<LastMeasured> m_lastMeasured;
 };
 
 } // namespace songrove

@@ -192,9 +192,36 @@ void Catalogue::applyWidthsAndRecordWidest(const MeasureText &measure)
     applyMeasured(measureColumns(measure));
 }
 
+const Catalogue::ColumnMeasures *Catalogue::measuredBefore(quint64 key) const
+{
+    if (key == 0 || !m_lastMeasured || m_lastMeasured->key != key || m_lastMeasured->rows != m_rows
+        || !holds(m_lastMeasured->texts))
+        return nullptr;
+    for (int c = 1; c < kColumnCount; ++c) {
+        if (m_lastMeasured->headers[size_t(c - 1)] != cell(c, 0))
+            return nullptr;
+    }
+    return &m_lastMeasured->measures;
+}
+
 void Catalogue::applyWidthsAndRecordWidest(TextMeasure &measure)
 {
-    applyMeasured(measureColumns(measure));
+    // An activation step over the very texts measured before, in the same font, finds what
+    // it found then: a find, a hint or a dialog closed over a large table measures nothing.
+    const quint64 key = measure.answersKey();
+    if (const ColumnMeasures *before = measuredBefore(key)) {
+        applyMeasured(*before);
+        return;
+    }
+    m_lastMeasured.reset(); // what it holds of an older table goes before the measuring
+    const ColumnMeasures measured = measureColumns(measure);
+    if (key != 0) {
+        LastMeasured last{snapshot(), {}, m_rows, key, measured};
+        for (int c = 1; c < kColumnCount; ++c)
+            last.headers[size_t(c - 1)] = cell(c, 0);
+        m_lastMeasured = std::move(last);
+    }
+    applyMeasured(measured);
 }
 
 } // namespace songrove

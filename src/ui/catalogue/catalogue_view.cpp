@@ -234,6 +234,10 @@ TextMeasure &CatalogueView::textMeasure()
 
 void CatalogueView::finishMeasuring()
 {
+    // A pass that measured nothing (the widths of the same texts found again) tells nothing
+    // of which texts are gone.
+    if (m_passTexts == 0)
+        return;
     // Texts that this pass did not meet are gone from the table: once they are many,
     // they are dropped, so the cache follows the table instead of every table shown.
     if (m_widthCache.size() > 2 * m_passTexts + 4096) {

@@ -1,6 +1,7 @@
 #include "ui/catalogue/font_text_measure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,8 @@ void FontTextMeasure::setFont(const QFont &font)
 {
     if (m_metrics && font == m_font)
         return;
+    static std::atomic<quint64> keys{0};
+    m_key = ++keys;
     m_font = font;
     m_metrics.emplace(font);
     m_entries.assign(0x10000, kNotSeen);

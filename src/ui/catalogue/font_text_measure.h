@@ -28,6 +28,8 @@ public:
 
     int width(const QString &text) override { return m_exact(text); }
     int upperBound(CellText text) override;
+    // One key per measure and font: a new font, or another measure, gives a new one.
+    quint64 answersKey() const override { return m_metrics ? m_key : 0; }
 
 private:
     static constexpr unsigned kCharacters = 254; // characters with advances of their own
@@ -48,6 +50,7 @@ private:
 
     MeasureText m_exact;
     QFont m_font;
+    quint64 m_key = 0;
     std::optional<QFontMetricsF> m_metrics;
     // By UTF-16 code unit: the character's advance (1/64 pixel) above its index in the low
     // byte, or kNotSeen or kNoBound there, so that one read gives both.

@@ -36,8 +36,10 @@ public:
             return std::numeric_limits<int>::max();
         return weigh(text.toString()) + int(text.size() % 3) * looseness;
     }
+    quint64 answersKey() const override { return key; }
     int looseness = 2;
     int measured = 0;
+    quint64 key = 0;
 };
 
 // Column 3 holds the texts (rows 1 to n), the header row included as given.
@@ -189,4 +191,57 @@ TEST(WidestCells, MeasuresFewOfManyCells)
     c.applyWidthsAndRecordWidest(measure);
     EXPECT_EQ(c.widestLengths[col(Column::SongName) - 1], 50);
     EXPECT_LT(measure.measured, 100);
+}
+
+TEST(WidestCells, MeasuredAgainWhenTextsHeaderOrMeasureChange)
+{
+    // Each step changes the table or the measure (or nothing), then runs the activation
+    // step's measuring: reused only where nothing it was measured from changed. The
+    // header "Name of song" is the widest cell of its column until a longer text comes.
+    struct Step {
+        const char *what;
+        void (*change)(Catalogue &, WeightedMeasure &);
+        bool measuresAgain;
+        int widest; // length of the widest cell of column 3 afterwards
+    };
+    const auto nothing = [](Catalogue &, WeightedMeasure &) {};
+    const Step steps[] = {
+        {"first", nothing, true, 12},
+        {"nothing changed", nothing, false, 12},
+        {"stored and reloaded",
+         [](Catalogue &c, WeightedMeasure &) {
+             c.StoreTable();
+             c.RefreshTable();
+         },
+         false, 12},
+        {"a cell edited",
+         [](Catalogue &c, WeightedMeasure &) {
+             c.setCell(Column::SongName, 2, QStringLiteral("WWWWWWWWWW"));
+         },
+         true, 10},
+        {"the header",
+         [](Catalogue &c, WeightedMeasure &) {
+             c.setCell(Column::SongName, 0, QStringLiteral("WWWWWWWWWWWWW"));
+         },
+         true, 13},
+        {"a new font", [](Catalogue &, WeightedMeasure &m) { m.key = 8; }, true, 13},
+        {"a row more", [](Catalogue &c, WeightedMeasure &) { c.setRowCount(4); }, true, 13},
+        {"no key", [](Catalogue &, WeightedMeasure &m) { m.key = 0; }, true, 13},
+        {"no key again", nothing, true, 13},
+    };
+    Catalogue c = columnOf(QString(), {QStringLiteral("aaa"), QStringLiteral("bb")});
+    c.StoreTable();
+    c.RefreshTable();
+    c.widthMode = WidthMode::Widest;
+    WeightedMeasure measure;
+    measure.key = 7;
+    for (const Step &step : steps) {
+        step.change(c, measure);
+        measure.measured = 0;
+        c.widths = kFixedWidths;
+        c.applyWidthsAndRecordWidest(measure);
+        EXPECT_EQ(measure.measured > 0, step.measuresAgain) << step.what;
+        EXPECT_EQ(c.widestLengths[col(Column::SongName) - 1], step.widest) << step.what;
+        EXPECT_EQ(c.widths, measureBoth(c).fullWidths) << step.what;
+    }
 }
