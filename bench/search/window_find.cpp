@@ -1,6 +1,6 @@
 // The window's Find of a text that only the last of 1,000,000 rows holds: "OK" of the find
 // dialog until the found cell is current and the table painted, the first time after the
-// text was typed (the search copy made) and again; against a plain loop that looks for the
+// text was typed, after a change of the table (the search copy made anew) and again; against a plain loop that looks for the
 // text in every cell, folded beforehand, in the same run.
 #include "bench/support/window_program.h"
 #include "core/fileops/case_folding.h"
@@ -51,10 +51,20 @@ void BM_WindowFindInTheLastRow(benchmark::State &state)
 {
     Program &p = program();
     TForm19 &dialog = *p.shell->findDialog();
-    const bool typed = state.range(0) != 0;
+    const bool typed = state.range(0) == 1;
+    const bool changed = state.range(0) == 2;
     int found = 0;
+    int edits = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (changed) {
+            // A cell edited and stored, the window active again: the first find after it
+            // makes the whole search copy anew, as the first one after Open list does.
+            Catalogue &c = p.shell->catalogue();
+            c.setCell(Column::Comments, 1, QStringLiteral("edited %1").arg(++edits));
+            c.StoreTable();
+            p.shell->mainWindow()->FormActivate();
+        }
         findFromTheTop(p, dialog);
         // Typing a new text makes the next step build the search copy anew.
         if (typed)
@@ -68,9 +78,12 @@ void BM_WindowFindInTheLastRow(benchmark::State &state)
     if (found != kRows)
         state.SkipWithError("the last row was not found");
     state.counters["rows"] = kRows;
-    state.SetLabel(typed ? "text typed anew" : "same text again");
+    state.SetLabel(changed     ? "table changed before"
+                       : typed ? "text typed anew"
+                               : "same text again");
 }
 BENCHMARK(BM_WindowFindInTheLastRow)
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)

@@ -97,12 +97,16 @@ bool foldBlock(const QChar *from, char16_t *to, FoldVariant variant, CharClass &
 
 void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out)
 {
-    const unsigned char classing = variant == FoldVariant::A ? kInSource : kInClassB;
     // The folded text is never longer than the text: each code point gives at most itself.
     const qsizetype had = out.size();
     out.resize(had + text.size());
-    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + had;
-    char16_t *const begin = to;
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + had;
+    out.truncate(had + (upCaseRusInto(text, variant, begin) - begin));
+}
+
+char16_t *upCaseRusInto(QStringView text, FoldVariant variant, char16_t *to)
+{
+    const unsigned char classing = variant == FoldVariant::A ? kInSource : kInClassB;
     CharClass cls = CharClass::None;
     const QChar *from = text.data();
     const qsizetype n = text.size();
@@ -148,7 +152,7 @@ void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out)
         }
         i += units - 1;
     }
-    out.truncate(had + (to - begin));
+    return to;
 }
 
 QString UpCaseRus(QStringView text, FoldVariant variant)

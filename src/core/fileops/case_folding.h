@@ -16,5 +16,7 @@ enum class FoldVariant {
 QString UpCaseRus(QStringView text, FoldVariant variant);
 // The same, appended to `out` (for folding many texts into one buffer).
 void appendUpCaseRus(QStringView text, FoldVariant variant, QString &out);
+// The same written at `to`, which has room for text.size() units; the end of what it wrote.
+char16_t *upCaseRusInto(QStringView text, FoldVariant variant, char16_t *to);
 
 } // namespace songrove

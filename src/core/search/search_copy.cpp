@@ -3,8 +3,41 @@
 #include "core/fileops/case_folding.h"
 
 #include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace songrove {
+
+namespace {
+
+// Below this many rows a part, the copy is made on one thread: starting more costs more
+// than it saves.
+constexpr int kRowsPerPart = 50000;
+constexpr int kMostParts = 4;
+
+// Calls work(p) for each part p, the first on this thread and the others on threads of
+// their own; a part whose thread cannot be started is worked here.
+template <typename Work>
+void inParts(int parts, const Work &work)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> here{0};
+    for (int p = 1; p < parts; ++p) {
+        try {
+            threads.emplace_back(work, p);
+        } catch (const std::system_error &) {
+            here.push_back(p);
+        }
+    }
+    for (const int p : here)
+        work(p);
+    for (std::thread &t : threads)
+        t.join();
+}
+
+} // namespace
 
 void SearchCopy::rebuild(const Catalogue &table, bool caseSensitive)
 {
@@ -12,32 +45,69 @@ void SearchCopy::rebuild(const Catalogue &table, bool caseSensitive)
     const size_t cells = static_cast<size_t>(n) * kColumns;
     m_source = table.snapshot();
     m_start.resize(cells + 1);
-    m_text.clear();
     m_rows = n;
     m_caseSensitive = caseSensitive;
     m_built = true;
 
-    qsizetype length = 0;
-    for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            length += table.cellText(c, r).size();
-    m_text.reserve(length);
-    size_t k = 0;
-    QString cell;
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= kColumns; ++c, ++k) {
-            m_start[k] = m_text.size();
-            const CellText text = table.cellText(c, r);
-            if (caseSensitive) {
-                text.appendTo(m_text);
-            } else if (!text.isEmpty()) {
-                cell.resize(text.size());
-                text.writeUnits(reinterpret_cast<char16_t *>(cell.data()));
-                appendUpCaseRus(cell, FoldVariant::A, m_text);
+    // The rows in parts, each made by a thread of its own into its place in the one buffer:
+    // the place is as long as the part's texts, and a folded text may come out shorter,
+    // which leaves a gap at the part's end, closed once all are done.
+    const int parts = std::clamp(n / kRowsPerPart, 1, kMostParts);
+    std::vector<int> firstRow(static_cast<size_t>(parts) + 1);
+    for (int p = 0; p <= parts; ++p)
+        firstRow[size_t(p)] = 1 + int(qint64(n) * p / parts);
+    std::vector<qsizetype> place(size_t(parts) + 1, 0); // where each part begins
+    inParts(parts, [&](int p) {
+        qsizetype length = 0;
+        for (int r = firstRow[size_t(p)]; r < firstRow[size_t(p) + 1]; ++r)
+            for (int c = 1; c <= kColumns; ++c)
+                length += table.cellText(c, r).size();
+        place[size_t(p) + 1] = length;
+    });
+    for (int p = 0; p < parts; ++p)
+        place[size_t(p) + 1] += place[size_t(p)];
+
+    m_text.clear();
+    m_text.resize(place[size_t(parts)]);
+    char16_t *const buffer = reinterpret_cast<char16_t *>(m_text.data());
+    std::vector<qsizetype> partEnd(static_cast<size_t>(parts));
+    inParts(parts, [&](int p) {
+        std::vector<char16_t> units;
+        char16_t *to = buffer + place[size_t(p)];
+        size_t k = size_t(firstRow[size_t(p)] - 1) * kColumns;
+        for (int r = firstRow[size_t(p)]; r < firstRow[size_t(p) + 1]; ++r) {
+            for (int c = 1; c <= kColumns; ++c, ++k) {
+                m_start[k] = to - buffer;
+                const CellText text = table.cellText(c, r);
+                if (text.isEmpty())
+                    continue;
+                if (caseSensitive) {
+                    to = text.writeUnits(to);
+                } else {
+                    units.resize(size_t(text.size()));
+                    text.writeUnits(units.data());
+                    to = upCaseRusInto(QStringView(units.data(), text.size()), FoldVariant::A, to);
+                }
             }
         }
+        partEnd[size_t(p)] = to - buffer;
+    });
+
+    qsizetype end = partEnd[0];
+    for (int p = 1; p < parts; ++p) {
+        const qsizetype from = place[size_t(p)];
+        const qsizetype length = partEnd[size_t(p)] - from;
+        if (from > end) {
+            std::memmove(buffer + end, buffer + from, size_t(length) * sizeof(char16_t));
+            const qsizetype gap = from - end;
+            const size_t last = size_t(firstRow[size_t(p) + 1] - 1) * kColumns;
+            for (size_t k = size_t(firstRow[size_t(p)] - 1) * kColumns; k < last; ++k)
+                m_start[k] -= gap;
+        }
+        end += length;
     }
-    m_start[cells] = m_text.size();
+    m_text.truncate(end);
+    m_start[cells] = end;
 }
 
 bool SearchCopy::isCopyOf(const Catalogue &table, bool caseSensitive) const

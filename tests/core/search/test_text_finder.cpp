@@ -258,3 +258,36 @@ TEST(TextFinder, FollowsTheTableWhenItsTextsChange)
     EXPECT_NE(finder.search(table, {1, 1}, FindButton::Again).outcome, FindOutcome::Found);
     EXPECT_EQ(finder.startCell(), (TableCell{1, 1}));
 }
+
+TEST(TextFinder, TableLargeEnoughToBeCopiedInPartsFindsTheCellsAPlainLoopFinds)
+{
+    // The search copy of this many rows is made in three parts, from rows 1, 53334 and
+    // 106667. The names begin with characters that folding drops (no letter before them
+    // says which class they are of), so that each folded part comes out shorter than the
+    // place kept for it.
+    constexpr int kRows = 160000;
+    Catalogue table;
+    table.setRowCount(kRows);
+    for (int r = 1; r <= kRows; ++r) {
+        table.setCell(Column::Name, r, QStringLiteral("№№ song %1.kar").arg(r));
+        if (r % 997 == 0 || r == 1 || r == 53333 || r == 53334 || r == 106667 || r == kRows)
+            table.setCell(Column::Comments, r, "# Quux");
+    }
+    table.StoreTable();
+    std::vector<int> holding;
+    for (int r = 1; r <= kRows; ++r) {
+        if (table.cell(Column::Comments, r).contains("Quux"))
+            holding.push_back(r);
+    }
+    for (const bool caseSensitive : {false, true}) {
+        TextFinder checking = finderFor("Quux", FindDirection::Forward, FindMode::FindAndCheck);
+        checking.setCaseSensitive(caseSensitive);
+        EXPECT_EQ(checking.checkAll(table).rows, holding) << caseSensitive;
+
+        TextFinder finding = finderFor(caseSensitive ? "song 106667.kar" : " SONG 106667.KAR");
+        finding.setCaseSensitive(caseSensitive);
+        const FindStep step = finding.search(table, {1, 1}, FindButton::Ok);
+        EXPECT_EQ(step.outcome, FindOutcome::Found) << caseSensitive;
+        EXPECT_EQ(step.current, (TableCell{106667, 1})) << caseSensitive;
+    }
+}
