@@ -10,6 +10,9 @@ namespace {
 constexpr qsizetype kLookAhead = 1024;
 // The files a thread takes at once: one lock for them all.
 constexpr qsizetype kChunk = 16;
+// The looks kept at once: those ahead, the chunks being filled past it and the one the
+// index holds. A slot is filled again only once the index is done with its last look.
+constexpr qsizetype kRing = kLookAhead + 2 * kChunk;
 // More threads than this make the file system's own work slower here, not faster.
 constexpr int kMaxThreads = 8;
 // Fewer files than this a thread are not worth one.
@@ -45,12 +48,11 @@ int FileSurvey::threadsFor(qsizetype files)
     return int(std::clamp<qsizetype>(files / kFilesPerThread, 1, std::min(cores, kMaxThreads)));
 }
 
-FileSurvey::FileSurvey(const QStringList &paths, const QHash<QString, FileStamp> &known,
-                       int threads)
+FileSurvey::FileSurvey(const PathList &paths, const QHash<QString, FileStamp> &known, int threads)
     : m_paths(paths),
       m_known(known),
-      m_looks(size_t(paths.size())),
-      m_ready(new bool[size_t(paths.size())]())
+      m_looks(size_t(std::min(paths.size(), kRing))),
+      m_ready(m_looks.size(), -1)
 {
     for (int i = 0; i < std::max(1, threads); ++i)
         m_threads.emplace_back([this] { work(); });
@@ -69,13 +71,11 @@ FileSurvey::~FileSurvey()
 
 void FileSurvey::work()
 {
-    std::vector<FileLook> looks;
     FolderStamps stamps;
+    const size_t ring = m_looks.size();
     for (;;) {
         qsizetype first = 0;
         qsizetype end = 0;
-        qsizetype spentFrom = 0;
-        qsizetype spentTo = 0;
         {
             std::unique_lock lock(m_mutex);
             m_room.wait(lock, [this] {
@@ -86,25 +86,20 @@ void FileSurvey::work()
             first = m_next;
             end = std::min<qsizetype>(first + kChunk, m_paths.size());
             m_next = end;
-            // Every look before the one the index holds now is done with.
-            spentFrom = m_spent;
-            spentTo = std::max(m_spent, m_taken - 1);
-            m_spent = spentTo;
         }
-        for (qsizetype i = spentFrom; i < spentTo; ++i)
-            m_looks[size_t(i)] = FileLook();
-        looks.clear();
+        // The slots of these paths held looks the index took before its last one (the
+        // look-ahead is shorter than the ring): no one else reads or writes them now.
         for (qsizetype i = first; i < end; ++i) {
-            const QString &path = m_paths[i];
+            QString path = m_paths.at(i);
             const auto known = m_known.constFind(path);
-            looks.push_back(lookAt(path, known == m_known.constEnd() ? nullptr : &*known, stamps));
+            FileLook &look = m_looks[size_t(i) % ring];
+            look = lookAt(path, known == m_known.constEnd() ? nullptr : &*known, stamps);
+            look.path = std::move(path);
         }
         {
             const std::lock_guard lock(m_mutex);
-            for (qsizetype i = first; i < end; ++i) {
-                m_looks[size_t(i)] = std::move(looks[size_t(i - first)]);
-                m_ready[size_t(i)] = true;
-            }
+            for (qsizetype i = first; i < end; ++i)
+                m_ready[size_t(i) % ring] = i;
         }
         m_lookReady.notify_one();
     }
@@ -115,7 +110,8 @@ const FileLook &FileSurvey::take(qsizetype i)
     bool roomMade = false;
     {
         std::unique_lock lock(m_mutex);
-        m_lookReady.wait(lock, [this, i] { return m_ready[size_t(i)]; });
+        const size_t slot = size_t(i) % m_looks.size();
+        m_lookReady.wait(lock, [this, i, slot] { return m_ready[slot] == i; });
         m_taken = i + 1;
         // Waiting threads go on once a quarter of the look-ahead is free again, not at each
         // look taken.
@@ -123,7 +119,7 @@ const FileLook &FileSurvey::take(qsizetype i)
     }
     if (roomMade)
         m_room.notify_all();
-    return m_looks[size_t(i)];
+    return m_looks[size_t(i) % m_looks.size()];
 }
 
 } // namespace songrove::lyrics

@@ -2,6 +2,7 @@
 
 #include "core/lyrics/index_words.h"
 #include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/path_list.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,8 +17,9 @@
 // A look at many song files on a few threads, for the index: each file's stamp is compared
 // with the one the index holds, and a file that is new or changed is read and its words
 // folded. The index takes the results in the order of the paths while the threads look
-// further ahead (a bounded way), so that reading and writing the index overlap; the threads
-// also free the looks the index is done with, so that it spends no time on that.
+// further ahead (a bounded way), so that reading and writing the index overlap. The looks
+// are kept in a ring as long as the look-ahead, whatever the number of paths; a thread frees
+// the look it replaces, so that the index spends no time on that.
 namespace songrove::lyrics {
 
 struct FileLook {
@@ -29,6 +30,7 @@ struct FileLook {
         Unreadable, // there, but it could not be read
     };
     State state = State::Missing;
+    QString path; // the path looked at (set by the survey)
     FileStamp stamp;
     IndexWords words;
 };
@@ -41,7 +43,7 @@ class FileSurvey
 {
 public:
     // known: the stamps the index holds by path; read only while the survey runs.
-    FileSurvey(const QStringList &paths, const QHash<QString, FileStamp> &known, int threads);
+    FileSurvey(const PathList &paths, const QHash<QString, FileStamp> &known, int threads);
     ~FileSurvey();
     FileSurvey(const FileSurvey &) = delete;
     FileSurvey &operator=(const FileSurvey &) = delete;
@@ -56,16 +58,15 @@ public:
 private:
     void work();
 
-    const QStringList &m_paths;
+    const PathList &m_paths;
     const QHash<QString, FileStamp> &m_known;
-    std::vector<FileLook> m_looks;
-    std::unique_ptr<bool[]> m_ready;
+    std::vector<FileLook> m_looks;  // the look at path i in slot i % size
+    std::vector<qsizetype> m_ready; // by slot: the path whose look is there, -1 for none
     std::mutex m_mutex;
     std::condition_variable m_lookReady; // the index waits on it
     std::condition_variable m_room;      // the threads wait on it
     qsizetype m_next = 0;                // the next path a thread takes
     qsizetype m_taken = 0;               // the looks the index took
-    qsizetype m_spent = 0;               // the looks before it that a thread has emptied
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

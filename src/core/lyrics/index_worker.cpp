@@ -2,6 +2,8 @@
 
 #include "core/lyrics/lyrics_search.h"
 
+#include <memory>
+
 namespace songrove::lyrics {
 
 // Lives on the indexer's thread; opens the index there at its first request.
@@ -10,7 +12,7 @@ class IndexWorker final : public QObject
 public:
     IndexWorker(LyricsIndexer &owner, QString path) : m_owner(owner), m_path(std::move(path)) {}
 
-    void refresh(quint64 generation, const QStringList &paths)
+    void refresh(quint64 generation, const PathList &paths)
     {
         if (!current(generation))
             return;
@@ -80,12 +82,14 @@ LyricsIndexer::~LyricsIndexer()
     m_thread.wait();
 }
 
-void LyricsIndexer::refresh(const QStringList &paths)
+void LyricsIndexer::refresh(PathList paths)
 {
     const quint64 generation = ++m_generation;
     ++m_pending;
-    QMetaObject::invokeMethod(m_worker, [this, generation, paths] {
-        m_worker->refresh(generation, paths);
+    // Shared, not copied, however the call is passed on.
+    auto shared = std::make_shared<const PathList>(std::move(paths));
+    QMetaObject::invokeMethod(m_worker, [this, generation, shared] {
+        m_worker->refresh(generation, *shared);
         QMetaObject::invokeMethod(this, &LyricsIndexer::finished, Qt::QueuedConnection);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lyrics/path_list.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,8 @@ public:
     ~LyricsIndexer() override;
 
     // Brings the index up to date for these files.
-    void refresh(const QStringList &paths);
+    void refresh(PathList paths);
+    void refresh(const QStringList &paths) { refresh(PathList(paths)); }
     // Brings it up to date, then finds the phrase (folded words) in these files.
     void find(const QStringList &paths, const QStringList &phrase);
     // A request is running or waiting.

@@ -439,7 +439,7 @@ std::optional<QString> LyricsIndex::recover(int code)
                    : std::nullopt;
 }
 
-LyricsIndex::SyncResult LyricsIndex::sync(const QStringList &paths, const Progress &progress,
+LyricsIndex::SyncResult LyricsIndex::sync(const PathList &paths, const Progress &progress,
                                           const Cancelled &cancelled, bool dropOthers)
 {
     std::optional<QString> message;
@@ -462,29 +462,17 @@ LyricsIndex::SyncResult LyricsIndex::sync(const QStringList &paths, const Progre
     return failed;
 }
 
-LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Progress &progress,
+LyricsIndex::SyncResult LyricsIndex::syncOnce(const PathList &files, const Progress &progress,
                                               const Cancelled &cancelled, bool dropOthers)
 {
     SyncResult result;
     // A copy the survey's threads read while the writes below change the index's own.
     const QHash<QString, FileStamp> known = m_impl->entries();
-    // Each path once when the other entries are looked at too; otherwise a path given twice
-    // is looked at twice and written once.
-    // Const, as the survey's threads read it while this thread does.
-    QSet<QString> listed;
-    const QStringList files = [&] {
-        if (!dropOthers)
-            return paths;
-        QStringList once;
-        listed.reserve(paths.size());
-        for (const QString &path : paths) {
-            if (!listed.contains(path)) {
-                listed.insert(path);
-                once << path;
-            }
-        }
-        return once;
-    }();
+    // Each path once when the other entries are looked at too (a repeat is looked at and
+    // passed over); otherwise a path given twice is looked at twice and written once.
+    std::optional<PathLookup> listed;
+    if (dropOthers)
+        listed.emplace(files);
     QSet<QString> written;
 
     std::optional<WriteBatch> batch;
@@ -523,36 +511,41 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
         sqlite3_exec(m_impl->db, "PRAGMA wal_autocheckpoint = 1000", nullptr, nullptr, nullptr);
     });
 
-    const SyncProgress total{0, int(files.size())};
+    const SyncProgress total{0, int(listed ? listed->distinctCount() : files.size())};
     // The start is reported too, so that a stop asked for comes before the first file.
     if (progress)
         progress(total);
     {
         FileSurvey survey(files, known, FileSurvey::threadsFor(files.size()));
+        int done = 0;
         for (qsizetype i = 0; i < files.size(); ++i) {
             if (cancelled && cancelled()) {
                 result.cancelled = true;
                 break;
             }
             const FileLook &look = survey.take(i);
+            if (listed && listed->isRepeat(i))
+                continue;
+            ++done;
+            const QString &path = look.path;
             switch (look.state) {
             case FileLook::State::Unchanged:
                 ++result.kept;
                 break;
             case FileLook::State::Read:
                 if (!dropOthers) {
-                    if (written.contains(files[i]))
+                    if (written.contains(path))
                         break;
-                    written.insert(files[i]);
+                    written.insert(path);
                 }
-                toWrite().write(files[i], look.stamp, look.words);
+                toWrite().write(path, look.stamp, look.words);
                 ++result.read;
                 break;
             case FileLook::State::Missing:
             case FileLook::State::Unreadable:
                 ++result.unreadable;
-                if (known.contains(files[i])) {
-                    toWrite().drop(files[i]);
+                if (known.contains(path)) {
+                    toWrite().drop(path);
                     ++result.dropped;
                 }
                 break;
@@ -566,7 +559,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
                 }
             }
             if (progress && sinceProgress.elapsed() >= kProgressMs) {
-                progress({int(i + 1), total.total});
+                progress({done, total.total});
                 sinceProgress.restart();
             }
         }
@@ -577,7 +570,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const QStringList &paths, const Pr
     }
     // Entries of other paths whose files are gone.
     for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
-        if (!listed.contains(it.key()) && !statFile(it.key())) {
+        if (!listed->contains(it.key()) && !statFile(it.key())) {
             toWrite().drop(it.key());
             ++result.dropped;
         }

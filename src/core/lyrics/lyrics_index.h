@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/path_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,8 +73,13 @@ public:
     // are read, the entries of files that no longer exist are dropped (with dropOthers,
     // those of other paths as well). Progress is reported now and then; a cancelled sync
     // keeps what it wrote.
-    SyncResult sync(const QStringList &paths, const Progress &progress = {},
+    SyncResult sync(const PathList &paths, const Progress &progress = {},
                     const Cancelled &cancelled = {}, bool dropOthers = true);
+    SyncResult sync(const QStringList &paths, const Progress &progress = {},
+                    const Cancelled &cancelled = {}, bool dropOthers = true)
+    {
+        return sync(PathList(paths), progress, cancelled, dropOthers);
+    }
 
     struct FindResult {
         QStringList paths; // the indexed files whose lyrics hold the phrase
@@ -94,8 +100,8 @@ private:
     void openFresh(const QString &path);
     void close();
     std::optional<QString> recover(int code);
-    SyncResult syncOnce(const QStringList &paths, const Progress &progress,
-                        const Cancelled &cancelled, bool dropOthers);
+    SyncResult syncOnce(const PathList &paths, const Progress &progress, const Cancelled &cancelled,
+                        bool dropOthers);
 
     std::unique_ptr<Impl> m_impl;
     Where m_where = Where::Closed;

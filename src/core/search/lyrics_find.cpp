@@ -53,6 +53,23 @@ QStringList cataloguePaths(const Catalogue &table)
     return paths;
 }
 
+lyrics::PathList catalogueFileList(const Catalogue &table)
+{
+    const int n = table.rowCount();
+    qsizetype units = 0;
+    for (int r = 1; r <= n; ++r)
+        units += table.cellText(Column::Location, r).size()
+            + table.cellText(Column::Name, r).size();
+    lyrics::PathList paths;
+    paths.reserve(n, units);
+    for (int r = 1; r <= n; ++r) {
+        const CellText location = table.cellText(Column::Location, r);
+        const CellText name = table.cellText(Column::Name, r);
+        name.writeUnits(location.writeUnits(paths.appendUnits(location.size() + name.size())));
+    }
+    return paths;
+}
+
 void updateCataloguePaths(const Catalogue &table, QStringList &paths)
 {
     const int n = table.rowCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue.h"
+#include "core/lyrics/path_list.h"
 
 #include <QStringList>
 
@@ -12,6 +13,8 @@ namespace songrove {
 
 // The file of every data row, in row order (row r at index r - 1).
 QStringList cataloguePaths(const Catalogue &table);
+// The same in one buffer (path_list.h): what the lyrics index is refreshed with.
+lyrics::PathList catalogueFileList(const Catalogue &table);
 // Brings a list made by cataloguePaths to the table as it is now: an entry that names its
 // row's file still is kept, so a table that did not change makes no text at all.
 void updateCataloguePaths(const Catalogue &table, QStringList &paths);

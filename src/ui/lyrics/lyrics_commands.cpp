@@ -171,7 +171,7 @@ void LyricsCommands::updatePane()
 
 void LyricsCommands::refreshIndex()
 {
-    m_indexer.refresh(cataloguePaths(m_shell.catalogue()));
+    m_indexer.refresh(catalogueFileList(m_shell.catalogue()));
 }
 
 void LyricsCommands::find(const QString &text)

@@ -19,6 +19,7 @@
 using namespace songrove;
 using namespace songrove::fixtures;
 using lyrics::LyricsIndex;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -181,6 +182,50 @@ TEST_F(LyricsIndexTest, APathGivenTwiceIsWrittenOnce)
     const lyrics::SearchResult found = lyrics::searchLyrics(index, m_files + m_files,
                                                             lyrics::foldWords(u"only fools"));
     EXPECT_EQ(found.paths, QStringList{m_dir.filePath(QStringLiteral("fools.kar"))});
+}
+
+// More paths than the survey keeps looks for at once, most of them gone, every file twice
+// and far apart: each file's words stay its own, and each path counts once.
+TEST_F(LyricsIndexTest, ALongListKeepsEachFileWithItsOwnWords)
+{
+    QStringList list;
+    qsizetype placed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 45 == 0 && placed < m_files.size())
+            list << m_files[placed++];
+        else
+            list << m_dir.filePath(QStringLiteral("gone/%1.kar").arg(i));
+    }
+    ASSERT_EQ(placed, m_files.size());
+    list += m_files;
+    const int distinct = 3000;
+    LyricsIndex index;
+    index.open(indexPath());
+    std::vector<LyricsIndex::SyncProgress> told;
+    const LyricsIndex::SyncResult synced = index.sync(
+        list, [&told](LyricsIndex::SyncProgress at) { told.push_back(at); });
+    EXPECT_EQ(synced.read, int(m_files.size()) - 1);
+    EXPECT_EQ(synced.unreadable, distinct - synced.read);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().done, distinct);
+    EXPECT_EQ(told.back().total, distinct);
+    expectFindsAsPlainScan(index);
+    EXPECT_EQ(index.sync(list).kept, synced.read);
+}
+
+TEST(PathLookup, TellsRepeatsAndWhatTheListHolds)
+{
+    const lyrics::PathList paths(
+        {u"a"_s, u"b"_s, u"a"_s, QString(), u"ab"_s, QString(), u"b"_s, u"a"_s});
+    const lyrics::PathLookup lookup(paths);
+    const std::vector<bool> repeats{false, false, true, false, false, true, true, true};
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(lookup.isRepeat(i), repeats[size_t(i)]) << i;
+    EXPECT_EQ(lookup.distinctCount(), 4);
+    for (const QString &held : {u"a"_s, u"ab"_s, QString()})
+        EXPECT_TRUE(lookup.contains(held)) << held.toStdString();
+    for (const QString &absent : {u"abc"_s, u"ba"_s, u"A"_s})
+        EXPECT_FALSE(lookup.contains(absent)) << absent.toStdString();
 }
 
 TEST_F(LyricsIndexTest, SameSizeNewTimeIsReadAgain)
