@@ -474,6 +474,8 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const PathList &files, const Progr
     if (dropOthers)
         listed.emplace(files);
     QSet<QString> written;
+    // The entries whose paths the list holds: when that is all of them, no other is left.
+    qsizetype knownListed = 0;
 
     std::optional<WriteBatch> batch;
     // Made at the first of several commits: a short sync commits once and copies its log
@@ -531,8 +533,11 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const PathList &files, const Progr
             switch (look.state) {
             case FileLook::State::Unchanged:
                 ++result.kept;
+                ++knownListed;
                 break;
             case FileLook::State::Read:
+                if (dropOthers && known.contains(path))
+                    ++knownListed;
                 if (!dropOthers) {
                     if (written.contains(path))
                         break;
@@ -547,6 +552,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const PathList &files, const Progr
                 if (known.contains(path)) {
                     toWrite().drop(path);
                     ++result.dropped;
+                    ++knownListed;
                 }
                 break;
             }
@@ -569,7 +575,7 @@ LyricsIndex::SyncResult LyricsIndex::syncOnce(const PathList &files, const Progr
         return result;
     }
     // Entries of other paths whose files are gone.
-    for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
+    for (auto it = known.constBegin(); knownListed < known.size() && it != known.constEnd(); ++it) {
         if (!listed->contains(it.key()) && !statFile(it.key())) {
             toWrite().drop(it.key());
             ++result.dropped;

@@ -43,35 +43,34 @@ void PathList::squeeze()
 
 PathLookup::PathLookup(const PathList &paths) : m_paths(paths), m_repeat(size_t(paths.size()))
 {
-    m_byHash.reserve(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        m_byHash.emplace_back(qHash(paths.view(i)), i);
-    std::sort(m_byHash.begin(), m_byHash.end());
-    // Within a run of one hash, a path equal to one at a lower index is a repeat.
-    for (size_t run = 0; run < m_byHash.size();) {
-        size_t end = run + 1;
-        while (end < m_byHash.size() && m_byHash[end].first == m_byHash[run].first)
-            ++end;
-        for (size_t a = run; a < end; ++a) {
-            const qsizetype i = m_byHash[a].second;
-            for (size_t b = run; b < a && !m_repeat[size_t(i)]; ++b)
-                m_repeat[size_t(i)] = !m_repeat[size_t(m_byHash[b].second)]
-                    && paths.view(m_byHash[b].second) == paths.view(i);
+    size_t tableSize = 16;
+    while (tableSize < size_t(paths.size()) * 2)
+        tableSize *= 2;
+    m_slots.assign(tableSize, -1);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        qint32 &slot = m_slots[slotOf(paths.view(i))];
+        if (slot >= 0) {
+            m_repeat[size_t(i)] = true;
+        } else {
+            slot = qint32(i);
+            ++m_distinct;
         }
-        run = end;
     }
-    m_distinct = paths.size() - std::count(m_repeat.begin(), m_repeat.end(), true);
+}
+
+size_t PathLookup::slotOf(QStringView path) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = qHash(path) & mask;; at = (at + 1) & mask) {
+        const qint32 held = m_slots[at];
+        if (held < 0 || m_paths.view(held) == path)
+            return at;
+    }
 }
 
 bool PathLookup::contains(QStringView path) const
 {
-    const size_t hash = qHash(path);
-    auto it = std::lower_bound(m_byHash.begin(), m_byHash.end(), std::pair(hash, qsizetype(0)));
-    for (; it != m_byHash.end() && it->first == hash; ++it) {
-        if (m_paths.view(it->second) == path)
-            return true;
-    }
-    return false;
+    return m_slots[slotOf(path)] >= 0;
 }
 
 } // namespace songrove::lyrics

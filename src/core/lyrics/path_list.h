@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <utility>
 #include <vector>
 
 // Many file paths in one buffer of UTF-16 with the end of each, instead of one string each:
@@ -41,7 +40,7 @@ private:
 };
 
 // Which paths of a list are there more than once, and whether a path is in it, without a set
-// of strings: the list's paths by hash, sorted.
+// of strings: a table of the paths' indices by hash (open addressing, at most half full).
 class PathLookup
 {
 public:
@@ -53,8 +52,11 @@ public:
     qsizetype distinctCount() const { return m_distinct; }
 
 private:
+    // The slot of a path: where it is in the table, or the empty slot where it would go.
+    size_t slotOf(QStringView path) const;
+
     const PathList &m_paths;
-    std::vector<std::pair<size_t, qsizetype>> m_byHash; // (hash, index), sorted
+    std::vector<qint32> m_slots; // an index of the list, or -1
     std::vector<bool> m_repeat;
     qsizetype m_distinct = 0;
 };
