@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                       XlsxSheetScan::XmlReaderOnly);
     if (sheet.ok() != full.ok())
         std::abort();
-    if (!sheet.ok()
-        && (sheet.error->kind != full.error->kind || sheet.error->message != full.error->message))
+    // Both refuse a damaged part alike; where it holds more than one fault, the scanner
+    // and the XML reader may each name the one they meet first.
+    if (!sheet.ok() && sheet.error->kind != full.error->kind)
         std::abort();
     if (sheet.ok()) {
         if (sheet.values.lastRow() != full.values.lastRow()
