@@ -26,7 +26,6 @@ public:
 
     // Brings the index up to date for these files.
     void refresh(PathList paths);
-    void refresh(const QStringList &paths) { refresh(PathList(paths)); }
     // Brings it up to date, then finds the phrase (folded words) in these files.
     void find(const QStringList &paths, const QStringList &phrase);
     // A request is running or waiting.

@@ -46,13 +46,6 @@ CellText lastPart(CellText location, CellText name)
 
 } // namespace
 
-QStringList cataloguePaths(const Catalogue &table)
-{
-    QStringList paths;
-    updateCataloguePaths(table, paths);
-    return paths;
-}
-
 lyrics::PathList catalogueFileList(const Catalogue &table)
 {
     const int n = table.rowCount();

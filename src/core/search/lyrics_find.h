@@ -11,12 +11,12 @@
 // finds come back as rows, and those rows are marked as find-and-check marks them.
 namespace songrove {
 
-// The file of every data row, in row order (row r at index r - 1).
-QStringList cataloguePaths(const Catalogue &table);
-// The same in one buffer (path_list.h): what the lyrics index is refreshed with.
+// The file of every data row, in row order, in one buffer (path_list.h): what the lyrics
+// index is refreshed with.
 lyrics::PathList catalogueFileList(const Catalogue &table);
-// Brings a list made by cataloguePaths to the table as it is now: an entry that names its
-// row's file still is kept, so a table that did not change makes no text at all.
+// Brings a list of the file of every data row (row r at index r - 1; empty at first) to the
+// table as it is now: an entry that names its row's file still is kept, so a table that did
+// not change makes no text at all.
 void updateCataloguePaths(const Catalogue &table, QStringList &paths);
 
 // The data rows whose file is one of the paths, in table order.

@@ -102,7 +102,8 @@ TEST(LyricsRows, FilesComeBackAsTheRowsThatHoldThem)
     EXPECT_TRUE(rowsOfFiles(table, {QStringLiteral("/k/b.kar"), QString()}).empty());
 
     // The paths kept up to date: unchanged rows keep their very texts.
-    QStringList paths = cataloguePaths(table);
+    QStringList paths;
+    updateCataloguePaths(table, paths);
     EXPECT_EQ(paths.at(1), QStringLiteral("/k/sub/b.kar"));
     const QString kept = paths.at(0);
     table.setCell(Column::Name, 2, QStringLiteral("c.kar"));
