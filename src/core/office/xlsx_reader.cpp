@@ -518,17 +518,16 @@ bool XlsxReader::readSheet(SheetResult &result)
         device->setProgress(m_progress);
         SheetCursor at;
         CellContent content;
-        const SheetScanHandler handler{
-            [&](QByteArrayView r) { return startRow(QString::fromUtf8(r), at); },
-            [&](ScannedCell &cell) {
-                content.ref = QString::fromUtf8(cell.ref);
-                content.type = QString::fromUtf8(cell.type);
-                content.style = QString::fromUtf8(cell.style);
-                content.haveV = cell.haveV;
-                content.v = std::move(cell.v);
-                content.inlineText = std::move(cell.inlineText);
-                return addCell(content, at, result.values);
-            }};
+        const SheetScanHandler handler{[&](QByteArrayView r) { return startRow(sheetText(r), at); },
+                                       [&](ScannedCell &cell) {
+                                           content.ref = sheetText(cell.ref);
+                                           content.type = sheetText(cell.type);
+                                           content.style = sheetText(cell.style);
+                                           content.haveV = cell.haveV;
+                                           content.v = std::move(cell.v);
+                                           content.inlineText = std::move(cell.inlineText);
+                                           return addCell(content, at, result.values);
+                                       }};
         switch (scanSheetCells(*device, handler)) {
         case SheetScan::Complete:
             return true;

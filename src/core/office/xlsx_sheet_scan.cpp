@@ -36,6 +36,13 @@ void appendUtf8(QString &text, const char *data, qsizetype size)
 
 } // namespace
 
+QString sheetText(QByteArrayView bytes)
+{
+    QString text;
+    appendUtf8(text, bytes.data(), bytes.size());
+    return text;
+}
+
 QString decodeXlsxEscapes(QString text)
 {
     if (!text.contains(QLatin1String("_x")))

@@ -52,4 +52,8 @@ SheetScan scanSheetCells(const QByteArray &xml, const SheetScanHandler &handler,
 // that what an escaped underscore introduces stays as it stands.
 QString decodeXlsxEscapes(QString text);
 
+// UTF-8 bytes of the part as text, a byte-order mark at their start kept as U+FEFF, as the
+// XML reader keeps it (QString::fromUtf8 drops it there).
+QString sheetText(QByteArrayView bytes);
+
 } // namespace songrove
